@@ -1,0 +1,85 @@
+#include "app/recoveries.h"
+
+#include "app/program.h"
+#include "app/shell.h"
+#include "app/sub_menus.h"
+#include "blend/update_blend.h"
+#include "data/data_files.h"
+#include "data/load_save_delete.h"
+#include "views/from_to_extraction.h"
+
+namespace lampcom {
+
+void report_unhandled_fault(Session& s, const Fault& fault) {
+  clear_rows(s, 17);
+  std::string what = std::string(" The operation was stopped: ") + fault.what();
+  if (what.size() > 79) what.resize(79);
+  write_at(s, 20, 1, what, kBlackOnGreen);
+  write_at(s, 21, 1, " The data in memory has not been changed", kBlackOnGreen);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+void serial_link_recovery_message(Session& s) {
+  clear_rows(s, 17);
+  write_at(s, 18, 4, "There has been a break in the RS232C SERIAL LINK", kBlackOnGreen);
+  write_at(s, 19, 4, "We are returning to the BEACONEER link menu     ", kBlackOnGreen);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+void unexpected_error_recovery(Session& s) {
+  clear_rows(s, 17);
+  write_at(s, 20, 12, "There has been an unexpected error                 ", kBlackOnWhite);
+  write_at(s, 21, 12, "We are restarting the program all data will be lost", kBlackOnWhite);
+  press_any_key(s);
+  restart(s);
+}
+
+void psion_file_recovery_message(Session& s) {
+  write_at(s, 20, 10, "There has been a file creation/load error          ", kBlackOnGreen);
+  s.screen().locate(s.screen().row(), 1);
+  s.screen().print_line("Aborting COMMS activity and returning to PSION menu");
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  s.current_key.clear();
+}
+
+void handle_fault(Session& s, const Fault& fault) {
+  switch (s.recovery) {
+    case Recovery::kNone:
+      report_unhandled_fault(s, fault);
+      return;
+    case Recovery::kSerialLink:
+      serial_link_recovery_message(s);
+      open_sub_menu(s, 3);
+      return;
+    case Recovery::kDiscFault:
+      disc_fault_message(s);
+      load_save_delete_menu_at_name_prompt(s);
+      return;
+    case Recovery::kStartDate:
+      start_date_recovery(s);
+      return;
+    case Recovery::kUnexpectedError:
+      unexpected_error_recovery(s);
+      return;
+    case Recovery::kPsionFile:
+      psion_file_recovery_message(s);
+      open_sub_menu(s, 4);
+      return;
+    case Recovery::kScheduleFileName:
+    case Recovery::kScheduleName:
+    case Recovery::kScheduleRead:
+    case Recovery::kOldFile:
+    case Recovery::kNextFile:
+    case Recovery::kSwitchTableFile:
+    case Recovery::kNewFileName:
+      resume_blend_after_fault(s);
+      return;
+  }
+}
+
+}  // namespace lampcom

@@ -1,0 +1,119 @@
+#pragma once
+// One run of the program: the control data set, the state the subsystems
+// share and the platform they draw on. Everything lives here, so every test
+// builds a fresh session.
+
+#include <array>
+#include <string>
+
+#include "data/control_data.h"
+#include "platform/devices.h"
+#include "platform/line_printer.h"
+#include "platform/screen_model.h"
+
+namespace lampcom {
+
+struct Platform {
+  ScreenModel& screen;
+  Keyboard& keyboard;
+  Clock& clock;
+  Speaker& speaker;
+  PrinterDevice& printer;
+  SerialPort& serial;
+  CommandRunner& commands;
+  Disc& disc;
+};
+
+// Where a fault sends the program. At most one is current.
+enum class Recovery {
+  kNone,
+  kSerialLink,
+  kDiscFault,
+  kStartDate,
+  kScheduleFileName,
+  kScheduleName,
+  kScheduleRead,
+  kOldFile,
+  kNextFile,
+  kSwitchTableFile,
+  kNewFileName,
+  kUnexpectedError,
+  kPsionFile,
+};
+
+struct SharedState {
+  std::string data_file_name;
+  std::string entered_file_name;
+  std::string working_date_text;
+  std::string todays_date_text;
+  std::string working_time_text;
+  int help_switch = 0;
+  int clock_display_flag = 0;
+  int directory_page_flag = 1;
+  int complete_build_flag = 0;
+  int no_data_flag = 0;
+  int date_entry_exit_flag = 0;
+};
+
+// The directory listing and the file pattern list; entries count from 1.
+struct DirectoryState {
+  std::array<std::string, 37> lines;       // 1..36
+  std::array<std::string, 31> patterns;    // 1..30
+  bool page_keys_enabled = false;
+};
+
+// What the date and time entries and the insertion method keep between uses.
+struct EditorState {
+  int working_day = 1;
+  int working_month = 1;
+  int working_year = 91;
+  int month_length = 31;
+  int held_hour = 0;    // 0 until the first time entry: it then reads the clock
+  int held_minute = 0;
+  std::array<int, 7> week_profile{};  // Monday .. Sunday
+  bool profile_method = false;        // false: single switch table option
+  bool finish_request = false;        // BST/GMT routine: F given, or no dates
+  int bst_weekday = 0;
+  int gmt_weekday = 0;
+};
+
+struct ViewState {
+  std::string hard_copy_flag;  // "P" or empty
+};
+
+struct BlendState {
+  std::string schedule_file_name;
+  std::string switch_table_file_name;
+  std::string start_date_extension;
+  bool schedule_only_mode = false;
+};
+
+class Session {
+ public:
+  explicit Session(Platform platform);
+
+  Platform platform;
+  LinePrinter printer;
+
+  ControlData data;
+  SharedState state;
+  DirectoryState directory;
+  EditorState editor;
+  ViewState view;
+  BlendState blend;
+
+  // The key the key wait returned last: one character, or two for an
+  // extended key; empty when none.
+  std::string current_key;
+  Recovery recovery = Recovery::kNone;
+
+  // Days added to the machine's date: set when its clock reads a year ending
+  // in 80, so the program works in 1991 without touching the machine's clock.
+  int clock_offset_days = 0;
+
+  ScreenModel& screen() { return platform.screen; }
+  // Today's date and time as the program sees them (with the offset).
+  DateTime now();
+};
+
+}  // namespace lampcom

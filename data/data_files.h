@@ -1,0 +1,42 @@
+#pragma once
+// The three kinds of file on disc, byte for byte: the control data file (583
+// bytes), the partial schedule file (393) and the partial switch table file
+// (193); and the two messages about file names and disc faults.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace lampcom {
+
+inline constexpr std::size_t kControlDataFileSize = 583;
+inline constexpr std::size_t kPartialScheduleFileSize = 393;
+inline constexpr std::size_t kPartialSwitchTableFileSize = 193;
+
+struct ControlDataImage {
+  ScheduleBlock schedule_block{};
+  SwitchRecords records{};
+};
+
+std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d);
+std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d);
+std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d);
+
+// Writes replace the whole file or leave it as it was; they throw DiscError.
+void write_control_data_file(Session& s, const std::string& name);
+void write_partial_schedule_file(Session& s, const std::string& name);
+void write_partial_switch_table_file(Session& s, const std::string& name);
+
+// Reads give nothing when the file is missing or shorter than its layout.
+std::optional<ControlDataImage> read_control_data_file(Session& s, const std::string& name);
+std::optional<ScheduleBlock> read_partial_schedule_file(Session& s, const std::string& name);
+std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const std::string& name);
+
+// "There is a filename error..." on rows 18-21, then the key prompt.
+void file_name_message(Session& s);
+// " There is a disc load fault or you have" on rows 22-23, then the key prompt.
+void disc_fault_message(Session& s);
+
+}  // namespace lampcom

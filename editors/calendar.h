@@ -1,0 +1,15 @@
+#pragma once
+// Dates as the program holds them: dd:mm:yy texts with two-digit years, the
+// month lengths, weekdays (1 = Monday .. 7 = Sunday) and date keys.
+
+#include <string>
+
+namespace lampcom {
+
+int month_length(int month, int two_digit_year);
+// Exact for 1984 to 2083: 84-99 are the 1900s, 00-83 the 2000s.
+int weekday(int day, int month, int two_digit_year);
+// Century ("20" below 50, else "19") + yy + mm + dd of a dd:mm:yy text.
+std::string date_key(const std::string& date_text);
+
+}  // namespace lampcom

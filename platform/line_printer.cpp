@@ -1,0 +1,28 @@
+#include "platform/line_printer.h"
+
+namespace lampcom {
+
+void LinePrinter::emit() {
+  device_.write_line(line_);
+  line_.clear();
+}
+
+void LinePrinter::print(std::string_view item) {
+  if (!line_.empty() && line_.size() + item.size() > kWidth && item.size() <= kWidth) emit();
+  for (char ch : item) {
+    line_.push_back(ch);
+    if (line_.size() == kWidth) emit();
+  }
+}
+
+void LinePrinter::print_line(std::string_view item) {
+  print(item);
+  emit();
+}
+
+void LinePrinter::end_report() {
+  if (!line_.empty()) emit();
+  device_.end_report();
+}
+
+}  // namespace lampcom

@@ -1,0 +1,150 @@
+#include "platform/posix_disc.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/errors.h"
+
+namespace lampcom {
+namespace {
+
+std::string error_text(const std::string& what, const std::string& name, int err) {
+  return what + " " + name + ": " + std::strerror(err);
+}
+
+bool is_regular(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Directory part (with its slash) and file part of a name.
+std::pair<std::string, std::string> split(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return {"", name};
+  return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
+}  // namespace
+
+PosixDisc::PosixDisc(std::string directory) : directory_(std::move(directory)) {
+  if (directory_.empty()) directory_ = ".";
+}
+
+std::string PosixDisc::host_path(const std::string& name) {
+  const std::string base = name.starts_with('/') ? "" : directory_ + "/";
+  const std::string exact = base + name;
+  struct stat st {};
+  if (::lstat(exact.c_str(), &st) == 0) return exact;
+  auto [dir_part, file_part] = split(name);
+  const std::string dir = base + (dir_part.empty() ? "." : dir_part);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return exact;
+  std::string found = exact;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, file_part.c_str()) == 0) {
+      found = base + dir_part + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string& name,
+                                                             std::size_t max_bytes) {
+  if (name.empty()) return std::nullopt;
+  const std::string path = host_path(name);
+  if (!is_regular(path)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(max_bytes);
+  std::size_t got = 0;
+  while (got < max_bytes) {
+    const ssize_t n = ::read(fd, bytes.data() + got, max_bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
+void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (name.empty()) throw DiscError("a file needs a name");
+  const std::string path = host_path(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw DiscError(name + " is not a file");
+  auto [dir_part, file_part] = split(path);
+  std::string temp = (dir_part.empty() ? std::string("./") : dir_part) + ".lampcom-save-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw DiscError(error_text("cannot write", name, errno));
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw DiscError(error_text("cannot write", name, err));
+  };
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t chunk = bytes.size() - done;
+    if (fail_after_) {
+      if (done >= *fail_after_) fail(ENOSPC);
+      chunk = std::min(chunk, *fail_after_ - done);
+    }
+    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  // New files get the usual permissions rather than mkstemp's private ones.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  if (::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    throw DiscError(error_text("cannot write", name, errno));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throw DiscError(error_text("cannot write", name, err));
+  }
+}
+
+void PosixDisc::remove_file(const std::string& name) {
+  const std::string path = host_path(name);
+  if (!is_regular(path)) throw DiscError(name + " is not a file that can be erased");
+  if (::unlink(path.c_str()) != 0) throw DiscError(error_text("cannot erase", name, errno));
+}
+
+std::vector<std::string> PosixDisc::list_names() {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(directory_.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    if (e->d_type == DT_REG) {
+      names.emplace_back(e->d_name);
+    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      if (is_regular(directory_ + "/" + e->d_name)) names.emplace_back(e->d_name);
+    }
+  }
+  ::closedir(d);
+  return names;
+}
+
+bool PosixDisc::exists(const std::string& name) { return is_regular(host_path(name)); }
+
+}  // namespace lampcom

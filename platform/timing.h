@@ -1,0 +1,49 @@
+#pragma once
+// Every sound and every pause of the program, in one place. The PC counted
+// time in clock ticks of 1/18.2 s and paused with idle loops; here both are
+// real delays, taken through the Clock so that tests take no time.
+
+#include <array>
+#include <chrono>
+
+namespace lampcom::timing {
+
+using std::chrono::milliseconds;
+
+struct Note {
+  int hz;
+  int ticks;  // PC clock ticks of 1/18.2 s
+};
+
+constexpr milliseconds ticks(int n) { return milliseconds(n * 10000 / 182); }
+
+// One idle count of the original's pause loops. 2 ms keeps the longest pause
+// (the start-up tone's 1000 counts) at two seconds and the blinking prompt
+// readable.
+constexpr milliseconds kIdleCount{2};
+constexpr milliseconds idle(int counts) { return counts * kIdleCount; }
+
+// Eleven notes rising from 1500 Hz to 2500 Hz, then a long pause.
+constexpr std::array<Note, 11> kStartUpNotes = {{{1500, 1},
+                                                  {1600, 1},
+                                                  {1700, 1},
+                                                  {1800, 1},
+                                                  {1900, 1},
+                                                  {2000, 1},
+                                                  {2100, 1},
+                                                  {2200, 1},
+                                                  {2300, 1},
+                                                  {2400, 1},
+                                                  {2500, 1}}};
+constexpr int kStartUpPause = 1000;
+
+constexpr std::array<Note, 2> kSaveNotes = {{{700, 5}, {400, 5}}};
+constexpr int kSavePause = 50;
+
+constexpr std::array<Note, 2> kWarningNotes = {{{900, 2}, {700, 2}}};
+constexpr int kWarningPause = 25;
+
+// The plain pause, no sound ("has been erased" stays this long).
+constexpr int kPause = 500;
+
+}  // namespace lampcom::timing

@@ -1,0 +1,11 @@
+#pragma once
+#include <string_view>
+
+#include "app/session.h"
+
+namespace lampcom {
+
+// "PRESS 'P' IF YOU WANT HARD COPY..." on rows 20-22; P sets the flag.
+void hard_copy_prompt(Session& s);
+
+}  // namespace lampcom
