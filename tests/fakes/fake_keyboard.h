@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -10,20 +12,21 @@
 
 namespace lampcom::testing {
 
-// Thrown when the program waits for a key after the script has run out: the
-// test has seen what it came for. Not an std::exception, so no handler of the
-// program can swallow it.
+// Thrown into the program when the test is over and it still waits for a
+// key. Not an std::exception, so no handler of the program can swallow it.
 struct ScriptExhausted {};
 
-// Keys typed from a script. An idle step lets time pass on the fake clock, so
-// a test can watch the clock run without a key.
+// Keys typed from a script. When the script is used up the program waits,
+// as at a real keyboard, until the test types more or closes the keyboard.
+// An idle step lets time pass on the fake clock without a key, so a test can
+// watch the clock run.
 class FakeKeyboard : public Keyboard {
  public:
   explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
 
   std::string read_key(std::optional<std::chrono::milliseconds> timeout) override;
 
-  void key(const std::string& k) { script_.push_back({k, {}}); }
+  void key(const std::string& k);
   void keys(std::initializer_list<std::string> ks) {
     for (const auto& k : ks) key(k);
   }
@@ -31,10 +34,23 @@ class FakeKeyboard : public Keyboard {
   void type(std::string_view text) {
     for (char c : text) key(std::string(1, c));
   }
-  void idle(std::chrono::milliseconds duration) { script_.push_back({{}, duration}); }
-  std::size_t pending() const { return script_.size(); }
+  void idle(std::chrono::milliseconds duration);
+
+  // Test side: waits until the program waits for a key with nothing left to
+  // read, or until it has stopped.
+  void wait_until_idle();
+  // Program side: the program has stopped.
+  void mark_stopped();
+  // The test is over: a program still waiting gets ScriptExhausted.
+  void close();
+  // Without a program on another thread: a used-up script ends the run at
+  // once instead of waiting.
+  void set_closed(bool closed);
+  // A new run of the program begins.
+  void start_run();
+
+  std::size_t pending();
   std::size_t reads() const { return reads_; }
-  void clear() { script_.clear(); }
 
  private:
   struct Step {
@@ -42,8 +58,13 @@ class FakeKeyboard : public Keyboard {
     std::chrono::milliseconds idle;
   };
   FakeClock& clock_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
   std::deque<Step> script_;
   std::size_t reads_ = 0;
+  bool waiting_ = false;
+  bool stopped_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace lampcom::testing

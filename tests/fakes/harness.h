@@ -3,15 +3,23 @@
 // model, a clock whose pauses take no time, a printer, a serial port and a
 // command runner that only record, and a real temporary working directory.
 //
+// The program runs on a thread of its own and waits at the keyboard like
+// the real one, so a test can press keys, look, and press more:
+//
 //   Harness h;
-//   h.type("1");                 // keys to press, in order
+//   h.type("x1");                // keys to press, in order
+//   h.run_program();             // starts it; returns once it waits for more
+//   EXPECT_TRUE(h.screen.contains("OPTION No. 1 menu"));
 //   h.keys({keys::kReturn});
-//   h.run_program();             // runs until the script is used up or Q
-//   EXPECT_TRUE(h.screen.has_text(3, 70, "HELPOFF"));
+//   h.wait();                    // the program carries on with these keys
+//   EXPECT_TRUE(h.has_text(3, 70, "HELPOFF"));
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include "app/session.h"
 #include "platform/keys.h"
@@ -24,21 +32,30 @@
 
 namespace lampcom::testing {
 
-enum class Ended { kQuit, kScriptUsedUp, kReturned, kRestarted };
+enum class Ended {
+  kWaiting,    // the program waits for a key; type more and wait() again
+  kQuit,       // Q ended the program
+  kReturned,   // the operation returned
+  kRestarted,  // the operation ended in a restart of the program
+};
 
 class Harness {
  public:
   explicit Harness(DateTime start = DateTime{2026, 12, 22, 10, 30, 0, 0});
+  ~Harness();
 
   void key(const std::string& k) { keyboard.key(k); }
   void keys(std::initializer_list<std::string> ks) { keyboard.keys(ks); }
   void type(std::string_view text) { keyboard.type(text); }
   void idle(std::chrono::milliseconds d) { keyboard.idle(d); }
 
-  // The whole program from its start.
+  // The whole program from its start; returns when it waits for keys or ends.
   Ended run_program();
   // One operation on the session as it stands.
   Ended run(const std::function<void(Session&)>& operation);
+  // Lets the program carry on with the keys typed since; returns as above.
+  Ended wait();
+  bool running() const { return thread_.joinable() && !finished_; }
 
   // Text and colours of the screen.
   std::string text(int row, int col = 1, int len = ScreenModel::kCols) const {
@@ -59,6 +76,15 @@ class Harness {
   FakeCommandRunner commands;
   PosixDisc disc;
   Session session;
+
+ private:
+  Ended start(std::function<Ended()> body);
+  void stop();
+
+  std::thread thread_;
+  std::atomic<bool> finished_ = false;
+  Ended result_ = Ended::kWaiting;
+  std::exception_ptr failure_;
 };
 
 }  // namespace lampcom::testing

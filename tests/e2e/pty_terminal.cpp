@@ -1,0 +1,160 @@
+#include "tests/e2e/pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <vterm.h>
+
+#include "platform/cp437.h"
+
+#ifndef LAMPCOM_BINARY
+#error "LAMPCOM_BINARY must name the built program"
+#endif
+
+namespace lampcom::testing {
+
+std::string lampcom_binary() { return LAMPCOM_BINARY; }
+
+PtyTerminal::PtyTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (pid_ > 0 && exit_status_ < 0) {
+    ::kill(pid_, SIGKILL);
+    int status;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  vterm_free(vt_);
+}
+
+void PtyTerminal::start(const std::string& program, const std::string& directory,
+                        const std::vector<std::string>& env) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+void PtyTerminal::send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) throw std::runtime_error("write to pty failed");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtyTerminal::pump(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd fd{master_, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(0, left.count())));
+    if (ready <= 0) return;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return;  // the program has gone: EIO on the master
+    bytes_read_ += static_cast<std::size_t>(n);
+    vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+    if (left.count() <= 0) return;
+  }
+}
+
+bool PtyTerminal::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (contains(text)) return true;
+    pump(std::chrono::milliseconds(50));
+  }
+  return contains(text);
+}
+
+std::string PtyTerminal::row(int r) const {
+  std::string out;
+  for (int c = 0; c < cols_; ++c) {
+    VTermScreenCell cell{};
+    VTermPos pos{r - 1, c};
+    vterm_screen_get_cell(screen_, pos, &cell);
+    if (cell.chars[0] == 0) {
+      out += ' ';
+    } else {
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
+        append_utf8(out, cell.chars[i]);
+    }
+  }
+  return out;
+}
+
+std::string PtyTerminal::screen_text() const {
+  std::string out;
+  for (int r = 1; r <= rows_; ++r) out += row(r) + "\n";
+  return out;
+}
+
+bool PtyTerminal::contains(const std::string& text) const {
+  return screen_text().find(text) != std::string::npos;
+}
+
+int PtyTerminal::wait_exit(std::chrono::milliseconds timeout) {
+  if (exit_status_ >= 0) return exit_status_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pump(std::chrono::milliseconds(20));
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      pump(std::chrono::milliseconds(20));
+      exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exit_status_;
+    }
+  }
+  return -1;
+}
+
+void PtyTerminal::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+  vterm_set_size(vt_, rows, cols);
+  if (pid_ > 0) ::kill(pid_, SIGWINCH);
+}
+
+void PtyTerminal::kill(int signal) { ::kill(pid_, signal); }
+
+bool PtyTerminal::terminal_restored() const {
+  termios t{};
+  if (::tcgetattr(master_, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+}
+
+}  // namespace lampcom::testing

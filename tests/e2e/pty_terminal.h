@@ -1,0 +1,56 @@
+#pragma once
+// The real program on a pseudo-terminal, read through libvterm: a test starts
+// build/lampcom (or any program), types keys and reads the terminal's screen.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace lampcom::testing {
+
+class PtyTerminal {
+ public:
+  PtyTerminal(int rows = 25, int cols = 80);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Starts the program in `directory` with extra environment entries.
+  void start(const std::string& program, const std::string& directory,
+             const std::vector<std::string>& env = {});
+  void send(const std::string& bytes);
+  // Reads output until the text is on the screen or the time is up.
+  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads what has arrived, for at most `timeout`.
+  void pump(std::chrono::milliseconds timeout);
+  // Row r (1-based) of the terminal's screen, as UTF-8.
+  std::string row(int r) const;
+  std::string screen_text() const;
+  bool contains(const std::string& text) const;
+  // Waits for the program to end; its exit status, or -1 on time-out.
+  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  void resize(int rows, int cols);
+  void kill(int signal);
+  // Whether the pty is back in its normal (cooked, echoing) mode.
+  bool terminal_restored() const;
+  std::size_t bytes_read() const { return bytes_read_; }
+  int pid() const { return pid_; }
+
+ private:
+  int master_ = -1;
+  int pid_ = -1;
+  int exit_status_ = -1;
+  int rows_;
+  int cols_;
+  std::size_t bytes_read_ = 0;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+};
+
+// Where the built program is.
+std::string lampcom_binary();
+
+}  // namespace lampcom::testing
