@@ -18,6 +18,14 @@ volatile std::sig_atomic_t g_pending_signal = 0;
 
 extern "C" void on_signal(int sig) { g_pending_signal = sig; }
 
+// A crash must not leave the operator's terminal in raw mode: put it back,
+// then let the signal do what it would have done.
+extern "C" void on_fatal_signal(int sig) {
+  endwin();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
 // Waiting for the rest of an escape sequence: long enough for a pty or a
 // network link, short enough that nothing feels slow.
 constexpr int kEscapeDelayMs = 25;
@@ -36,6 +44,7 @@ void Terminal::install_signal_handlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: the key wait must wake up
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) std::signal(sig, on_fatal_signal);
 }
 
 Terminal::Terminal(ScreenModel& model) : model_(model) {
