@@ -6,10 +6,17 @@
 
 namespace lampcom {
 
+// Two-digit years divisible by 4 are leap years (00 included): no century
+// rule. A month outside 1-12 has length 0.
 int month_length(int month, int two_digit_year);
-// Exact for 1984 to 2083: 84-99 are the 1900s, 00-83 the 2000s.
+// The four-digit year the weekday count reads: 84-99 are the 1900s, 00-83
+// the 2000s.
+int weekday_year(int two_digit_year);
+// Exact for 1984 to 2083: days counted from Sunday 1 January 1984.
 int weekday(int day, int month, int two_digit_year);
 // Century ("20" below 50, else "19") + yy + mm + dd of a dd:mm:yy text.
 std::string date_key(const std::string& date_text);
+// dd:mm:yy, two digits each.
+std::string date_text(int day, int month, int two_digit_year);
 
 }  // namespace lampcom

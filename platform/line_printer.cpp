@@ -3,8 +3,11 @@
 namespace lampcom {
 
 void LinePrinter::emit() {
-  device_.write_line(line_);
+  // Taken off first: a device that fails leaves no half line for the next
+  // report.
+  const std::string line = std::move(line_);
   line_.clear();
+  device_.write_line(line);
 }
 
 void LinePrinter::print(std::string_view item) {

@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,10 +12,15 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 
+extern char** environ;
+
 namespace lampcom {
 namespace {
 
-bool write_all(int fd, const std::string& text) {
+// lp's complaint is kept for the message; more than a line or two is noise.
+constexpr std::size_t kMaxComplaint = 512;
+
+bool write_all(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -24,15 +31,48 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
+std::string read_all(int fd) {
+  std::string out;
+  char buf[256];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (out.size() < kMaxComplaint) out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+std::string first_line(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 void FilePrinter::write_line(std::string_view line) {
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw PrinterError("the printer file " + path_ + " cannot be opened: " + std::strerror(errno));
-  const bool ok = write_all(fd, cp437_to_utf8(line) + "\n");
-  const int err = errno;
-  ::close(fd);
-  if (!ok) throw PrinterError("the printer file " + path_ + " cannot be written: " + std::strerror(err));
+  const Fd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  if (fd.get() < 0)
+    throw PrinterError("the printer file " + path_ + " cannot be opened: " + std::strerror(errno));
+  if (!write_all(fd.get(), cp437_to_utf8(line) + "\n"))
+    throw PrinterError("the printer file " + path_ + " cannot be written: " + std::strerror(errno));
 }
 
 void CupsPrinter::write_line(std::string_view line) {
@@ -45,50 +85,48 @@ void CupsPrinter::end_report() {
   std::string job;
   job.swap(job_);
 
-  int input[2];
-  int report[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) throw PrinterError("the printer cannot be reached");
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    ::close(input[0]);
-    ::close(input[1]);
-    throw PrinterError("the printer cannot be reached");
-  }
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    for (int fd : {input[0], input[1], report[0], report[1]}) ::close(fd);
-    throw PrinterError("the printer cannot be reached");
-  }
-  if (pid == 0) {
-    ::dup2(input[0], STDIN_FILENO);
-    // lp's own chatter ("request id is ...") must not reach the screen.
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-    }
-    const char* argv[] = {lp_.c_str(), "-s", nullptr};
-    ::execvp(lp_.c_str(), const_cast<char* const*>(argv));
-    const int err = errno;
-    (void)!::write(report[1], &err, sizeof err);
-    ::_exit(127);
-  }
-  ::close(input[0]);
-  ::close(report[1]);
-  const bool sent = write_all(input[1], job);
-  ::close(input[1]);
-  int exec_error = 0;
-  ssize_t n;
-  do {
-    n = ::read(report[0], &exec_error, sizeof exec_error);
-  } while (n < 0 && errno == EINTR);
-  ::close(report[0]);
+  // The job waits in memory as lp's standard input: lp may refuse it without
+  // reading a byte, and nothing then blocks or breaks a pipe.
+  const Fd input(::memfd_create("lampcom-report", MFD_CLOEXEC));
+  if (input.get() < 0 || !write_all(input.get(), job) || ::lseek(input.get(), 0, SEEK_SET) != 0)
+    throw PrinterError(std::string("the report cannot be prepared: ") + std::strerror(errno));
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
+    throw PrinterError(std::string("lp cannot be started: ") + std::strerror(errno));
+  Fd complaint(pipe_fds[0]);
+  Fd complaint_end(pipe_fds[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
+  // lp's own chatter ("request id is ...") must not reach the screen.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, complaint_end.get(), STDERR_FILENO);
+  // 12 characters to the inch keep the 80 columns on one line of A4 or
+  // Letter, inside half-inch margins (in points) that every printer manages.
+  const char* argv[] = {lp_.c_str(), "-s",
+                        "-t",        "LAMPCOM",
+                        "-o",        "cpi=12",
+                        "-o",        "page-left=36",
+                        "-o",        "page-right=36",
+                        "-o",        "page-top=36",
+                        "-o",        "page-bottom=36",
+                        nullptr};
+  pid_t pid = 0;
+  const int spawn_error =
+      ::posix_spawnp(&pid, lp_.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  complaint_end.reset();
+  if (spawn_error == ENOENT) throw PrinterError(lp_ + " is not installed, so nothing was printed");
+  if (spawn_error != 0)
+    throw PrinterError(lp_ + " cannot be started: " + std::strerror(spawn_error));
+
+  const std::string said = first_line(read_all(complaint.get()));
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (n == static_cast<ssize_t>(sizeof exec_error))
-    throw PrinterError("the printer cannot be reached: " + lp_ + " is not installed");
-  if (!sent || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw PrinterError("the printer did not take the report (is there a default printer?)");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw PrinterError(said.empty() ? "the printer did not take the report" : said);
 }
 
 }  // namespace lampcom

@@ -19,7 +19,8 @@ class FilePrinter : public PrinterDevice {
 };
 
 // LPT1 as the default CUPS printer: the lines of a report are collected and
-// sent as one job with lp when the report ends.
+// sent as one job with lp when the report ends. No lp, no default printer or
+// a refused job is a PrinterError that says which; the job is dropped then.
 class CupsPrinter : public PrinterDevice {
  public:
   explicit CupsPrinter(std::string lp_program = "lp") : lp_(std::move(lp_program)) {}

@@ -7,5 +7,6 @@ namespace lampcom {
 
 // "PRESS 'P' IF YOU WANT HARD COPY..." on rows 20-22; P sets the flag.
 void hard_copy_prompt(Session& s);
+bool hard_copy(const Session& s);
 
 }  // namespace lampcom

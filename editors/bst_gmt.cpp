@@ -1,0 +1,185 @@
+#include "editors/bst_gmt.h"
+
+#include <array>
+#include <string>
+
+#include "app/shell.h"
+#include "data/data_present_check.h"
+#include "data/text_values.h"
+#include "editors/calendar.h"
+#include "editors/date_entry.h"
+#include "editors/schedule_construction.h"
+
+namespace lampcom {
+namespace {
+
+constexpr int kSunday = 7;
+constexpr int kBstMonth = 3;
+constexpr int kGmtMonth = 10;
+constexpr std::string_view kNoDates = "00:00:00";
+constexpr std::string_view kStartDateIs = "The STARTDATE  of this CONTROL DATA FILE is ";
+
+// They fill rows 5 to 8 exactly, so they are written without line ends.
+constexpr std::array<std::string_view, 4> kRuleLines = {
+    " ******************************BST/GMT******************************************",
+    " The algorithm is that BST starts on the last SUNDAY of MARCH  and  ends on the ",
+    " the SUNDAY after the  4th SATURDAY of OCTOBER                                  ",
+    "       This may be modified to fall in line with Europe beginning 1993          ",
+};
+
+constexpr std::array<ScreenText, 4> kAcceptTexts = {{
+    {10, 5, "If the AUTO BST/GMT dates are not acceptable then by"},
+    {11, 5, "pressing N at the appropriate time you can choose to"},
+    {12, 5, "insert the DATES of your choice."},
+    {13, 5, "press Y to accept your dates (Ignore the SUNDAY message)"},
+}};
+
+constexpr std::array<ScreenText, 2> kNoStartDateTexts = {{
+    {3, 5, " There is no  STARTDATE  for this CONTROL DATA FILE      ", kBlackOnGreen},
+    {5, 5, " or there is no  CONTROL DATA FILE in the working area   ", kBlackOnGreen},
+}};
+
+constexpr std::array<ScreenText, 2> kManualQuestion = {{
+    {12, 5, "You have chosen to insert the BST/GMT dates manually              "},
+    {13, 5, "Do you wish to insert any BST/GMT or similar time change dates Y/N"},
+}};
+
+constexpr std::array<ScreenText, 2> kManualHowTo = {{
+    {15, 5, "Please use the CURSOR KEY BOX to set up all dates        "},
+    {16, 5, "The dates must be for a SUNDAY   (only in the UK? )      "},
+}};
+
+// The day the search for the last Sunday of October steps back from. Since
+// 1996 the clocks go back on the last Sunday of October; before that (from
+// 1984, where the weekday count begins) on the Sunday after the fourth
+// Saturday, which is never later than the 29th.
+int gmt_search_day(int two_digit_year) {
+  const int year = weekday_year(two_digit_year);
+  return year >= 1984 && year <= 1995 ? 29 : 31;
+}
+
+int search_day(Changeover which, int two_digit_year) {
+  return which == Changeover::kBst ? 31 : gmt_search_day(two_digit_year);
+}
+
+void show_date(Session& s, int row, std::string_view label, const std::string& text) {
+  write_at(s, row, 1, std::string(label) + "=" + text + std::string(26, ' '), kBlackOnGreen);
+}
+
+void show_changeover_dates(Session& s) {
+  show_date(s, 19, "BST DATE ", s.data.bst_date_text);
+  show_date(s, 20, "GMT DATE ", s.data.gmt_date_text);
+}
+
+bool is_no(const std::string& key) {
+  return key == "N" || key == "n";
+}
+
+}  // namespace
+
+std::string automatic_changeover_search(Session& s, Changeover which) {
+  EditorState& e = s.editor;
+  const std::string& start = s.data.start_date_text;
+  s.state.working_date_text = start;
+  date_entry(s, false);
+  const int start_year = e.working_year;
+  const int month = which == Changeover::kBst ? kBstMonth : kGmtMonth;
+  while (e.working_month != month) {
+    if (++e.working_month > 12) {
+      e.working_month = 1;
+      e.working_year = (e.working_year + 1) % 100;
+    }
+  }
+  e.working_day = search_day(which, e.working_year);
+  for (;;) {
+    while (weekday_computation(s) != kSunday) --e.working_day;
+    format_working_date(s);
+    // A date in the start year but before the start date: the next year's.
+    // Only then, so a schedule that runs from 49 into 50, where the date keys
+    // turn from the 2000s back to the 1900s, cannot search for ever.
+    if (date_key(start) > date_key(s.state.working_date_text) && e.working_year == start_year) {
+      e.working_year = (e.working_year + 1) % 100;
+      e.working_day = search_day(which, e.working_year);
+      continue;
+    }
+    break;
+  }
+  (which == Changeover::kBst ? e.bst_weekday : e.gmt_weekday) = kSunday;
+  return s.state.working_date_text;
+}
+
+void manual_changeover_entry(Session& s) {
+  s.state.working_date_text = s.data.start_date_text;
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+  if (has_start_date(s.data.start_date_text)) {
+    write_at(s, 4, 5, std::string(kStartDateIs) + s.data.start_date_text);
+  } else if (start_date_entry(s, false)) {
+    s.editor.finish_request = true;
+  }
+  draw_texts(s, kManualQuestion);
+  if (!is_yes(key_wait(s))) {
+    s.data.bst_date_text = std::string(kNoDates);
+    s.data.gmt_date_text = std::string(kNoDates);
+    s.editor.finish_request = true;
+    return;
+  }
+  draw_texts(s, kManualHowTo);
+  for (Changeover which : {Changeover::kBst, Changeover::kGmt}) {
+    if (date_entry(s, true) == DateOutcome::kFinish) s.editor.finish_request = true;
+    const bool bst = which == Changeover::kBst;
+    (bst ? s.editor.bst_weekday : s.editor.gmt_weekday) = weekday_computation(s);
+    (bst ? s.data.bst_date_text : s.data.gmt_date_text) = s.state.working_date_text;
+    show_date(s, bst ? 19 : 20, bst ? "BST DATE " : "GMT DATE ", s.state.working_date_text);
+  }
+  set_colour(s, kBlackOnWhite);
+}
+
+void bst_gmt_routine(Session& s) {
+  s.editor.finish_request = false;
+  if (s.state.complete_build_flag == 0) data_present_check(s);
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+  if (!has_start_date(s.data.start_date_text)) {
+    s.data.start_date_text = "No date ";
+    if (s.state.complete_build_flag == 1 && start_date_entry(s, false))
+      s.editor.finish_request = true;
+  }
+  set_colour(s, kBlackOnGreen);
+  if (!has_start_date(s.data.start_date_text) && s.state.complete_build_flag == 0) {
+    draw_texts(s, kNoStartDateTexts);
+    press_any_key(s);
+    s.state.complete_build_flag = 0;
+    return;
+  }
+  write_at(s, 3, 5, std::string(kStartDateIs) + s.data.start_date_text, kBlackOnGreen);
+  s.screen().locate(5, 1);
+  for (auto line : kRuleLines) s.screen().print(line);
+  draw_texts(s, kAcceptTexts);
+  s.state.complete_build_flag = 0;
+
+  s.data.bst_date_text = automatic_changeover_search(s, Changeover::kBst);
+  s.data.gmt_date_text = automatic_changeover_search(s, Changeover::kGmt);
+  clear_rows(s, 17);
+  show_changeover_dates(s);
+  for (;;) {
+    if (s.editor.finish_request) {
+      s.editor.finish_request = false;
+      break;
+    }
+    set_colour(s, kBlackOnGreen);
+    if (s.editor.bst_weekday != kSunday || s.editor.gmt_weekday != kSunday) {
+      write_at(s, 21, 1, "these dates are  not  SUNDAYS........Press N");
+    } else {
+      write_at(s, 21, 1, "these dates are both  SUNDAYS...............");
+      write_at(s, 22, 1, " Are these dates OK  ?   Press Y/N          ", false);
+    }
+    if (!is_no(key_wait(s))) break;
+    manual_changeover_entry(s);
+  }
+  save_tone(s);
+  set_colour(s, kBlackOnWhite);
+  pack_schedule_block(s.data, s.state.working_date_text);
+}
+
+}  // namespace lampcom

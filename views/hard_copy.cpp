@@ -1,0 +1,30 @@
+#include "views/hard_copy.h"
+
+#include <array>
+
+#include "app/shell.h"
+
+namespace lampcom {
+namespace {
+
+// Drawn in this order: the key line goes last, between the other two.
+constexpr std::array<ScreenText, 3> kPromptTexts = {{
+    {20, 8, "    AFTER MAKING SURE THAT YOUR PRINTER IS ON AND CONNECTED    ", kBlackOnGreen},
+    {22, 8, "            ( otherwise you will get screen only )             ", kBlackOnGreen},
+    {21, 8, " PRESS 'P' IF YOU WANT HARD COPY ELSE PRESS ANY OTHER KEY      ", kBlackOnGreen},
+}};
+
+}  // namespace
+
+void hard_copy_prompt(Session& s) {
+  draw_texts(s, kPromptTexts);
+  key_wait(s);
+  if (s.current_key == "p" || s.current_key == "P") s.view.hard_copy_flag = "P";
+  s.current_key.clear();
+}
+
+bool hard_copy(const Session& s) {
+  return s.view.hard_copy_flag == "P";
+}
+
+}  // namespace lampcom

@@ -1,0 +1,45 @@
+#include "views/report.h"
+
+#include "app/shell.h"
+
+namespace lampcom {
+
+void printer_fault_message(Session& s, const PrinterError& fault) {
+  clear_rows(s, 17);
+  std::string line = std::string(" PRINTER FAULT: ") + fault.what();
+  if (line.size() > 79) line.resize(79);
+  write_at(s, 20, 1, line, kBlackOnGreen);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+void printed_report(Session& s, const std::function<void()>& body) {
+  if (s.view.report_open) {
+    body();  // part of a larger report, which ends it
+    return;
+  }
+  s.view.report_open = true;
+  try {
+    body();
+    s.view.report_open = false;
+    s.printer.end_report();
+  } catch (const PrinterError& fault) {
+    s.view.report_open = false;
+    s.view.hard_copy_flag.clear();
+    printer_fault_message(s, fault);
+  } catch (...) {
+    // Quit, restart or another fault: what was printed goes out, as it had
+    // on LPT1. That exit is what matters now, so a printer that fails here
+    // too does not replace it.
+    s.view.report_open = false;
+    s.view.hard_copy_flag.clear();
+    try {
+      s.printer.end_report();
+    } catch (const PrinterError&) {
+    }
+    throw;
+  }
+}
+
+}  // namespace lampcom

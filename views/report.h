@@ -1,0 +1,19 @@
+#pragma once
+// A printed report: a view, an extraction, or print all data holding all
+// three. The report goes to the printer when the outermost of them ends; a
+// printer that fails shows one line and the operation returns to its menu,
+// the data in memory untouched.
+
+#include <functional>
+
+#include "app/session.h"
+#include "platform/errors.h"
+
+namespace lampcom {
+
+void printed_report(Session& s, const std::function<void()>& body);
+
+// " PRINTER FAULT: ..." on row 20, then `press any key`.
+void printer_fault_message(Session& s, const PrinterError& fault);
+
+}  // namespace lampcom
