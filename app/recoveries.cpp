@@ -1,5 +1,7 @@
 #include "app/recoveries.h"
 
+#include <array>
+
 #include "app/program.h"
 #include "app/shell.h"
 #include "app/sub_menus.h"
@@ -9,45 +11,19 @@
 #include "views/from_to_extraction.h"
 
 namespace lampcom {
+namespace {
 
-void report_unhandled_fault(Session& s, const Fault& fault) {
-  clear_rows(s, 17);
-  std::string what = std::string(" The operation was stopped: ") + fault.what();
-  if (what.size() > 79) what.resize(79);
-  write_at(s, 20, 1, what, kBlackOnGreen);
-  write_at(s, 21, 1, " The data in memory has not been changed", kBlackOnGreen);
-  set_colour(s, kBlackOnWhite);
-  press_any_key(s);
-  clear_rows(s, 17);
-}
+constexpr std::array<ScreenText, 2> kSerialLinkMessage = {{
+    {18, 4, "There has been a break in the RS232C SERIAL LINK", kBlackOnGreen},
+    {19, 4, "We are returning to the BEACONEER link menu     ", kBlackOnGreen},
+}};
 
-void serial_link_recovery_message(Session& s) {
-  clear_rows(s, 17);
-  write_at(s, 18, 4, "There has been a break in the RS232C SERIAL LINK", kBlackOnGreen);
-  write_at(s, 19, 4, "We are returning to the BEACONEER link menu     ", kBlackOnGreen);
-  set_colour(s, kBlackOnWhite);
-  press_any_key(s);
-  clear_rows(s, 17);
-}
+constexpr std::array<ScreenText, 2> kUnexpectedErrorMessage = {{
+    {20, 12, "There has been an unexpected error                 ", kBlackOnWhite},
+    {21, 12, "We are restarting the program all data will be lost", kBlackOnWhite},
+}};
 
-void unexpected_error_recovery(Session& s) {
-  clear_rows(s, 17);
-  write_at(s, 20, 12, "There has been an unexpected error                 ", kBlackOnWhite);
-  write_at(s, 21, 12, "We are restarting the program all data will be lost", kBlackOnWhite);
-  press_any_key(s);
-  restart(s);
-}
-
-void psion_file_recovery_message(Session& s) {
-  write_at(s, 20, 10, "There has been a file creation/load error          ", kBlackOnGreen);
-  s.screen().locate(s.screen().row(), 1);
-  s.screen().print_line("Aborting COMMS activity and returning to PSION menu");
-  set_colour(s, kBlackOnWhite);
-  press_any_key(s);
-  s.current_key.clear();
-}
-
-void handle_fault(Session& s, const Fault& fault) {
+void run_recovery(Session& s, const Fault& fault) {
   switch (s.recovery) {
     case Recovery::kNone:
       report_unhandled_fault(s, fault);
@@ -78,7 +54,58 @@ void handle_fault(Session& s, const Fault& fault) {
     case Recovery::kSwitchTableFile:
     case Recovery::kNewFileName:
       resume_blend_after_fault(s);
+      open_sub_menu(s, 5);
       return;
+  }
+}
+
+}  // namespace
+
+void report_unhandled_fault(Session& s, const Fault& fault) {
+  clear_rows(s, 17);
+  std::string what = std::string(" The operation was stopped: ") + fault.what();
+  if (what.size() > 79) what.resize(79);
+  write_at(s, 20, 1, what, kBlackOnGreen);
+  write_at(s, 21, 1, " The data in memory has not been changed", kBlackOnGreen);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+void serial_link_recovery_message(Session& s) {
+  clear_rows(s, 17);
+  draw_texts(s, kSerialLinkMessage);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+void unexpected_error_recovery(Session& s) {
+  clear_rows(s, 17);
+  draw_texts(s, kUnexpectedErrorMessage);
+  press_any_key(s);
+  restart(s);
+}
+
+void psion_file_recovery_message(Session& s) {
+  write_at(s, 20, 10, "There has been a file creation/load error          ", kBlackOnGreen);
+  write_at(s, s.screen().row(), 1, "Aborting COMMS activity and returning to PSION menu");
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  s.current_key.clear();
+}
+
+void handle_fault(Session& s, const Fault& fault) {
+  // The place a recovery continues at can fault in its turn; that fault goes
+  // to whatever recovery is current by then, never out of the program.
+  Fault pending = fault;
+  for (;;) {
+    try {
+      run_recovery(s, pending);
+      return;
+    } catch (const Fault& next) {
+      pending = next;
+    }
   }
 }
 

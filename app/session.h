@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/control_data.h"
 #include "platform/devices.h"
@@ -79,6 +80,9 @@ struct EditorState {
 
 struct ViewState {
   std::string hard_copy_flag;  // "P" or empty
+  // A printed report is in progress: the views inside print all data add
+  // their lines to it instead of ending reports of their own.
+  bool report_open = false;
 };
 
 struct BlendState {
@@ -86,6 +90,19 @@ struct BlendState {
   std::string switch_table_file_name;
   std::string start_date_extension;
   bool schedule_only_mode = false;
+  // The old files of an update are the file pattern list entries 1..count;
+  // index is the one in hand, so a fault can go on with the next.
+  int old_file_count = 0;
+  int old_file_index = 0;
+  std::string typed_names_line;
+};
+
+// Where the help texts, the viewer T and the two print scripts are looked for
+// when the working directory has none: absolute directories, in order (the
+// installed ones, the build tree). Empty in tests unless a test sets them.
+struct HelpPaths {
+  std::vector<std::string> text_dirs;     // HELP.MEN, HELPn.TXT
+  std::vector<std::string> program_dirs;  // T, PRINHELP.BAT, PRINREAD.BAT
 };
 
 class Session {
@@ -101,6 +118,7 @@ class Session {
   EditorState editor;
   ViewState view;
   BlendState blend;
+  HelpPaths help_paths;
 
   // The key the key wait returned last: one character, or two for an
   // extended key; empty when none.

@@ -13,5 +13,13 @@ void load_save_delete_menu(Session& s);
 void load_save_delete_menu_at_name_prompt(Session& s);
 // Save tone, then the control data file under the name; throws DiscError.
 void save_control_data(Session& s, const std::string& name);
+// Replaces the data in memory with the file's. Refuses partial files and
+// reports a missing or short file itself; returns whether it loaded.
+bool load_control_data(Session& s, const std::string& name);
+// Asks first; removes exactly the file of that name. Throws DiscError.
+void delete_control_data_file(Session& s, const std::string& name);
+// The form a name needs in this menu: an extension of "." and three
+// characters from "." to "C" (abcdefgh.MYY), or .SCH or .TBL.
+bool name_check(const std::string& name);
 
 }  // namespace lampcom

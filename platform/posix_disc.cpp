@@ -2,12 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/errors.h"
 
@@ -21,6 +21,20 @@ std::string error_text(const std::string& what, const std::string& name, int err
 bool is_regular(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name with a 0 byte (an extended key typed into it) would reach the host
+// cut short, and so name another file: such a name is no file at all.
+bool holdable(const std::string& name) {
+  return !name.empty() && name.find('\0') == std::string::npos;
+}
+
+// Makes a rename in the directory last through a power cut.
+void sync_directory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 // Directory part (with its slash) and file part of a name.
@@ -57,8 +71,8 @@ std::string PosixDisc::host_path(const std::string& name) {
 }
 
 std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string& name,
-                                                             std::size_t max_bytes) {
-  if (name.empty()) return std::nullopt;
+                                                              std::size_t max_bytes) {
+  if (!holdable(name)) return std::nullopt;
   const std::string path = host_path(name);
   if (!is_regular(path)) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -81,11 +95,15 @@ std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string&
 }
 
 void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (name.empty()) throw DiscError("a file needs a name");
+  if (!holdable(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    throw DiscError(name + " is not a file");
+  const bool replacing = ::stat(path.c_str(), &st) == 0;
+  if (replacing && !S_ISREG(st.st_mode)) throw DiscError(name + " is not a file");
+  // A file that may not be written stays as it is, as a read-only file did
+  // under DOS, although the rename below could replace it.
+  if (replacing && ::access(path.c_str(), W_OK) != 0)
+    throw DiscError(error_text("cannot write", name, errno));
   auto [dir_part, file_part] = split(path);
   std::string temp = (dir_part.empty() ? std::string("./") : dir_part) + ".lampcom-save-XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -108,10 +126,15 @@ void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) fail(errno);
-  // New files get the usual permissions rather than mkstemp's private ones.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // A replaced file keeps its permissions; a new one gets the usual ones
+  // rather than mkstemp's private ones.
+  mode_t mode = st.st_mode & 07777;
+  if (!replacing) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
     throw DiscError(error_text("cannot write", name, errno));
@@ -121,9 +144,11 @@ void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t
     ::unlink(temp.c_str());
     throw DiscError(error_text("cannot write", name, err));
   }
+  sync_directory(dir_part);
 }
 
 void PosixDisc::remove_file(const std::string& name) {
+  if (!holdable(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
   if (!is_regular(path)) throw DiscError(name + " is not a file that can be erased");
   if (::unlink(path.c_str()) != 0) throw DiscError(error_text("cannot erase", name, errno));
@@ -145,6 +170,8 @@ std::vector<std::string> PosixDisc::list_names() {
   return names;
 }
 
-bool PosixDisc::exists(const std::string& name) { return is_regular(host_path(name)); }
+bool PosixDisc::exists(const std::string& name) {
+  return holdable(name) && is_regular(host_path(name));
+}
 
 }  // namespace lampcom

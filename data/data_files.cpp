@@ -1,0 +1,131 @@
+#include "data/data_files.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/shell.h"
+#include "platform/errors.h"
+
+namespace lampcom {
+namespace {
+
+// DOS's end-of-file mark: written after the data, never looked for on reading.
+constexpr std::uint8_t kEndOfFile = 0x1A;
+constexpr std::array<std::uint8_t, 2> kLineEnd = {0x0D, 0x0A};
+
+constexpr std::size_t kRecordsSize = kRecordSize * kTables;
+
+void append_records(std::vector<std::uint8_t>& out, const SwitchRecords& records) {
+  for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
+}
+
+SwitchRecords records_from(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  SwitchRecords records{};
+  for (std::size_t t = 0; t < records.size(); ++t) {
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize);
+    std::copy(from, from + kRecordSize, records[t].begin());
+  }
+  return records;
+}
+
+ScheduleBlock block_from(const std::vector<std::uint8_t>& bytes) {
+  ScheduleBlock block{};
+  std::copy(bytes.begin(), bytes.begin() + kScheduleBlockSize, block.begin());
+  return block;
+}
+
+// The bytes a layout needs, or nothing when the file is missing or short. The
+// trailing mark is not needed.
+std::optional<std::vector<std::uint8_t>> read_at_least(Session& s, const std::string& name,
+                                                       std::size_t needed) {
+  auto bytes = s.platform.disc.read_file(name, needed);
+  if (!bytes || bytes->size() < needed) return std::nullopt;
+  return bytes;
+}
+
+constexpr std::array<ScreenText, 4> kFileNameMessage = {{
+    {18, 1, "There is a filename error. The CONTROL DATA FILE name should be 'abcdefgh.MYY'",
+     kBlackOnGreen},
+    {19, 1, "where M is the startmonth and YY is the startyear of the file. eg .189        ",
+     kBlackOnGreen},
+    {20, 1, "or the last 4 characters must be .SCH  or .TBL if a partial file is being used",
+     kBlackOnGreen},
+    {21, 1, "or the start month and start year of the SCHEDULE file used                   ",
+     kBlackOnGreen},
+}};
+
+constexpr std::array<ScreenText, 2> kDiscFaultMessage = {{
+    {22, 12, " There is a disc load fault or you have", kBlackOnGreen},
+    {23, 12, " called up a file  which does not exist", kBlackOnGreen},
+}};
+
+void message_with_prompt(Session& s, std::span<const ScreenText> texts) {
+  clear_rows(s, 17);
+  draw_texts(s, texts);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+  clear_rows(s, 17);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d) {
+  std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
+  append_records(out, d.records);
+  out.push_back(kEndOfFile);
+  return out;
+}
+
+std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d) {
+  std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
+  out.push_back(kEndOfFile);
+  out.insert(out.end(), kLineEnd.begin(), kLineEnd.end());
+  return out;
+}
+
+std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d) {
+  std::vector<std::uint8_t> out;
+  append_records(out, d.records);
+  out.push_back(kEndOfFile);
+  return out;
+}
+
+void write_control_data_file(Session& s, const std::string& name) {
+  s.platform.disc.write_file(name, control_data_file_bytes(s.data));
+}
+
+void write_partial_schedule_file(Session& s, const std::string& name) {
+  s.platform.disc.write_file(name, partial_schedule_file_bytes(s.data));
+}
+
+void write_partial_switch_table_file(Session& s, const std::string& name) {
+  s.platform.disc.write_file(name, partial_switch_table_file_bytes(s.data));
+}
+
+std::optional<ControlDataImage> read_control_data_file(Session& s, const std::string& name) {
+  const auto bytes = read_at_least(s, name, kScheduleBlockSize + kRecordsSize);
+  if (!bytes) return std::nullopt;
+  return ControlDataImage{block_from(*bytes), records_from(*bytes, kScheduleBlockSize)};
+}
+
+std::optional<ScheduleBlock> read_partial_schedule_file(Session& s, const std::string& name) {
+  const auto bytes = read_at_least(s, name, kScheduleBlockSize);
+  if (!bytes) return std::nullopt;
+  return block_from(*bytes);
+}
+
+std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const std::string& name) {
+  const auto bytes = read_at_least(s, name, kRecordsSize);
+  if (!bytes) return std::nullopt;
+  return records_from(*bytes, 0);
+}
+
+void file_name_message(Session& s) {
+  message_with_prompt(s, kFileNameMessage);
+}
+
+void disc_fault_message(Session& s) {
+  message_with_prompt(s, kDiscFaultMessage);
+}
+
+}  // namespace lampcom

@@ -1,0 +1,140 @@
+#include "data/load_save_delete.h"
+
+#include <array>
+
+#include "app/recoveries.h"
+#include "app/shell.h"
+#include "data/data_files.h"
+#include "data/directory_listing.h"
+#include "data/text_values.h"
+#include "platform/errors.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::array<ScreenText, 3> kNamePrompt = {{
+    {22, 12, "GIVE THE NAME OF THE DATA FILE (WITH extension) ", kBlackOnGreen},
+    {23, 12, " that you are going to Load,Save or Delete :--->", kBlackOnGreen, false},
+    {24, 12, "           or PRESS  <RETURN>  TO EXIT THIS MENU          ", kBlackOnGreen, false},
+}};
+
+constexpr std::string_view kOperationPrompt = "   Press L or S or D to LOAD/SAVE/DELETE  ";
+constexpr std::array<ScreenText, 2> kOperationPromptRest = {{
+    {23, 12, "        press the space bar to stay in this menu       ", kBlackOnGreen, false},
+    {24, 12, "         PRESS  ANY OTHER KEY TO EXIT THIS MENU        ", kBlackOnGreen, false},
+}};
+
+enum class Next { kNamePrompt, kLeave };
+
+Next run_operation(Session& s, const std::string& name) {
+  const std::string& key = s.current_key;
+  if (key == "S" || key == "s") {
+    save_control_data(s, name);
+    return Next::kLeave;
+  }
+  if (key == "L" || key == "l")
+    return load_control_data(s, name) ? Next::kLeave : Next::kNamePrompt;
+  if (key == "D" || key == "d") {
+    delete_control_data_file(s, name);
+    return Next::kNamePrompt;
+  }
+  if (key == " ") {
+    clear_rows(s, 19);
+    return Next::kNamePrompt;
+  }
+  return Next::kLeave;
+}
+
+// One pass from the name prompt; kLeave when the menu is left.
+Next name_prompt_pass(Session& s) {
+  clear_rows(s, 17);
+  set_colour(s, kBlackOnWhite);
+  show_first_page(s);
+  s.state.directory_page_flag = 0;
+  draw_texts(s, kNamePrompt);
+  const std::string name = read_file_name(s);
+  set_colour(s, kBlackOnWhite);
+  clear_rows(s, 17);
+  if (name.empty()) return Next::kLeave;
+  if (!name_check(name)) {
+    file_name_message(s);
+    return Next::kNamePrompt;
+  }
+  s.state.data_file_name = name;
+  write_at(s, 22, 12, std::string(kOperationPrompt) + name, kBlackOnGreen, false);
+  draw_texts(s, kOperationPromptRest);
+  set_colour(s, kBlackOnWhite);
+  key_wait(s);
+  make_recovery_current(s, Recovery::kDiscFault);
+  try {
+    return run_operation(s, name);
+  } catch (const Fault&) {
+    // A disc fault of a save or a delete comes back to the name prompt here;
+    // any other recovery is not this menu's to run.
+    if (s.recovery != Recovery::kDiscFault) throw;
+    disc_fault_message(s);
+    return Next::kNamePrompt;
+  }
+}
+
+}  // namespace
+
+bool name_check(const std::string& name) {
+  const std::string last4 = right(name, 4);
+  if (last4 == ".SCH" || last4 == ".TBL") return true;
+  if (name.size() < 4 || last4[0] != '.') return false;
+  for (char c : last4) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < '.' || code > 'C') return false;
+  }
+  return true;
+}
+
+void load_save_delete_menu(Session& s) {
+  build_directory_listing(s);
+  write_at(s, 5, 10, std::string(65, ' '), false);
+  load_save_delete_menu_at_name_prompt(s);
+}
+
+void load_save_delete_menu_at_name_prompt(Session& s) {
+  while (name_prompt_pass(s) == Next::kNamePrompt) {
+  }
+}
+
+void save_control_data(Session& s, const std::string& name) {
+  save_tone(s);
+  write_control_data_file(s, name);
+}
+
+bool load_control_data(Session& s, const std::string& name) {
+  switch_recovery_off(s);
+  const std::string kind = right(name, 3);
+  if (kind == "SCH" || kind == "TBL") {
+    write_at(s, 20, 12, "You can't load a partial file under this menu option", kBlackOnWhite);
+    press_any_key(s);
+    return false;
+  }
+  const auto image = read_control_data_file(s, name);
+  if (!image) {
+    disc_fault_message(s);
+    return false;
+  }
+  s.data.schedule_block = image->schedule_block;
+  s.data.records = image->records;
+  decode_switch_table_records(s.data);
+  unpack_day_grid(s.data);
+  return true;
+}
+
+void delete_control_data_file(Session& s, const std::string& name) {
+  clear_rows(s, 17);
+  write_at(s, 23, 12, "ARE YOU SURE THAT YOU WISH TO DELETE " + name + "  Y /N ");
+  key_wait(s);
+  clear_rows(s, 17);
+  if (!is_yes(s.current_key)) return;
+  s.platform.disc.remove_file(name);
+  write_at(s, 24, 12, name + "has been erased" + std::string(40, ' '), false);
+  pause(s);
+}
+
+}  // namespace lampcom

@@ -1,0 +1,43 @@
+#pragma once
+// Files for the partial-file tests, built byte by byte here rather than by
+// the program's own writers, and a way to see what stood on the screen while
+// the program paused.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "tests/fakes/harness.h"
+
+namespace lampcom::testing {
+
+using Bytes = std::vector<unsigned char>;
+
+// A 390-byte schedule block: switch table numbers 0-4 from `seed`, the start
+// date, BST 29 March and GMT 25 October.
+Bytes schedule_block_bytes(int seed, int day, int month, int year);
+// block + 0x1A 0x0D 0x0A
+Bytes partial_schedule_file(int seed, int day, int month, int year);
+// Four 48-byte records whose bytes follow `seed`, + 0x1A.
+Bytes partial_switch_table_file(int seed);
+// A 583-byte control data file with a schedule of its own and records from
+// `seed`.
+Bytes control_data_file(int seed);
+// The four records of a file made by control_data_file or
+// partial_switch_table_file.
+Bytes records_of(int seed);
+
+// Bytes from..to of a file, counted from 1.
+Bytes bytes(const Bytes& file, std::size_t from, std::size_t to);
+
+// Runs an operation on the test's thread with a clock that notes row 23 at
+// every pause; the run ends when the typed keys are used up.
+struct PauseSeen {
+  std::chrono::milliseconds length;
+  std::string row23;
+};
+std::vector<PauseSeen> run_watching_pauses(Harness& h,
+                                           const std::function<void(Session&)>& operation);
+
+}  // namespace lampcom::testing

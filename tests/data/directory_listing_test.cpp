@@ -1,0 +1,150 @@
+// The directory listing read from the working directory, its two pages and
+// the file-name line editor.
+#include "data/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/fakes/harness.h"
+
+namespace lampcom {
+namespace {
+
+using testing::Ended;
+using testing::Harness;
+
+void make_files(Harness& h, std::initializer_list<std::string> names) {
+  for (const auto& n : names) h.dir.write(n, std::string(583, '\0'));
+}
+
+std::string numbered(int i, const char* ext) {
+  char name[16];
+  std::snprintf(name, sizeof name, "F%03d.%s", i, ext);
+  return name;
+}
+
+void build(Harness& h) {
+  h.run([](Session& s) {
+    build_directory_listing(s);
+    show_first_page(s);
+  });
+}
+
+TEST(DirectoryListing, GroupedByDecadeThenPartialFilesOnOneRow) {
+  Harness h;
+  make_files(h, {"ABC.189", "XYZ.C95", "NEW.SCH", "OLD.TBL", "PROG.EXE", "ABC.100"});
+  build(h);
+  const std::string row =
+      "ABC     .189    XYZ     .C95    ABC     .100    NEW     .SCH    OLD     .TBL";
+  EXPECT_EQ(h.session.directory.lines[1], row);
+  EXPECT_EQ(h.session.directory.lines[2], "");
+  EXPECT_TRUE(h.has_text(3, 1, row));
+  EXPECT_EQ(h.colour(3, 1), kBlackOnWhite);
+  EXPECT_TRUE(
+      h.has_text(1, 1, "      These are the CONTROL DATA FILES and partial files on YOUR disc"));
+  EXPECT_TRUE(h.has_text(
+      2, 1, "   Use the UP or DOWN CURSOR to TOGGLE a large DIRECTORY  (up to 170 files)"));
+  EXPECT_EQ(h.colour(2, 1), kBlackOnGreen);
+  EXPECT_TRUE(h.has_text(5, 10, " sorting your files into date and alphabetical order "));
+  EXPECT_EQ(h.session.directory.patterns[1], "*.?8?");
+  EXPECT_EQ(h.session.directory.patterns[5], "*.TBL");
+  EXPECT_TRUE(h.session.directory.page_keys_enabled);
+  EXPECT_TRUE(h.dir.exists("PROG.EXE"));
+  EXPECT_FALSE(h.dir.exists("INDEX"));
+}
+
+TEST(DirectoryListing, NamesAreTakenAsDosSeesThem) {
+  Harness h;
+  // Lower and mixed case are upper case to DOS; a two-character extension
+  // still falls under *.?8?; names DOS could not hold, extensions that are
+  // no month, directories and the program's own temporary files stay out.
+  make_files(h, {"abc.189", "Mixed.C95", "ab.c8", "toolongname.189", "with space.189", "ABC.1?9",
+                 "ABC.095", "ABC.D80", "x.sch", ".lampcom-save-abc123"});
+  std::filesystem::create_directory(h.dir.file("DIR.189"));
+  build(h);
+  EXPECT_EQ(h.session.directory.lines[1],
+            "AB      .C8     ABC     .189    MIXED   .C95    X       .SCH    ");
+}
+
+TEST(DirectoryListing, SeventeenNamesFillThreeRowsAndTwoAndThePageKeysToggle) {
+  Harness h;
+  for (int i = 1; i <= 17; ++i) h.dir.write(numbered(i, "189"), std::string(583, '\0'));
+  build(h);
+  for (int line = 1; line <= 3; ++line) EXPECT_EQ(h.session.directory.lines[line].size(), 76u);
+  EXPECT_EQ(h.session.directory.lines[4], "F016    .189    F017    .189    ");
+  EXPECT_TRUE(h.has_text(6, 1, "F016    .189    F017    .189"));
+
+  // The menus set the flag to 0 after the first page, so Up shows the second
+  // (empty) page and Down the first again; neither reaches the name.
+  h.session.state.directory_page_flag = 0;
+  h.keys({keys::kUp});
+  std::string name;
+  h.run([&](Session& s) { name = read_file_name(s); });
+  EXPECT_EQ(h.text(3), std::string(80, ' '));
+  EXPECT_EQ(h.text(6), std::string(80, ' '));
+  EXPECT_EQ(h.session.state.directory_page_flag, 1);
+  h.keys({keys::kDown});
+  h.wait();
+  EXPECT_TRUE(h.has_text(3, 1, "F001    .189    F002"));
+  EXPECT_TRUE(h.has_text(1, 1, "      These are the CONTROL DATA FILES"));
+  EXPECT_EQ(h.session.state.directory_page_flag, 0);
+  h.keys({keys::kReturn});
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+  EXPECT_EQ(name, "");
+}
+
+TEST(DirectoryListing, ASecondShorterListingLeavesNothingOnTheSecondPage) {
+  Harness h;
+  for (int i = 1; i <= 150; ++i) h.dir.write(numbered(i, "C95"), std::string(583, '\0'));
+  build(h);
+  EXPECT_TRUE(h.session.directory.lines[30].starts_with("F146    .C95"));
+  for (int i = 16; i <= 150; ++i) std::filesystem::remove(h.dir.file(numbered(i, "C95")));
+  h.session.state.directory_page_flag = 0;
+  h.keys({keys::kUp});
+  h.run([](Session& s) {
+    build_directory_listing(s);
+    show_first_page(s);
+    read_file_name(s);
+  });
+  for (int row = 3; row <= 18; ++row) EXPECT_EQ(h.text(row), std::string(80, ' ')) << row;
+}
+
+TEST(DirectoryListing, NamesBeyondTheLastLineAreDropped) {
+  Harness h;
+  for (int i = 1; i <= 200; ++i) h.dir.write(numbered(i, "SCH"), "");
+  build(h);
+  EXPECT_TRUE(h.session.directory.lines[36].ends_with("F180    .SCH"));
+  EXPECT_TRUE(h.has_text(18, 1, "F076    .SCH"));
+}
+
+TEST(FileNameLineEditor, UpperCasesAndEditsWithoutMeaningForQOrH) {
+  Harness h;
+  h.keys({keys::kBackspace});  // nothing to remove yet
+  h.type("abc.18");
+  h.run([](Session& s) { read_file_name(s); });
+  EXPECT_TRUE(h.has_text(23, 60, "ABC.18 "));
+  EXPECT_EQ(h.colour(23, 60), kBlackOnGreen);
+  h.keys({keys::kBackspace, keys::kBackspace});
+  h.wait();
+  EXPECT_TRUE(h.has_text(23, 60, "ABC.   "));  // the removed characters are blanked
+  h.type("qh");
+  h.keys({keys::kLeft, keys::kReturn});
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+  EXPECT_EQ(h.session.state.entered_file_name, std::string("ABC.QH") + keys::kLeft);
+  EXPECT_EQ(h.session.state.help_switch, 0);
+}
+
+TEST(FileNameLineEditor, ReturnAloneGivesAnEmptyName) {
+  Harness h;
+  h.session.state.entered_file_name = "OLD.189";
+  h.keys({keys::kReturn});
+  std::string name = "x";
+  h.run([&](Session& s) { name = read_file_name(s); });
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(h.session.state.entered_file_name, "");
+  EXPECT_EQ(h.text(23, 60, 12), std::string(12, ' '));
+}
+
+}  // namespace
+}  // namespace lampcom
