@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: all bootstrap configure build run test bench screens clean
+.PHONY: all bootstrap configure build run install test bench screens clean
 
 all: build
 
@@ -16,9 +17,19 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# demo/ gets the help files, the viewer and the print scripts (fresh each
+# time) and sample data files (only those that are not there yet).
 run: build
 	@mkdir -p demo
+	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* demo/
+	@$(BUILD_DIR)/tools/make_samples demo >/dev/null
 	@cd demo && ../$(BUILD_DIR)/lampcom
+
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
+install: bootstrap
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

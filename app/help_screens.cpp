@@ -1,9 +1,140 @@
 #include "app/help_screens.h"
 
-namespace lampcom {
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
-// The help texts come with their own change; until then help shows nothing.
-void help_menu(Session&) {}
-void sub_menu_help(Session&, int) {}
+#include "app/shell.h"
+#include "platform/errors.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::string_view kHelpMenuFile = "HELP.MEN";
+constexpr std::string_view kViewer = "T";
+constexpr std::string_view kPrintHelp = "PRINHELP.BAT";
+constexpr std::string_view kPrintReadMe = "PRINREAD.BAT";
+
+// HELP.MEN is one screenful of text; a bigger file is not a menu, and only
+// its start is shown.
+constexpr std::size_t kHelpMenuMaxBytes = 16 * 1024;
+// DOS text files may end with this mark; what follows it is not text.
+constexpr std::uint8_t kDosEndOfFile = 0x1A;
+
+// A notice is one line on its own screen, above the key prompt.
+constexpr int kNoticeRow = 20;
+constexpr std::size_t kNoticeWidth = 79;
+constexpr std::string_view kNoHelpMenu = "There is no help menu: HELP.MEN cannot be found";
+
+struct HelpCommand {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+std::string first_in(Session& s, const std::string& name, const std::vector<std::string>& dirs) {
+  for (const auto& dir : dirs) {
+    if (dir.empty()) continue;
+    const std::string path = dir.back() == '/' ? dir + name : dir + "/" + name;
+    if (s.platform.disc.exists(path)) return path;
+  }
+  return {};
+}
+
+void notice(Session& s, std::string_view line) {
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+  write_at(s, kNoticeRow, 1, line.substr(0, kNoticeWidth), kBlackOnGreen);
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+}
+
+// The data in memory is never touched here: a viewer that cannot be started
+// only costs the operator one line and a key.
+void run_help_command(Session& s, const HelpCommand& c) {
+  try {
+    s.platform.commands.run(find_help_program(s, c.program), c.args);
+  } catch (const CommandError& e) {
+    notice(s, e.what());
+  }
+}
+
+HelpCommand view_text(Session& s, const std::string& text_name) {
+  return {std::string(kViewer), {find_help_text(s, text_name)}};
+}
+
+// The lines of HELP.MEN as a DOS program reads them: CR LF or LF ends a
+// line, and the end-of-file mark ends the text.
+std::vector<std::string> menu_lines(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open_line = false;
+  for (std::uint8_t b : bytes) {
+    if (b == kDosEndOfFile) break;
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+      open_line = false;
+      continue;
+    }
+    line.push_back(static_cast<char>(b));
+    open_line = true;
+  }
+  if (open_line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The command a key of the help menu chooses. A key that cannot stand in a
+// file name (RETURN, SPACE, an extended key, a slash) chooses none. Letters
+// are taken in upper case, as DOS names are.
+std::optional<HelpCommand> command_for_key(Session& s, const std::string& key) {
+  if (key == "P" || key == "p") return HelpCommand{std::string(kPrintHelp), {}};
+  if (key == "R" || key == "r") return HelpCommand{std::string(kPrintReadMe), {}};
+  if (key.size() != 1) return std::nullopt;
+  const char c = key[0];
+  if (c <= ' ' || c > '~' || c == '/' || c == '\\') return std::nullopt;
+  const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return view_text(s, std::string("HELP") + upper + ".TXT");
+}
+
+}  // namespace
+
+std::string find_help_text(Session& s, const std::string& name) {
+  if (s.platform.disc.exists(name)) return name;
+  const std::string found = first_in(s, name, s.help_paths.text_dirs);
+  return found.empty() ? name : found;
+}
+
+std::string find_help_program(Session& s, const std::string& name) {
+  if (s.platform.disc.exists(name)) return "./" + name;
+  const std::string found = first_in(s, name, s.help_paths.program_dirs);
+  return found.empty() ? name : found;
+}
+
+void help_menu(Session& s) {
+  std::optional<std::vector<std::uint8_t>> menu =
+      s.platform.disc.read_file(std::string(kHelpMenuFile), kHelpMenuMaxBytes);
+  if (!menu) {
+    const std::string path = first_in(s, std::string(kHelpMenuFile), s.help_paths.text_dirs);
+    if (!path.empty()) menu = s.platform.disc.read_file(path, kHelpMenuMaxBytes);
+  }
+  if (!menu) {
+    notice(s, kNoHelpMenu);
+  } else {
+    for (const auto& line : menu_lines(*menu)) s.screen().print_line(line);
+    key_wait(s);
+    if (auto command = command_for_key(s, s.current_key)) run_help_command(s, *command);
+  }
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+}
+
+void sub_menu_help(Session& s, int n) {
+  run_help_command(s, view_text(s, "HELP" + std::to_string(n) + ".TXT"));
+}
 
 }  // namespace lampcom

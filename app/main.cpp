@@ -1,12 +1,17 @@
 // lampcom: prepares a year of timing data for BEACONEER units. It works in
 // the current directory; LAMPCOM_COM1 names the serial device and LAMPCOM_LPT1
-// a file that stands for the printer (else the default CUPS printer).
+// a file that stands for the printer (else the default CUPS printer). Help
+// files missing from the current directory are taken from where they were
+// installed beside the program, or from the build tree.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/program.h"
 #include "app/session.h"
@@ -23,6 +28,32 @@ namespace {
 std::string env_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value && *value ? value : fallback;
+}
+
+void add_directory(std::vector<std::string>& list, const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  const std::string path = std::filesystem::weakly_canonical(dir, ec).string();
+  if (ec || path.empty()) return;
+  if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+}
+
+// Beside the program first (installed, or the build tree), then where the
+// build meant to install them.
+lampcom::HelpPaths help_paths() {
+  lampcom::HelpPaths paths;
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path bin = program.parent_path();
+    add_directory(paths.text_dirs, bin / LAMPCOM_DATA_FROM_BIN);
+    add_directory(paths.text_dirs, bin / LAMPCOM_BUILD_DATA_DIR);
+    add_directory(paths.program_dirs, bin / LAMPCOM_LIBEXEC_FROM_BIN);
+    add_directory(paths.program_dirs, bin / LAMPCOM_BUILD_LIBEXEC_DIR);
+  }
+  add_directory(paths.text_dirs, LAMPCOM_DATA_DIR);
+  add_directory(paths.program_dirs, LAMPCOM_LIBEXEC_DIR);
+  return paths;
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ int main() {
     PosixDisc disc(".");
 
     Session session(Platform{screen, terminal, clock, speaker, *printer, serial, commands, disc});
+    session.help_paths = help_paths();
     run_program(session);
     terminal.present();
     return 0;

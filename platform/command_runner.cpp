@@ -11,6 +11,46 @@
 #include "platform/errors.h"
 
 namespace lampcom {
+namespace {
+
+// While the program waits, a Ctrl-C or Ctrl-\ at the keyboard is meant for
+// the program that has the terminal (the viewer), not for this one: ignore
+// them here as system(3) does, and put the old handling back afterwards.
+class KeyboardSignalsIgnored {
+ public:
+  KeyboardSignalsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int_);
+    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~KeyboardSignalsIgnored() {
+    ::sigaction(SIGINT, &old_int_, nullptr);
+    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+// In the child, before exec: the signals this program ignores or blocks
+// (SIGPIPE for the printer, SIGINT and SIGQUIT while it waits) must reach the
+// new program as they would from a shell. Only async-signal-safe calls here.
+void default_signals_for_child() {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
 
 int PosixCommandRunner::run(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -20,34 +60,39 @@ int PosixCommandRunner::run(const std::string& program, const std::vector<std::s
 
   // The child reports a failed exec through this pipe; it closes on success.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) throw CommandError("cannot start " + program);
+  if (::pipe2(report, O_CLOEXEC) != 0)
+    throw CommandError("cannot start " + program + ": " + std::strerror(errno));
 
   if (before_) before_();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
-    if (after_) after_();
-    throw CommandError("cannot start " + program + ": " + std::strerror(errno));
-  }
-  if (pid == 0) {
-    ::close(report[0]);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) std::signal(sig, SIG_DFL);
-    ::execvp(program.c_str(), argv.data());
-    const int err = errno;
-    (void)!::write(report[1], &err, sizeof err);
-    ::_exit(127);
-  }
-  ::close(report[1]);
   int exec_error = 0;
-  ssize_t n;
-  do {
-    n = ::read(report[0], &exec_error, sizeof exec_error);
-  } while (n < 0 && errno == EINTR);
-  ::close(report[0]);
-
+  ssize_t n = 0;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  {
+    KeyboardSignalsIgnored keyboard_signals;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      const int err = errno;
+      ::close(report[0]);
+      ::close(report[1]);
+      if (after_) after_();
+      throw CommandError("cannot start " + program + ": " + std::strerror(err));
+    }
+    if (pid == 0) {
+      ::close(report[0]);
+      default_signals_for_child();
+      ::execvp(program.c_str(), argv.data());
+      const int err = errno;
+      (void)!::write(report[1], &err, sizeof err);
+      ::_exit(127);
+    }
+    ::close(report[1]);
+    do {
+      n = ::read(report[0], &exec_error, sizeof exec_error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (after_) after_();
   if (n == static_cast<ssize_t>(sizeof exec_error))

@@ -1,12 +1,17 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/devices.h"
 
 namespace lampcom {
 
-// Starts a program directly (fork and exec, no shell), hands it the terminal
-// and waits for it.
+// Starts a program directly (fork and exec, no shell; the PATH is searched
+// when the name has no slash), hands it the terminal and waits for it.
+// `before` gives the terminal away and `after` takes it back; `after` runs
+// whenever `before` did, also when the program could not be started.
 class PosixCommandRunner : public CommandRunner {
  public:
   PosixCommandRunner(std::function<void()> before, std::function<void()> after)

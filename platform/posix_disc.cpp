@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +28,19 @@ bool is_regular(const std::string& path) {
 // cut short, and so name another file: such a name is no file at all.
 bool holdable(const std::string& name) {
   return !name.empty() && name.find('\0') == std::string::npos;
+}
+
+// A typed name may point into a folder below the working directory, as a DOS
+// path could, but never outside it: no absolute names, no "..".
+bool writable_name(const std::string& name) {
+  if (!holdable(name) || name.starts_with('/')) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
+    start = slash + 1;
+  }
+  return true;
 }
 
 // Makes a rename in the directory last through a power cut.
@@ -95,7 +109,7 @@ std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string&
 }
 
 void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
-  if (!holdable(name)) throw DiscError("not a name a file can have");
+  if (!writable_name(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
   struct stat st {};
   const bool replacing = ::stat(path.c_str(), &st) == 0;
@@ -148,7 +162,7 @@ void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t
 }
 
 void PosixDisc::remove_file(const std::string& name) {
-  if (!holdable(name)) throw DiscError("not a name a file can have");
+  if (!writable_name(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
   if (!is_regular(path)) throw DiscError(name + " is not a file that can be erased");
   if (::unlink(path.c_str()) != 0) throw DiscError(error_text("cannot erase", name, errno));

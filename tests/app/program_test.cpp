@@ -66,6 +66,9 @@ TEST(MainMenu, TheClockRunsEverySecondWhileNoKeyIsPressed) {
 TEST(MainMenu, HTogglesTheHelpIndicator) {
   Harness h;
   h.type("xh");
+  // With help on the help menu comes first; this directory has no HELP.MEN,
+  // so a key dismisses its notice.
+  h.keys({keys::kReturn});
   h.run_program();
   EXPECT_TRUE(h.has_text(3, 70, "HELPON"));
   EXPECT_EQ(h.session.state.help_switch, 1);
