@@ -4,7 +4,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all bootstrap configure build run install test bench screens clean
+# The sanitizer build that `make test` also runs, and the clang build of the
+# fuzz targets.
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+MONKEY_SECONDS ?= 600
+MONKEY_KEYS ?= 20000
+# Any report fails the run: the build already makes every check fatal.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all bootstrap configure build run install test test-asan bench monkey fuzz screens clean
 
 all: build
 
@@ -33,10 +44,44 @@ install: bootstrap
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: bootstrap
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLAMPCOM_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Long monkey runs under the sanitizers, each with a random seed it prints.
+monkey: bootstrap
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLAMPCOM_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(ASAN_DIR) --target lampcom_monkey -j $(JOBS)
+	@$(SANITIZER_ENV) $(ASAN_DIR)/tests/monkey/lampcom_monkey \
+	  --seconds $(MONKEY_SECONDS) --keys $(MONKEY_KEYS)
+
+# libFuzzer with clang: each target for FUZZ_SECONDS, starting from the
+# committed corpus; new inputs go to $(FUZZ_DIR)/corpus, crashes beside it.
+fuzz: bootstrap
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+	  -DLAMPCOM_SANITIZE=address,undefined -DLAMPCOM_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
+	@for t in data_files directory_listing; do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/crashes; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  $(SANITIZER_ENV) $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/crashes/$$t- \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
+# The figures of docs/PERFORMANCE.md: in-process, then the real program on a
+# pseudo-terminal (about 15 s).
 bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@$(BUILD_DIR)/tests/bench/lampcom_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_pty_bench
 
 # Rewrites the checked-in screen expectations from what the program draws now.
 screens: build
@@ -44,4 +89,4 @@ screens: build
 	@git status --short tests/screens
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

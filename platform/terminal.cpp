@@ -1,12 +1,14 @@
 #include "platform/terminal.h"
 
+#include <ncurses.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <ncurses.h>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/key_mapping.h"
@@ -16,7 +18,9 @@ namespace {
 
 volatile std::sig_atomic_t g_pending_signal = 0;
 
-extern "C" void on_signal(int sig) { g_pending_signal = sig; }
+extern "C" void on_signal(int sig) {
+  g_pending_signal = sig;
+}
 
 // A crash must not leave the operator's terminal in raw mode: put it back,
 // then let the signal do what it would have done.
@@ -58,7 +62,14 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
   colours_ = has_colors();
-  if (colours_) start_color();
+  if (colours_) {
+    start_color();
+    // Every cell is drawn with a pair of its own, so pair 0 may be the
+    // terminal's own colours; then ncurses ends each update with a short
+    // reset instead of setting white on black again, which halves the bytes
+    // of each tick of the idle clock.
+    use_default_colors();
+  }
   pairs_.fill(0);
 }
 
@@ -72,11 +83,25 @@ bool Terminal::big_enough() const {
 
 void Terminal::show_too_small() {
   erase();
-  char msg[160];
+  char msg[200];
   std::snprintf(msg, sizeof msg,
-                "LAMPCOM needs a terminal of at least 80 x 25; this one is %d x %d.", COLS, LINES);
-  mvaddnstr(0, 0, msg, COLS);
-  mvaddnstr(1, 0, "Make the window larger and the screen comes back.", COLS);
+                "LAMPCOM needs a terminal of at least 80 x 25; this one is %d x %d. Make the "
+                "window larger and the screen comes back.",
+                COLS, LINES);
+  // Word-wrapped, so that a narrow window shows all of it.
+  const std::string text = msg;
+  const std::size_t width = COLS > 0 ? static_cast<std::size_t>(COLS) : 1;
+  std::size_t start = 0;
+  for (int row = 0; row < LINES && start < text.size(); ++row) {
+    std::size_t end = std::min(text.size(), start + width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > start) end = blank;
+    }
+    mvaddnstr(row, 0, text.c_str() + start, static_cast<int>(end - start));
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
   refresh();
   too_small_ = true;
   shown_valid_ = false;
@@ -153,7 +178,8 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
     }
     int wait_ms = -1;
     if (timeout) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
       if (left.count() <= 0) return {};
       wait_ms = static_cast<int>(left.count());
     }
@@ -178,6 +204,11 @@ void Terminal::resume() {
   present();
 }
 
-void Terminal::beep() { ::beep(); }
+// What is drawn goes out before a tone sounds, as on the PC, where the screen
+// was the video memory: the welcome frame shows while the start-up tone plays.
+void Terminal::beep() {
+  present();
+  ::beep();
+}
 
 }  // namespace lampcom
