@@ -68,7 +68,7 @@ int main() {
   try {
     Terminal terminal(screen);
     SystemClock clock;
-    PcSpeaker speaker([&terminal] { terminal.beep(); });
+    PcSpeaker speaker([&terminal] { terminal.present(); }, [&terminal] { terminal.beep(); });
     std::unique_ptr<PrinterDevice> printer;
     if (const char* lpt1 = std::getenv("LAMPCOM_LPT1"); lpt1 && *lpt1)
       printer = std::make_unique<FilePrinter>(lpt1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -64,6 +65,25 @@ PosixDisc::PosixDisc(std::string directory) : directory_(std::move(directory)) {
   if (directory_.empty()) directory_ = ".";
 }
 
+bool PosixDisc::inside_directory(const std::string& path) const {
+  // A folder of the name may be a link that leads elsewhere: compare where
+  // the folder really is with where the working directory really is.
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char* real_folder = ::realpath(folder.c_str(), nullptr);
+  char* real_base = ::realpath(directory_.c_str(), nullptr);
+  // A folder that is not there cannot lead anywhere; the write itself fails.
+  bool inside = real_folder == nullptr;
+  if (real_folder && real_base) {
+    const std::string f = real_folder, b = real_base;
+    inside = f == b || (f.size() > b.size() && f.compare(0, b.size(), b) == 0 &&
+                        (b == "/" || f[b.size()] == '/'));
+  }
+  std::free(real_folder);
+  std::free(real_base);
+  return inside;
+}
+
 std::string PosixDisc::host_path(const std::string& name) {
   const std::string base = name.starts_with('/') ? "" : directory_ + "/";
   const std::string exact = base + name;
@@ -111,6 +131,7 @@ std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string&
 void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
   if (!writable_name(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
+  if (!inside_directory(path)) throw DiscError(name + " lies outside the working directory");
   struct stat st {};
   const bool replacing = ::stat(path.c_str(), &st) == 0;
   if (replacing && !S_ISREG(st.st_mode)) throw DiscError(name + " is not a file");
@@ -164,6 +185,7 @@ void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t
 void PosixDisc::remove_file(const std::string& name) {
   if (!writable_name(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
+  if (!inside_directory(path)) throw DiscError(name + " lies outside the working directory");
   if (!is_regular(path)) throw DiscError(name + " is not a file that can be erased");
   if (::unlink(path.c_str()) != 0) throw DiscError(error_text("cannot erase", name, errno));
 }

@@ -30,6 +30,8 @@ class PosixDisc : public Disc {
   std::string host_path(const std::string& name);
 
  private:
+  bool inside_directory(const std::string& path) const;
+
   std::string directory_;
   std::optional<std::size_t> fail_after_;
 };
