@@ -134,9 +134,9 @@ void profile_entry(Session& s) {
 
 // Returns false when the operator wants to choose again.
 bool week_profile_option(Session& s) {
-  set_colour(s, kBlackOnWhite);
-  clear_screen(s);
+  // The whole screen is green, the clear included.
   set_colour(s, kBlackOnGreen);
+  clear_screen(s);
   boxed_panel(s, 1);
   draw_texts(s, kNoteTexts);
   warning_tone(s);

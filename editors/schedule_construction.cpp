@@ -141,6 +141,7 @@ bool date_range_check(const std::string& from_text, const std::string& to_text,
 void period_fill(Session& s, const std::string& from_text, const std::string& to_text) {
   auto [d, m, y] = date_of(from_text);
   const Date to = date_of(to_text);
+  const std::string to_key = date_key(to_text);
   int w = weekday(d, m, y);
   for (int days = 0; days < kMostDays; ++days) {
     if (d > month_length(m, y)) {
@@ -150,6 +151,9 @@ void period_fill(Session& s, const std::string& from_text, const std::string& to
         y = (y + 1) % 100;
       }
     }
+    // A TO date that is no calendar date (month 13 from a damaged file) is
+    // never met on the way: stop once the walk has passed it.
+    if (date_key(date_text(d, m, y)) > to_key) return;
     if (m >= 1 && m <= 12 && d >= 1 && d <= 32)
       s.data.day_grid[m][d] = s.editor.week_profile[w - 1];
     if (m == to.month && y == to.year && d >= to.day) return;

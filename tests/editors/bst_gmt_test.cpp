@@ -9,6 +9,7 @@
 #include "editors/calendar.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
+#include "tests/fakes/screen_dump.h"
 
 namespace lampcom {
 namespace {
@@ -50,6 +51,31 @@ TEST(EditorsBstGmt, AutomaticDatesOfTheWorkedStartDates) {
   }
 }
 
+// Start dates loaded from damaged files: no crash and no endless search.
+TEST(EditorsBstGmt, DamagedStartDatesNeverCrashOrHang) {
+  struct Case {
+    const char *start, *bst, *gmt;
+  } cases[] = {
+      {"05:13:99", "26:03:00", "29:10:00"},
+      // Read as 25:00:00, but its key sorts after every real date of 2000.
+      {"255:13:9", "25:03:01", "28:10:01"},
+      {"40:02:95", "26:03:95", "29:10:95"},
+  };
+  for (const auto& c : cases) {
+    const auto [bst, gmt] = automatic_dates(c.start);
+    EXPECT_EQ(bst, c.bst) << c.start;
+    EXPECT_EQ(gmt, c.gmt) << c.start;
+  }
+  // Day 0: no start date, so the routine on its own only gives its notice.
+  Harness h;
+  h.session.data.block(10) = 1;
+  h.session.data.block(385) = 0x03;
+  h.session.data.start_date_text = "00:13:99";
+  h.type(" ");
+  EXPECT_EQ(h.run([](Session& s) { bst_gmt_routine(s); }), Ended::kReturned);
+  EXPECT_TRUE(h.has_text(3, 5, " There is no  STARTDATE  for this CONTROL DATA FILE"));
+}
+
 TEST(EditorsBstGmt, AutomaticDatesAreTheLastSundaysOfMarchAndOctober2026To2035) {
   using namespace std::chrono;
   auto last_sunday = [](int y, unsigned m) {
@@ -81,6 +107,7 @@ TEST(EditorsBstGmt, AcceptingTheAutomaticDatesPacksThem) {
   EXPECT_EQ(h.colour(19, 1), kBlackOnGreen);
   EXPECT_TRUE(h.has_text(21, 1, "these dates are both  SUNDAYS..............."));
   EXPECT_TRUE(h.has_text(22, 1, " Are these dates OK  ?   Press Y/N          "));
+  EXPECT_SCREEN(h.screen, "editors_bst_gmt");
   h.type("Y");
   EXPECT_EQ(h.wait(), Ended::kReturned);
   const auto& d = h.session.data;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "tests/fakes/harness.h"
+#include "tests/fakes/screen_dump.h"
 
 namespace lampcom {
 namespace {
@@ -98,6 +100,21 @@ TEST(EditorsInsertionMethod, AProfileStartingWithZeroIsNotOffered) {
   choose(h, "P");
   EXPECT_FALSE(h.screen.contains("This is the current SWITCH TABLE"));
   EXPECT_TRUE(h.has_text(18, 6, "  Please insert the SWITCH TABLE required against DAY OF WEEK "));
+  EXPECT_SCREEN(h.screen, "editors_week_profile_entry");
+  // The profile screens are green all over, outside the panels too.
+  for (auto [row, col] : {std::pair{1, 1}, {12, 40}, {13, 80}, {25, 80}})
+    EXPECT_EQ(h.colour(row, col), kBlackOnGreen) << row << "," << col;
+}
+
+TEST(EditorsInsertionMethod, TheMethodAndSingleScreensAreClearedInWhite) {
+  Harness h;
+  choose(h, "");
+  EXPECT_EQ(h.colour(1, 1), kBlackOnWhite);
+  EXPECT_EQ(h.colour(3, 6), kBlackOnGreen);
+  h.type("S");
+  h.wait();
+  EXPECT_EQ(h.colour(1, 1), kBlackOnWhite);
+  EXPECT_EQ(h.colour(5, 6), kBlackOnGreen);
 }
 
 }  // namespace

@@ -60,6 +60,36 @@ TEST(EditorsScheduleConstruction, PeriodFillFollowsTheWeekdays) {
   EXPECT_EQ(grid[3][1], 2);
 }
 
+// Start dates from damaged files give periods that are no calendar dates:
+// such a period fills nothing instead of running on through the year.
+TEST(EditorsScheduleConstruction, PeriodFillOfDatesThatAreNoCalendarDates) {
+  for (const char* date : {"05:13:99", "40:02:95", "25:00:00", "00:13:99", "00:09:94"}) {
+    Harness h;
+    h.session.editor.week_profile = {3, 3, 3, 3, 3, 3, 3};
+    period_fill(h.session, date, date);
+    for (int m = 1; m <= 12; ++m)
+      for (int d = 1; d <= 32; ++d) EXPECT_EQ(h.session.data.day_grid[m][d], 0) << date;
+  }
+}
+
+// Loaded start dates with day 0, month 13, and so on: the construction runs,
+// takes periods and packs without a crash or a hang.
+TEST(EditorsScheduleConstruction, DamagedStartDatesNeverCrashOrHang) {
+  for (const char* start : {"00:13:99", "05:13:99", "255:13:9", "40:02:95", "05:00:94"}) {
+    Harness h;
+    h.session.data.block(10) = 1;
+    h.session.data.block(385) = 0x03;
+    h.session.data.start_date_text = start;
+    h.type("S1");
+    h.keys({keys::kReturn, keys::kReturn});  // a period at the start date as it stands
+    h.keys({keys::kUp, keys::kDown, keys::kDown, keys::kLeft, keys::kReturn});
+    h.keys({keys::kRight, keys::kRight, keys::kUp, keys::kReturn});
+    h.key("F");
+    EXPECT_EQ(h.run([](Session& s) { schedule_construction(s); }), Ended::kReturned) << start;
+    EXPECT_EQ(h.speaker.tones.size(), 1u) << start;
+  }
+}
+
 // The construction with a confirmed start date and the single option 1.
 Ended start_construction(Harness& h, const std::string& start) {
   h.session.data.start_date_text = start;
