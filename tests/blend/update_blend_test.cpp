@@ -282,6 +282,25 @@ TEST(NewFileFromParts, TheTypedNameTakesTheStartDateExtension) {
   }
 }
 
+// 0x1A is DOS's end-of-file mark, but inside the data it is a byte like any
+// other: a schedule starting 26:10:26 and tables holding 0x1A blend whole.
+TEST(NewFileFromParts, EndOfFileMarksInsideThePartsAreCarriedWhole) {
+  Harness h;
+  Bytes schedule = testing::partial_schedule_file(1, 0x1A, 10, 0x1A);
+  schedule[0] = schedule[200] = 0x1A;
+  Bytes tables = testing::partial_switch_table_file(7);
+  tables[0] = tables[100] = tables[191] = 0x1A;
+  h.dir.write("MARKS26.SCH", schedule);
+  h.dir.write("MARKS26.TBL", tables);
+  h.type("marks26.sch\rmarks26.tbl\rmarks\ry");
+  EXPECT_EQ(make_new(h), Ended::kReturned);
+  const Bytes made = h.dir.read("MARKS.A26");
+  ASSERT_EQ(made.size(), 583u);
+  EXPECT_EQ(testing::bytes(made, 1, 390), testing::bytes(schedule, 1, 390));
+  EXPECT_EQ(testing::bytes(made, 391, 582), testing::bytes(tables, 1, 192));
+  EXPECT_EQ(h.session.data.start_date_text, "26:10:26");
+}
+
 TEST(NewFileFromParts, NAsksAgainUnderTheLastOfferedNameAndOtherKeysSaveNothing) {
   Harness h;
   november_schedule_and_tables(h);

@@ -223,6 +223,28 @@ TEST(FromToExtraction, AStartDateThatIsNoDateAsksForANewOneAndNRestarts) {
   }
 }
 
+// Start date bytes that make no real date, a damaged file's among them: the
+// start date question comes before anything is listed.
+TEST(FromToExtraction, DamagedStartDateBytesAskForANewStartDate) {
+  struct Case {
+    std::uint8_t day, month, year;
+  };
+  const Case cases[] = {{255, 255, 255}, {29, 2, 91}, {0x1A, 0x1A, 0x1A}, {1, 13, 91}, {0, 9, 91}};
+  for (const auto& c : cases) {
+    Harness h;
+    testing::load_school_year_91(h.session);
+    h.session.data.block(32) = c.day;
+    h.session.data.block(64) = c.month;
+    h.session.data.block(96) = c.year;
+    decode_start_date_and_changeover_dates(h.session.data);
+    h.type("x");
+    EXPECT_EQ(h.run(from_to_extraction), Ended::kWaiting) << h.session.data.start_date_text;
+    EXPECT_TRUE(h.has_text(20, 1, " THERE IS AN ERROR WITH THE START DATE"))
+        << h.session.data.start_date_text;
+    EXPECT_FALSE(h.screen.contains("FROM ")) << h.session.data.start_date_text;
+  }
+}
+
 TEST(FromToExtraction, ADayThatTheMonthDoesNotHaveIsNoDate) {
   Harness h;
   testing::load_school_year_91(h.session);

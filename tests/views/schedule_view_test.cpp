@@ -150,6 +150,40 @@ TEST(ScheduleView, SwitchesRecoveryOff) {
   EXPECT_EQ(h.session.recovery, Recovery::kNone);
 }
 
+// Start date bytes that make no date, from a damaged file or unit: the view
+// still shows and prints its twelve months, with no asterisk among them, and
+// returns. Day values above 4, 0x1A among them, are drawn as they are.
+TEST(ScheduleView, DamagedStartDateBytesStillGiveTheWholeView) {
+  struct Case {
+    std::uint8_t day, month, year;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "00:00:00"},          {255, 255, 255, "255:255:"}, {31, 2, 91, "31:02:91"},
+      {0x1A, 0x1A, 0x1A, "26:26:26"}, {1, 13, 91, "01:13:91"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    testing::load_schedule(h.session, ymd(1991, 9, 1), [](const auto& d) {
+      return static_cast<int>(unsigned(d.day())) % 2 == 0 ? 0x1A : 7;
+    });
+    auto& d = h.session.data;
+    d.block(32) = c.day;
+    d.block(64) = c.month;
+    d.block(96) = c.year;
+    decode_start_date_and_changeover_dates(d);
+    unpack_day_grid(d);
+    h.session.view.hard_copy_flag = "P";
+    ASSERT_EQ(h.run(schedule_view), Ended::kReturned) << c.text;
+    EXPECT_TRUE(h.has_text(23, 1, "DECEMBER >")) << c.text;
+    EXPECT_TRUE(h.has_text(24, 31, std::string("* START DATE  ") + c.text)) << c.text;
+    for (int row = 1; row <= 23; ++row)
+      EXPECT_EQ(h.text(row).find('*'), std::string::npos) << c.text << " row " << row;
+    EXPECT_EQ(h.printer.lines.size(), 31u) << c.text;
+    EXPECT_EQ(h.session.view.hard_copy_flag, "") << c.text;
+  }
+}
+
 std::vector<std::string> read_lines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
