@@ -20,8 +20,10 @@ constexpr std::array<ScreenText, 13> kWelcomeTexts = {{
     {5, 6, "        FOR BEACONEER'S AMBER HAZARD WARNING LIGHTS                   ", kBlackOnGreen},
     {7, 6, "  LAMPCOM    and DATA FILES should be located under the same directory", kBlackOnGreen},
     {9, 6, "You may toggle 'H' (help) or  press 'Q' (quit) at any of the MENUS    ", kBlackOnGreen},
-    {11, 6, "Pressing 'H' will give  context HELP before entering that SUB-MENU    ", kBlackOnGreen},
-    {13, 6, "Press any key to continue AFTER you have read this screen             ", kBlackOnGreen},
+    {11, 6, "Pressing 'H' will give  context HELP before entering that SUB-MENU    ",
+     kBlackOnGreen},
+    {13, 6, "Press any key to continue AFTER you have read this screen             ",
+     kBlackOnGreen},
     {18, 6, " Use is made of some DOS commands within LAMPCOM.        ", kBlackOnGreen},
     {19, 6, " Later versions of DOS (MSDOS V5) allow user to set      ", kBlackOnGreen},
     {20, 6, " configurations which may affect LAMPCOM                 ", kBlackOnGreen},
@@ -47,16 +49,19 @@ std::string date_text(const DateTime& t) {
 }
 
 // A PC whose clock was never set reports 1980: the program then works as if
-// it were 1 January 1991, keeping its own offset.
+// it were 1 January 1991, keeping its own offset. Once moved on, the date goes
+// on from there: a later re-initialisation sees 1991 and leaves it alone.
 void clock_check(Session& s) {
   const DateTime machine = s.platform.clock.now();
   if (machine.year % 100 != 80) {
     s.clock_offset_days = 0;
     return;
   }
+  if (s.now().year % 100 != 80) return;
   using namespace std::chrono;
-  const sys_days from = year_month_day{year{machine.year}, month{static_cast<unsigned>(machine.month)},
-                                       day{static_cast<unsigned>(machine.day)}};
+  const sys_days from =
+      year_month_day{year{machine.year}, month{static_cast<unsigned>(machine.month)},
+                     day{static_cast<unsigned>(machine.day)}};
   const sys_days to = year_month_day{year{1991}, January, day{1}};
   s.clock_offset_days = static_cast<int>((to - from).count());
 }
@@ -112,9 +117,13 @@ void reinitialise(Session& s) {
   set_colour(s, kBlackOnWhite);
 }
 
-void clear_all_data(Session& s) { reinitialise(s); }
+void clear_all_data(Session& s) {
+  reinitialise(s);
+}
 
-void restart(Session&) { throw RestartProgram{}; }
+void restart(Session&) {
+  throw RestartProgram{};
+}
 
 void welcome_screen(Session& s) {
   clear_screen(s);

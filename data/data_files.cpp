@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "app/shell.h"
 #include "platform/errors.h"
@@ -34,10 +35,24 @@ ScheduleBlock block_from(const std::vector<std::uint8_t>& bytes) {
   return block;
 }
 
+// Typed names may lead into a folder below the working directory, never out
+// of it: no absolute name and no ".." step, as for a save.
+bool inside_working_directory(std::string_view name) {
+  if (name.starts_with('/')) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    if (name.substr(start, slash - start) == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 // The bytes a layout needs, or nothing when the file is missing or short. The
 // trailing mark is not needed.
 std::optional<std::vector<std::uint8_t>> read_at_least(Session& s, const std::string& name,
                                                        std::size_t needed) {
+  if (!inside_working_directory(name)) return std::nullopt;
   auto bytes = s.platform.disc.read_file(name, needed);
   if (!bytes || bytes->size() < needed) return std::nullopt;
   return bytes;
@@ -59,10 +74,12 @@ constexpr std::array<ScreenText, 2> kDiscFaultMessage = {{
     {23, 12, " called up a file  which does not exist", kBlackOnGreen},
 }};
 
-void message_with_prompt(Session& s, std::span<const ScreenText> texts) {
+// The file name message turns back to black on white before its prompt; the
+// disc fault message does not, so its prompt stands in green like its lines.
+void message_with_prompt(Session& s, std::span<const ScreenText> texts, bool white_prompt) {
   clear_rows(s, 17);
   draw_texts(s, texts);
-  set_colour(s, kBlackOnWhite);
+  if (white_prompt) set_colour(s, kBlackOnWhite);
   press_any_key(s);
   clear_rows(s, 17);
 }
@@ -121,11 +138,11 @@ std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const st
 }
 
 void file_name_message(Session& s) {
-  message_with_prompt(s, kFileNameMessage);
+  message_with_prompt(s, kFileNameMessage, true);
 }
 
 void disc_fault_message(Session& s) {
-  message_with_prompt(s, kDiscFaultMessage);
+  message_with_prompt(s, kDiscFaultMessage, false);
 }
 
 }  // namespace lampcom

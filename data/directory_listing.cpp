@@ -15,6 +15,10 @@ constexpr int kLines = 36;      // what the listing keeps
 constexpr int kPageLines = 16;  // rows 3 to 18
 constexpr int kEntriesPerLine = 5;
 constexpr std::string_view kEntryGap = "    ";
+// No file has a name this long. Keys beyond it are let go unseen, since each
+// key redraws the whole name: a pasted blob would keep the editor busy for
+// minutes.
+constexpr std::size_t kMaxTypedName = 1024;
 
 // The control data files of the 1980s, 1990s and 2000s, then the partial files.
 constexpr std::array<std::string_view, 5> kListingPatterns = {"*.?8?", "*.?9?", "*.?0?", "*.SCH",
@@ -132,6 +136,7 @@ std::string read_file_name(Session& s) {
     }
     // RETURN ends the name; written out it only moved the cursor on.
     const bool done = key == keys::kReturn;
+    if (!done && key != keys::kBackspace && name.size() + key.size() > kMaxTypedName) continue;
     if (key == keys::kBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {

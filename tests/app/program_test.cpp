@@ -141,6 +141,16 @@ TEST(Clock, AMachineClockIn1980GivesThe1stOfJanuary1991AndIsNotSet) {
   EXPECT_EQ(h.session.state.working_date_text, "01:01:91");
 }
 
+TEST(Clock, OnceMovedOnTo1991TheDateGoesOnThroughAReinitialisation) {
+  Harness h(DateTime{1980, 3, 1, 9, 15, 0, 0});
+  h.type("x");
+  h.idle(std::chrono::hours(48));
+  h.type("11y");  // a complete build clears all data first
+  h.run_program();
+  EXPECT_EQ(h.session.state.todays_date_text, "03:01:91");
+  EXPECT_EQ(h.clock.now().year, 1980);
+}
+
 TEST(Clock, AnyOtherYearIsLeftAlone) {
   Harness h(DateTime{1999, 3, 1, 9, 15, 0, 0});
   h.type("x");

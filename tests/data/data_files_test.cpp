@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/shell.h"
 #include "tests/fakes/harness.h"
 
@@ -95,6 +97,18 @@ TEST(DataFiles, AMissingOrShortFileIsAFailedReadThatCreatesNothing) {
     EXPECT_FALSE(read_control_data_file(s, "NONE.189"));
     EXPECT_TRUE(read_control_data_file(s, "EXACT.189"));
   });
+  // A typed name may lead into a folder below, never out of the directory.
+  std::filesystem::create_directory(h.dir.file("SUB"));
+  h.dir.write("SUB/BELOW.189", Bytes(583, 0x01));
+  const std::string outside = h.dir.file("EXACT.189").string();
+  h.run([&outside](Session& s) {
+    EXPECT_TRUE(read_control_data_file(s, "SUB/BELOW.189"));
+    EXPECT_FALSE(read_control_data_file(s, "SUB/../EXACT.189"));
+    EXPECT_FALSE(read_control_data_file(s, outside));
+    EXPECT_FALSE(read_partial_schedule_file(s, outside));
+    EXPECT_FALSE(read_partial_switch_table_file(s, "../" + outside));
+  });
+  std::filesystem::remove_all(h.dir.file("SUB"));
   EXPECT_EQ(h.dir.names(),
             (std::vector<std::string>{"EXACT.189", "SHORT.189", "SHORT.SCH", "SHORT.TBL"}));
 }
@@ -111,6 +125,7 @@ TEST(DataFiles, TheTwoMessagesOnClearedRowsThenThePrompt) {
   EXPECT_TRUE(h.has_text(21, 1, "or the start month and start year of the SCHEDULE file used"));
   EXPECT_EQ(h.colour(18, 1), kBlackOnGreen);
   EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+  EXPECT_EQ(h.colour(24, 54), kBlackOnWhite);
   h.type(" ");
   EXPECT_EQ(h.wait(), testing::Ended::kReturned);
   EXPECT_EQ(h.text(18), std::string(80, ' '));  // cleared again after the key
@@ -121,6 +136,12 @@ TEST(DataFiles, TheTwoMessagesOnClearedRowsThenThePrompt) {
   EXPECT_TRUE(d.has_text(23, 12, " called up a file  which does not exist"));
   EXPECT_EQ(d.colour(23, 12), kBlackOnGreen);
   EXPECT_TRUE(d.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+  // No turn back to black on white before this prompt: it stands in green.
+  EXPECT_EQ(d.colour(24, 54), kBlackOnGreen);
+  d.type(" ");
+  d.wait();
+  EXPECT_EQ(d.text(22), std::string(80, ' '));
+  EXPECT_EQ(d.colour(22, 12), kBlackOnWhite);
 }
 
 }  // namespace

@@ -135,6 +135,17 @@ TEST(FileNameLineEditor, UpperCasesAndEditsWithoutMeaningForQOrH) {
   EXPECT_EQ(h.session.state.help_switch, 0);
 }
 
+TEST(FileNameLineEditor, APastedBlobStopsAtTheLongestNameThatCouldBeAFile) {
+  Harness h;
+  h.type(std::string(5000, 'a'));
+  h.keys({keys::kBackspace});
+  h.type("b");
+  h.keys({keys::kReturn});
+  std::string name;
+  EXPECT_EQ(h.run([&](Session& s) { name = read_file_name(s); }), Ended::kReturned);
+  EXPECT_EQ(name, std::string(1023, 'A') + "B");
+}
+
 TEST(FileNameLineEditor, ReturnAloneGivesAnEmptyName) {
   Harness h;
   h.session.state.entered_file_name = "OLD.189";
