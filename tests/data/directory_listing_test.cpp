@@ -48,10 +48,22 @@ TEST(DirectoryListing, GroupedByDecadeThenPartialFilesOnOneRow) {
   EXPECT_EQ(h.colour(2, 1), kBlackOnGreen);
   EXPECT_TRUE(h.has_text(5, 10, " sorting your files into date and alphabetical order "));
   EXPECT_EQ(h.session.directory.patterns[1], "*.?8?");
-  EXPECT_EQ(h.session.directory.patterns[5], "*.TBL");
+  EXPECT_EQ(h.session.directory.patterns[3], "*.?0?");
+  EXPECT_EQ(h.session.directory.patterns[12], "*.TBL");
   EXPECT_TRUE(h.session.directory.page_keys_enabled);
   EXPECT_TRUE(h.dir.exists("PROG.EXE"));
   EXPECT_FALSE(h.dir.exists("INDEX"));
+}
+
+TEST(DirectoryListing, FilesOfTheYears2010To2079FollowTheirDecadesInOrder) {
+  // A schedule for today must be listed: SCHOOL.926 is September 2026.
+  Harness h;
+  make_files(h, {"SCHOOL.926", "OLD.991", "AUTUMN.SCH", "NORTH.A79", "WEST.B15", "EAST.100",
+                 "OLD.189"});
+  build(h);
+  EXPECT_EQ(h.session.directory.lines[1],
+            "OLD     .189    OLD     .991    EAST    .100    WEST    .B15    SCHOOL  .926");
+  EXPECT_EQ(h.session.directory.lines[2], "NORTH   .A79    AUTUMN  .SCH    ");
 }
 
 TEST(DirectoryListing, NamesAreTakenAsDosSeesThem) {
