@@ -8,8 +8,12 @@
 
 namespace lampcom {
 
-inline void make_recovery_current(Session& s, Recovery r) { s.recovery = r; }
-inline void switch_recovery_off(Session& s) { s.recovery = Recovery::kNone; }
+inline void make_recovery_current(Session& s, Recovery r) {
+  s.recovery = r;
+}
+inline void switch_recovery_off(Session& s) {
+  s.recovery = Recovery::kNone;
+}
 
 // Runs the current recovery for a fault that reached the main menu loop: its
 // message, then the place where it continues. With no recovery current the

@@ -58,8 +58,8 @@ struct SharedState {
 
 // The directory listing and the file pattern list; entries count from 1.
 struct DirectoryState {
-  std::array<std::string, 37> lines;       // 1..36
-  std::array<std::string, 31> patterns;    // 1..30
+  std::array<std::string, 37> lines;     // 1..36
+  std::array<std::string, 31> patterns;  // 1..30
   bool page_keys_enabled = false;
 };
 
@@ -69,7 +69,7 @@ struct EditorState {
   int working_month = 1;
   int working_year = 91;
   int month_length = 31;
-  int held_hour = 0;    // 0 until the first time entry: it then reads the clock
+  int held_hour = 0;  // 0 until the first time entry: it then reads the clock
   int held_minute = 0;
   std::array<int, 7> week_profile{};  // Monday .. Sunday
   bool profile_method = false;        // false: single switch table option

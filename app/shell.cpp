@@ -47,7 +47,9 @@ void draw_texts(Session& s, std::span<const ScreenText> texts) {
   for (const auto& t : texts) write_at(s, t.row, t.col, t.text, t.colour, t.line_end);
 }
 
-void set_colour(Session& s, ColourPair c) { s.screen().colour(c); }
+void set_colour(Session& s, ColourPair c) {
+  s.screen().colour(c);
+}
 
 void write_at(Session& s, int row, int col, std::string_view text, bool line_end) {
   auto& scr = s.screen();
@@ -63,7 +65,9 @@ void write_at(Session& s, int row, int col, std::string_view text, ColourPair c,
   write_at(s, row, col, text, line_end);
 }
 
-void clear_screen(Session& s) { s.screen().cls(); }
+void clear_screen(Session& s) {
+  s.screen().cls();
+}
 
 const std::string& key_wait(Session& s) {
   for (;;) {
@@ -121,25 +125,39 @@ void help_indicator(Session& s) {
   set_colour(s, kBlackOnWhite);
 }
 
-void sub_menu_frame(Session& s) { menu_frame(s, 5); }
-void main_menu_frame(Session& s) { menu_frame(s, 6); }
+void sub_menu_frame(Session& s) {
+  menu_frame(s, 5);
+}
+void main_menu_frame(Session& s) {
+  menu_frame(s, 6);
+}
 
 void clear_rows(Session& s, int first_row) {
   set_colour(s, kBlackOnWhite);
   for (int r = first_row; r <= 24; ++r) write_at(s, r, 1, std::string(79, ' '), false);
 }
 
-void start_up_tone(Session& s) { play(s, timing::kStartUpNotes, timing::kStartUpPause); }
-void save_tone(Session& s) { play(s, timing::kSaveNotes, timing::kSavePause); }
-void warning_tone(Session& s) { play(s, timing::kWarningNotes, timing::kWarningPause); }
+void start_up_tone(Session& s) {
+  play(s, timing::kStartUpNotes, timing::kStartUpPause);
+}
+void save_tone(Session& s) {
+  play(s, timing::kSaveNotes, timing::kSavePause);
+}
+void warning_tone(Session& s) {
+  play(s, timing::kWarningNotes, timing::kWarningPause);
+}
 
-void pause(Session& s, int counts) { s.platform.clock.sleep(timing::idle(counts)); }
+void pause(Session& s, int counts) {
+  s.platform.clock.sleep(timing::idle(counts));
+}
 
 int key_value(const std::string& key) {
   if (key.size() == 1 && std::isdigit(static_cast<unsigned char>(key[0]))) return key[0] - '0';
   return 0;
 }
 
-bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }
+bool is_yes(const std::string& key) {
+  return key == "Y" || key == "y";
+}
 
 }  // namespace lampcom

@@ -72,12 +72,18 @@ constexpr std::array<ScreenText, 8> kMenu4Texts = {{
 
 // Storage of their own: not shared with any other text.
 constexpr std::array<ScreenText, 6> kMenu4Notice = {{
-    {18, 9, " YOU SHOULD NOT PRESS ANY OF THESE OPTIONS UNTIL                  ", kBlackOnGreen, false},
-    {19, 9, " The PSION Comms cable is connected and ORGCOM  running on PSION  ", kBlackOnGreen, false},
-    {20, 9, " with the L.C.D display showing 'UNDER PC CONTROL'...'Using PAK N:", kBlackOnGreen, false},
-    {21, 9, "                                                                  ", kBlackOnGreen, false},
-    {22, 9, " This software will advise on the PSION  configuration and the    ", kBlackOnGreen, false},
-    {23, 9, " remaining space for DATAFILES when using one of the above options", kBlackOnGreen, false},
+    {18, 9, " YOU SHOULD NOT PRESS ANY OF THESE OPTIONS UNTIL                  ", kBlackOnGreen,
+     false},
+    {19, 9, " The PSION Comms cable is connected and ORGCOM  running on PSION  ", kBlackOnGreen,
+     false},
+    {20, 9, " with the L.C.D display showing 'UNDER PC CONTROL'...'Using PAK N:", kBlackOnGreen,
+     false},
+    {21, 9, "                                                                  ", kBlackOnGreen,
+     false},
+    {22, 9, " This software will advise on the PSION  configuration and the    ", kBlackOnGreen,
+     false},
+    {23, 9, " remaining space for DATAFILES when using one of the above options", kBlackOnGreen,
+     false},
 }};
 
 constexpr std::array<ScreenText, 8> kMenu5Texts = {{
@@ -204,8 +210,7 @@ void open_sub_menu(Session& s, int number) {
 
 void construct_new_file(Session& s) {
   clear_screen(s);
-  write_at(s, 15, 1,
-           "N.B. ALL THE CURRENT DATA IN MEMORY WILL BE LOST,DO YOU WISH TO PROCEED Y/N",
+  write_at(s, 15, 1, "N.B. ALL THE CURRENT DATA IN MEMORY WILL BE LOST,DO YOU WISH TO PROCEED Y/N",
            kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   key_wait(s);

@@ -12,8 +12,8 @@ namespace lampcom {
 inline constexpr std::size_t kScheduleBlockSize = 390;
 inline constexpr std::size_t kRecordSize = 48;
 inline constexpr int kTables = 4;
-inline constexpr int kCycles = 8;         // room in a record
-inline constexpr int kEditedCycles = 4;   // what the editor and the views use
+inline constexpr int kCycles = 8;        // room in a record
+inline constexpr int kEditedCycles = 4;  // what the editor and the views use
 
 using ScheduleBlock = std::array<std::uint8_t, kScheduleBlockSize>;
 using SwitchRecord = std::array<std::uint8_t, kRecordSize>;

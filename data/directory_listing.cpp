@@ -23,9 +23,9 @@ constexpr std::size_t kMaxTypedName = 1024;
 // The control data files decade by decade, then the partial files. The PC
 // listed only the 1980s, 1990s and 2000s; the files of the years 2010 to 2079
 // follow in their own decades, so that a schedule for today is listed too.
-constexpr std::array<std::string_view, 12> kListingPatterns = {
-    "*.?8?", "*.?9?", "*.?0?", "*.?1?", "*.?2?", "*.?3?",
-    "*.?4?", "*.?5?", "*.?6?", "*.?7?", "*.SCH", "*.TBL"};
+constexpr std::array<std::string_view, 12> kListingPatterns = {"*.?8?", "*.?9?", "*.?0?", "*.?1?",
+                                                               "*.?2?", "*.?3?", "*.?4?", "*.?5?",
+                                                               "*.?6?", "*.?7?", "*.SCH", "*.TBL"};
 
 constexpr std::array<ScreenText, 2> kPageHeader = {{
     {1, 1, "      These are the CONTROL DATA FILES and partial files on YOUR disc        ",

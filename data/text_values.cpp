@@ -23,10 +23,14 @@ long hex_value(std::string_view text) {
   long value = 0;
   for (char ch : text) {
     int digit;
-    if (ch >= '0' && ch <= '9') digit = ch - '0';
-    else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-    else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-    else break;
+    if (ch >= '0' && ch <= '9')
+      digit = ch - '0';
+    else if (ch >= 'A' && ch <= 'F')
+      digit = ch - 'A' + 10;
+    else if (ch >= 'a' && ch <= 'f')
+      digit = ch - 'a' + 10;
+    else
+      break;
     if (value < 0x1000000) value = value * 16 + digit;
   }
   return value;

@@ -42,7 +42,9 @@ constexpr std::array<char32_t, 256> kTable = {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t byte) { return kTable[byte]; }
+char32_t cp437_to_unicode(std::uint8_t byte) {
+  return kTable[byte];
+}
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -14,6 +14,8 @@ inline const std::string kReturn{"\r"};      // 13
 inline const std::string kBackspace{"\b"};   // 8
 inline const std::string kSpace{" "};
 
-inline bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+inline bool is_extended(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 
 }  // namespace lampcom::keys

@@ -4,7 +4,9 @@
 
 namespace lampcom {
 
-ScreenModel::ScreenModel() { cls(); }
+ScreenModel::ScreenModel() {
+  cls();
+}
 
 void ScreenModel::cls() {
   for (auto& c : cells_) c = Cell{' ', colour_};
@@ -96,7 +98,8 @@ const Cell& ScreenModel::at(int row, int col) const {
 
 std::string ScreenModel::text(int row, int col, int len) const {
   std::string out;
-  for (int c = col; c < col + len && c <= kCols; ++c) out.push_back(static_cast<char>(at(row, c).ch));
+  for (int c = col; c < col + len && c <= kCols; ++c)
+    out.push_back(static_cast<char>(at(row, c).ch));
   return out;
 }
 

@@ -15,26 +15,30 @@ struct Note {
   int ticks;  // PC clock ticks of 1/18.2 s
 };
 
-constexpr milliseconds ticks(int n) { return milliseconds(n * 10000 / 182); }
+constexpr milliseconds ticks(int n) {
+  return milliseconds(n * 10000 / 182);
+}
 
 // One idle count of the original's pause loops. 2 ms keeps the longest pause
 // (the start-up tone's 1000 counts) at two seconds and the blinking prompt
 // readable.
 constexpr milliseconds kIdleCount{2};
-constexpr milliseconds idle(int counts) { return counts * kIdleCount; }
+constexpr milliseconds idle(int counts) {
+  return counts * kIdleCount;
+}
 
 // Eleven notes rising from 1500 Hz to 2500 Hz, then a long pause.
 constexpr std::array<Note, 11> kStartUpNotes = {{{1500, 1},
-                                                  {1600, 1},
-                                                  {1700, 1},
-                                                  {1800, 1},
-                                                  {1900, 1},
-                                                  {2000, 1},
-                                                  {2100, 1},
-                                                  {2200, 1},
-                                                  {2300, 1},
-                                                  {2400, 1},
-                                                  {2500, 1}}};
+                                                 {1600, 1},
+                                                 {1700, 1},
+                                                 {1800, 1},
+                                                 {1900, 1},
+                                                 {2000, 1},
+                                                 {2100, 1},
+                                                 {2200, 1},
+                                                 {2300, 1},
+                                                 {2400, 1},
+                                                 {2500, 1}}};
 constexpr int kStartUpPause = 1000;
 
 constexpr std::array<Note, 2> kSaveNotes = {{{700, 5}, {400, 5}}};

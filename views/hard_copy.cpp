@@ -19,7 +19,8 @@ constexpr std::array<ScreenText, 3> kPromptTexts = {{
 void hard_copy_prompt(Session& s) {
   draw_texts(s, kPromptTexts);
   key_wait(s);
-  if (s.current_key == "p" || s.current_key == "P") s.view.hard_copy_flag = "P";
+  // assign(1, ...) rather than = "P": GCC 12 warns falsely (-Wrestrict) on the literal.
+  if (s.current_key == "p" || s.current_key == "P") s.view.hard_copy_flag.assign(1, 'P');
   s.current_key.clear();
 }
 

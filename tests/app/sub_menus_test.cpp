@@ -68,7 +68,8 @@ TEST(SubMenus, Menu4ShowsItsNoticeInGreen) {
   EXPECT_TRUE(h.has_text(18, 9, " YOU SHOULD NOT PRESS ANY OF THESE OPTIONS UNTIL"));
   EXPECT_TRUE(h.has_text(21, 9, std::string(66, ' ')));
   EXPECT_EQ(h.colour(21, 9), kBlackOnGreen);
-  EXPECT_TRUE(h.has_text(23, 9, " remaining space for DATAFILES when using one of the above options"));
+  EXPECT_TRUE(
+      h.has_text(23, 9, " remaining space for DATAFILES when using one of the above options"));
 }
 
 TEST(SubMenus, Menu5TakesOnlyARealReturnAsReturn) {

@@ -74,7 +74,9 @@ TEST(ControlData, DatesThatAreNotSetPackAsZero) {
 
 TEST(ControlData, SwitchTableRecordsEncodeAndDecode) {
   ControlData d;
-  d.hex_texts[0] = "081500090500" "150000154500";
+  d.hex_texts[0] =
+      "081500090500"
+      "150000154500";
   encode_switch_table_records(d);
   const std::uint8_t expected[12] = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00,
                                      0x15, 0x00, 0x00, 0x15, 0x45, 0x00};

@@ -58,8 +58,8 @@ TEST(DirectoryListing, GroupedByDecadeThenPartialFilesOnOneRow) {
 TEST(DirectoryListing, FilesOfTheYears2010To2079FollowTheirDecadesInOrder) {
   // A schedule for today must be listed: SCHOOL.926 is September 2026.
   Harness h;
-  make_files(h, {"SCHOOL.926", "OLD.991", "AUTUMN.SCH", "NORTH.A79", "WEST.B15", "EAST.100",
-                 "OLD.189"});
+  make_files(
+      h, {"SCHOOL.926", "OLD.991", "AUTUMN.SCH", "NORTH.A79", "WEST.B15", "EAST.100", "OLD.189"});
   build(h);
   EXPECT_EQ(h.session.directory.lines[1],
             "OLD     .189    OLD     .991    EAST    .100    WEST    .B15    SCHOOL  .926");

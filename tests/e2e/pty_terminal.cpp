@@ -7,12 +7,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
-#include <vterm.h>
 
 #include "platform/cp437.h"
 
@@ -22,7 +22,9 @@
 
 namespace lampcom::testing {
 
-std::string lampcom_binary() { return LAMPCOM_BINARY; }
+std::string lampcom_binary() {
+  return LAMPCOM_BINARY;
+}
 
 PtyTerminal::PtyTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
   vt_ = vterm_new(rows, cols);
@@ -149,7 +151,9 @@ void PtyTerminal::resize(int rows, int cols) {
   if (pid_ > 0) ::kill(pid_, SIGWINCH);
 }
 
-void PtyTerminal::kill(int signal) { ::kill(pid_, signal); }
+void PtyTerminal::kill(int signal) {
+  ::kill(pid_, signal);
+}
 
 bool PtyTerminal::terminal_restored() const {
   termios t{};

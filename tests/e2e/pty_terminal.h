@@ -23,7 +23,8 @@ class PtyTerminal {
              const std::vector<std::string>& env = {});
   void send(const std::string& bytes);
   // Reads output until the text is on the screen or the time is up.
-  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool wait_for(const std::string& text,
+                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Reads what has arrived, for at most `timeout`.
   void pump(std::chrono::milliseconds timeout);
   // Row r (1-based) of the terminal's screen, as UTF-8.

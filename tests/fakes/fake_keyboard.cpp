@@ -57,7 +57,9 @@ void FakeKeyboard::mark_stopped() {
   changed_.notify_all();
 }
 
-void FakeKeyboard::close() { set_closed(true); }
+void FakeKeyboard::close() {
+  set_closed(true);
+}
 
 void FakeKeyboard::set_closed(bool closed) {
   std::lock_guard lock(mutex_);

@@ -13,7 +13,9 @@ Harness::Harness(DateTime start)
       disc(dir.path().string()),
       session(Platform{screen, keyboard, clock, speaker, printer, serial, commands, disc}) {}
 
-Harness::~Harness() { stop(); }
+Harness::~Harness() {
+  stop();
+}
 
 void Harness::stop() {
   keyboard.close();
@@ -69,6 +71,8 @@ Ended Harness::run(const std::function<void(Session&)>& operation) {
   });
 }
 
-std::string Harness::dump() const { return dump_screen(screen); }
+std::string Harness::dump() const {
+  return dump_screen(screen);
+}
 
 }  // namespace lampcom::testing

@@ -23,7 +23,8 @@ TempDir::~TempDir() {
 
 void TempDir::write(const std::string& name, const std::vector<unsigned char>& bytes) const {
   std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempDir::write(const std::string& name, const std::string& text) const {
@@ -38,7 +39,8 @@ std::vector<unsigned char> TempDir::read(const std::string& name) const {
 
 std::vector<std::string> TempDir::names() const {
   std::vector<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(path_))
+    out.push_back(e.path().filename());
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -14,11 +14,20 @@ TEST(KeyMapping, TerminalKeysBecomeThePcKeys) {
     std::string key;
   };
   const Case cases[] = {
-      {KEY_UP, keys::kUp},         {KEY_DOWN, keys::kDown},     {KEY_LEFT, keys::kLeft},
-      {KEY_RIGHT, keys::kRight},   {'\r', keys::kReturn},       {'\n', keys::kReturn},
-      {KEY_ENTER, keys::kReturn},  {KEY_BACKSPACE, "\b"},       {127, "\b"},
-      {8, "\b"},                   {' ', " "},                  {'q', "q"},
-      {'7', "7"},                  {KEY_F(1), std::string{'\0', 59}},
+      {KEY_UP, keys::kUp},
+      {KEY_DOWN, keys::kDown},
+      {KEY_LEFT, keys::kLeft},
+      {KEY_RIGHT, keys::kRight},
+      {'\r', keys::kReturn},
+      {'\n', keys::kReturn},
+      {KEY_ENTER, keys::kReturn},
+      {KEY_BACKSPACE, "\b"},
+      {127, "\b"},
+      {8, "\b"},
+      {' ', " "},
+      {'q', "q"},
+      {'7', "7"},
+      {KEY_F(1), std::string{'\0', 59}},
   };
   for (const auto& c : cases) {
     auto key = map_terminal_key(c.code);
