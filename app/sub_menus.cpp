@@ -12,6 +12,7 @@
 #include "data/directory_listing.h"
 #include "data/load_save_delete.h"
 #include "editors/bst_gmt.h"
+#include "editors/larger_build.h"
 #include "editors/schedule_construction.h"
 #include "editors/switch_table_editor.h"
 #include "psion/psion_link.h"
@@ -219,10 +220,7 @@ void construct_new_file(Session& s) {
   clear_all_data(s);
   s.state.complete_build_flag = 1;
   switch_table_editor(s);
-  s.state.complete_build_flag = 1;
-  schedule_construction(s);
-  s.state.complete_build_flag = 1;
-  bst_gmt_routine(s);
+  build_schedule_and_changeover_dates(s);
   clear_screen(s);
   write_at(s, 20, 10, std::string(10, ' '), false);
   write_at(s, 15, 10, "Do you want to save the file you have just built  Y/N");

@@ -10,8 +10,7 @@
 #include "blend/within_row.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
-#include "editors/bst_gmt.h"
-#include "editors/schedule_construction.h"
+#include "editors/larger_build.h"
 #include "editors/switch_table_editor.h"
 
 namespace lampcom {
@@ -178,13 +177,7 @@ void new_schedule_file_option(Session& s) {
   unpack_day_grid(s.data);
   press_any_key(s);
 
-  // The schedule construction lowers the flag once it has its start date, so
-  // it is raised again for the BST/GMT routine: neither checks for data.
-  s.state.complete_build_flag = 1;
-  schedule_construction(s);
-  s.state.complete_build_flag = 1;
-  bst_gmt_routine(s);
-  s.state.complete_build_flag = 0;
+  build_schedule_and_changeover_dates(s);
 
   clear_screen(s);
   write_at(s, 1, 1, "SCHEDULE & BST/GMT construction now complete", kBlackOnGreen);

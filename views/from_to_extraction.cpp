@@ -7,9 +7,8 @@
 #include "app/shell.h"
 #include "data/data_present_check.h"
 #include "data/text_values.h"
-#include "editors/bst_gmt.h"
 #include "editors/calendar.h"
-#include "editors/schedule_construction.h"
+#include "editors/larger_build.h"
 #include "views/hard_copy.h"
 #include "views/month_names.h"
 #include "views/report.h"
@@ -207,13 +206,7 @@ void start_date_recovery(Session& s) {
     if (!is_yes(s.current_key)) restart(s);
     draw_texts(s, kReEntryNotice);
     set_colour(s, kBlackOnWhite);
-    // Each editor is told it is part of a larger build, whatever the one
-    // before left in the flag.
-    s.state.complete_build_flag = 1;
-    schedule_construction(s);
-    s.state.complete_build_flag = 1;
-    bst_gmt_routine(s);
-    s.state.complete_build_flag = 0;
+    build_schedule_and_changeover_dates(s);
     extract_periods(s);
   });
 }
