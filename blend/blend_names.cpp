@@ -2,6 +2,7 @@
 
 #include "data/text_values.h"
 #include "platform/errors.h"
+#include "platform/relative_names.h"
 
 namespace lampcom {
 namespace {
@@ -46,20 +47,12 @@ std::string new_control_file_name(const std::string& typed, const std::string& e
 }
 
 void check_name_for_writing(const std::string& name) {
-  if (name.empty() || name.front() == '/')
+  if (name.empty() || !stays_below_working_directory(name))
     throw DiscError("the name " + name + " does not lie in the working directory");
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t slash = name.find('/', start);
-    const std::string part = name.substr(start, slash == std::string::npos ? slash : slash - start);
-    if (part == "..") throw DiscError("the name " + name + " leaves the working directory");
-    if (slash == std::string::npos) {
-      if (part.empty() || part.front() == '.')
-        throw DiscError("the name " + name + " has no name before its extension");
-      return;
-    }
-    start = slash + 1;
-  }
+  const std::size_t slash = name.find_last_of('/');
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.empty() || last.front() == '.')
+    throw DiscError("the name " + name + " has no name before its extension");
 }
 
 }  // namespace lampcom

@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "platform/errors.h"
+#include "platform/relative_names.h"
 
 namespace lampcom {
 namespace {
@@ -35,24 +36,13 @@ ScheduleBlock block_from(const std::vector<std::uint8_t>& bytes) {
   return block;
 }
 
-// Typed names may lead into a folder below the working directory, never out
-// of it: no absolute name and no ".." step, as for a save.
-bool inside_working_directory(std::string_view name) {
-  if (name.starts_with('/')) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t slash = std::min(name.find('/', start), name.size());
-    if (name.substr(start, slash - start) == "..") return false;
-    start = slash + 1;
-  }
-  return true;
-}
-
 // The bytes a layout needs, or nothing when the file is missing or short. The
 // trailing mark is not needed.
 std::optional<std::vector<std::uint8_t>> read_at_least(Session& s, const std::string& name,
                                                        std::size_t needed) {
-  if (!inside_working_directory(name)) return std::nullopt;
+  // The same rule as for a save; it lives here rather than in the disc because
+  // the help texts are read by their installed, absolute names.
+  if (!stays_below_working_directory(name)) return std::nullopt;
   auto bytes = s.platform.disc.read_file(name, needed);
   if (!bytes || bytes->size() < needed) return std::nullopt;
   return bytes;

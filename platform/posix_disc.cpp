@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/relative_names.h"
 
 namespace lampcom {
 namespace {
@@ -31,17 +32,8 @@ bool holdable(const std::string& name) {
   return !name.empty() && name.find('\0') == std::string::npos;
 }
 
-// A typed name may point into a folder below the working directory, as a DOS
-// path could, but never outside it: no absolute names, no "..".
 bool writable_name(const std::string& name) {
-  if (!holdable(name) || name.starts_with('/')) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t slash = std::min(name.find('/', start), name.size());
-    if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
-    start = slash + 1;
-  }
-  return true;
+  return holdable(name) && stays_below_working_directory(name);
 }
 
 // Makes a rename in the directory last through a power cut.
