@@ -9,6 +9,7 @@
 #include "app/sub_menus.h"
 #include "data/directory_listing.h"
 #include "data/text_values.h"
+#include "editors/calendar.h"
 #include "views/print_all_data.h"
 
 namespace lampcom {
@@ -43,10 +44,6 @@ constexpr std::array<ScreenText, 9> kMainMenuTexts = {{
     {16, 3, "Menu No..6..View, etc. LOG(s) from PSION    (Psion log(s) sent to PC       )"},
     {18, 3, "CHOOSE.....1,2,3,4,5,6 H(elp),Q(uit) or return"},
 }};
-
-std::string date_text(const DateTime& t) {
-  return two_digits(t.day) + ":" + two_digits(t.month) + ":" + two_digits(t.year % 100);
-}
 
 // A PC whose clock was never set reports 1980: the program then works as if
 // it were 1 January 1991, keeping its own offset. Once moved on, the date goes
@@ -105,7 +102,7 @@ void reinitialise(Session& s) {
   clear_directory_lines(s);
   clock_check(s);
   const DateTime t = s.now();
-  s.state.todays_date_text = date_text(t);
+  s.state.todays_date_text = date_text(t.day, t.month, t.year % 100);
   s.state.working_date_text = s.state.todays_date_text;
   s.state.working_time_text = two_digits(t.hour) + ":" + two_digits(t.minute);
   s.state.complete_build_flag = 0;
