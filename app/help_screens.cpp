@@ -24,7 +24,6 @@ constexpr std::uint8_t kDosEndOfFile = 0x1A;
 
 // A notice is one line on its own screen, above the key prompt.
 constexpr int kNoticeRow = 20;
-constexpr std::size_t kNoticeWidth = 79;
 constexpr std::string_view kNoHelpMenu = "There is no help menu: HELP.MEN cannot be found";
 
 struct HelpCommand {
@@ -44,7 +43,7 @@ std::string first_in(Session& s, const std::string& name, const std::vector<std:
 void notice(Session& s, std::string_view line) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
-  write_at(s, kNoticeRow, 1, line.substr(0, kNoticeWidth), kBlackOnGreen);
+  write_at(s, kNoticeRow, 1, within_row(std::string(line), 1), kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   press_any_key(s);
 }

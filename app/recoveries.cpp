@@ -63,9 +63,8 @@ void run_recovery(Session& s, const Fault& fault) {
 
 void report_unhandled_fault(Session& s, const Fault& fault) {
   clear_rows(s, 17);
-  std::string what = std::string(" The operation was stopped: ") + fault.what();
-  if (what.size() > 79) what.resize(79);
-  write_at(s, 20, 1, what, kBlackOnGreen);
+  write_at(s, 20, 1, within_row(std::string(" The operation was stopped: ") + fault.what(), 1),
+           kBlackOnGreen);
   write_at(s, 21, 1, " The data in memory has not been changed", kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   press_any_key(s);

@@ -47,6 +47,11 @@ void draw_texts(Session& s, std::span<const ScreenText> texts) {
   for (const auto& t : texts) write_at(s, t.row, t.col, t.text, t.colour, t.line_end);
 }
 
+std::string within_row(const std::string& text, int col) {
+  const std::size_t room = static_cast<std::size_t>(ScreenModel::kCols - col);
+  return text.size() > room ? text.substr(0, room) : text;
+}
+
 void set_colour(Session& s, ColourPair c) {
   s.screen().colour(c);
 }

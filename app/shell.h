@@ -22,6 +22,10 @@ struct ScreenText {
 };
 void draw_texts(Session& s, std::span<const ScreenText> texts);
 
+// A text cut so that, written from `col`, it stays on its row: however long a
+// name or a message in it, the screen never scrolls.
+std::string within_row(const std::string& text, int col);
+
 // Small drawing helpers over the screen model.
 void set_colour(Session& s, ColourPair c);
 void write_at(Session& s, int row, int col, std::string_view text, bool line_end = true);

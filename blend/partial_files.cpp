@@ -7,7 +7,6 @@
 #include "app/recoveries.h"
 #include "app/shell.h"
 #include "blend/blend_names.h"
-#include "blend/within_row.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "editors/larger_build.h"

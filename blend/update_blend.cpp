@@ -7,7 +7,6 @@
 #include "app/shell.h"
 #include "blend/blend_names.h"
 #include "blend/partial_files.h"
-#include "blend/within_row.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "data/load_save_delete.h"

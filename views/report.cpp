@@ -6,9 +6,7 @@ namespace lampcom {
 
 void printer_fault_message(Session& s, const PrinterError& fault) {
   clear_rows(s, 17);
-  std::string line = std::string(" PRINTER FAULT: ") + fault.what();
-  if (line.size() > 79) line.resize(79);
-  write_at(s, 20, 1, line, kBlackOnGreen);
+  write_at(s, 20, 1, within_row(std::string(" PRINTER FAULT: ") + fault.what(), 1), kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   press_any_key(s);
   clear_rows(s, 17);
