@@ -8,28 +8,25 @@
 namespace lampcom {
 namespace {
 
-constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
-constexpr std::uint8_t kHorizontal = 205, kVertical = 186, kLeftTee = 204, kRightTee = 185;
+// The menu frames are full-width: 78 inside, the sides in columns 1 and 80.
+constexpr int kMenuFrameInside = ScreenModel::kCols - 2;
 
 std::string frame_row(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-  std::string row(80, static_cast<char>(fill));
-  row.front() = static_cast<char>(left);
-  row.back() = static_cast<char>(right);
-  return row;
+  return box_row(kMenuFrameInside, left, fill, right);
 }
 
 void menu_frame(Session& s, int pairs) {
   auto& scr = s.screen();
-  scr.print(frame_row(kTopLeft, kHorizontal, kTopRight));
-  scr.print(frame_row(kVertical, ' ', kVertical));
-  scr.print(frame_row(kVertical, ' ', kVertical));
-  scr.print(frame_row(kLeftTee, kHorizontal, kRightTee));
+  scr.print(frame_row(kBoxTopLeft, kBoxHorizontal, kBoxTopRight));
+  scr.print(frame_row(kBoxVertical, ' ', kBoxVertical));
+  scr.print(frame_row(kBoxVertical, ' ', kBoxVertical));
+  scr.print(frame_row(kBoxLeftTee, kBoxHorizontal, kBoxRightTee));
   for (int i = 0; i < pairs; ++i) {
-    scr.print(frame_row(kVertical, ' ', kVertical));
-    scr.print(frame_row(kLeftTee, kHorizontal, kRightTee));
+    scr.print(frame_row(kBoxVertical, ' ', kBoxVertical));
+    scr.print(frame_row(kBoxLeftTee, kBoxHorizontal, kBoxRightTee));
   }
-  scr.print(frame_row(kVertical, ' ', kVertical));
-  scr.print_line(frame_row(kBottomLeft, kHorizontal, kBottomRight));
+  scr.print(frame_row(kBoxVertical, ' ', kBoxVertical));
+  scr.print_line(frame_row(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight));
 }
 
 std::chrono::milliseconds until_next_second(const DateTime& t) {
@@ -45,6 +42,13 @@ void play(Session& s, std::span<const timing::Note> notes, int pause_counts) {
 
 void draw_texts(Session& s, std::span<const ScreenText> texts) {
   for (const auto& t : texts) write_at(s, t.row, t.col, t.text, t.colour, t.line_end);
+}
+
+std::string box_row(int inside, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
+  std::string row(static_cast<std::size_t>(inside) + 2, static_cast<char>(fill));
+  row.front() = static_cast<char>(left);
+  row.back() = static_cast<char>(right);
+  return row;
 }
 
 std::string within_row(const std::string& text, int col) {

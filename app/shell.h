@@ -4,6 +4,7 @@
 // line, the menu frames, clearing rows, the tones and the pause.
 
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ struct ScreenText {
   bool line_end = true;
 };
 void draw_texts(Session& s, std::span<const ScreenText> texts);
+
+// The double-line box characters of code page 437.
+inline constexpr std::uint8_t kBoxTopLeft = 201, kBoxTopRight = 187, kBoxBottomLeft = 200,
+                              kBoxBottomRight = 188, kBoxHorizontal = 205, kBoxVertical = 186,
+                              kBoxLeftTee = 204, kBoxRightTee = 185;
+// One row of a box: `left`, `inside` times `fill`, `right`.
+std::string box_row(int inside, std::uint8_t left, std::uint8_t fill, std::uint8_t right);
 
 // A text cut so that, written from `col`, it stays on its row: however long a
 // name or a message in it, the screen never scrolls.

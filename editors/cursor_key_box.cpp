@@ -25,20 +25,18 @@ constexpr std::array<ScreenText, 4> kTimeTexts = {{
     {22, 55, "Press RETURN to copy", kBlackOnGreen},
 }};
 
-std::string box_row(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-  std::string row(kInside + 2, static_cast<char>(fill));
-  row.front() = static_cast<char>(left);
-  row.back() = static_cast<char>(right);
-  return row;
+std::string key_box_row(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
+  return box_row(kInside, left, fill, right);
 }
 
 }  // namespace
 
 void draw_cursor_key_box(Session& s, BoxKind kind) {
   set_colour(s, kBlackOnWhite);
-  write_at(s, kTop, kLeft, box_row(201, 205, 187));
-  for (int r = kTop + 1; r < kBottom; ++r) write_at(s, r, kLeft, box_row(186, ' ', 186));
-  write_at(s, kBottom, kLeft, box_row(200, 205, 188));
+  write_at(s, kTop, kLeft, key_box_row(kBoxTopLeft, kBoxHorizontal, kBoxTopRight));
+  for (int r = kTop + 1; r < kBottom; ++r)
+    write_at(s, r, kLeft, key_box_row(kBoxVertical, ' ', kBoxVertical));
+  write_at(s, kBottom, kLeft, key_box_row(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight));
   draw_texts(s, kind == BoxKind::kDate ? std::span<const ScreenText>(kDateTexts)
                                        : std::span<const ScreenText>(kTimeTexts));
   set_colour(s, kBlackOnWhite);

@@ -68,18 +68,17 @@ constexpr std::array<ScreenText, 2> kWeekendTexts = {{
 }};
 
 std::string panel_row(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-  std::string row(kPanelInside + 2, static_cast<char>(fill));
-  row.front() = static_cast<char>(left);
-  row.back() = static_cast<char>(right);
-  return row;
+  return box_row(kPanelInside, left, fill, right);
 }
 
 // Ten rows from row r+1, columns 4-70; the last without a line end, so the
 // lower panel (r = 14) does not scroll the screen.
 void boxed_panel(Session& s, int r) {
-  write_at(s, r + 1, kPanelLeft, panel_row(201, 205, 187));
-  for (int row = r + 2; row <= r + 9; ++row) write_at(s, row, kPanelLeft, panel_row(186, ' ', 186));
-  write_at(s, r + 10, kPanelLeft, panel_row(200, 205, 188), false);
+  write_at(s, r + 1, kPanelLeft, panel_row(kBoxTopLeft, kBoxHorizontal, kBoxTopRight));
+  for (int row = r + 2; row <= r + 9; ++row)
+    write_at(s, row, kPanelLeft, panel_row(kBoxVertical, ' ', kBoxVertical));
+  write_at(s, r + 10, kPanelLeft, panel_row(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight),
+           false);
 }
 
 void blank_rows_20_to_22(Session& s) {

@@ -28,10 +28,7 @@ constexpr std::array<ScreenText, 4> kInstructionLines = {{
 }};
 
 std::string frame_row(std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-  std::string row(kFrameInside + 2, static_cast<char>(fill));
-  row.front() = static_cast<char>(left);
-  row.back() = static_cast<char>(right);
-  return row;
+  return box_row(kFrameInside, left, fill, right);
 }
 
 int time_row(int cycle, Edge edge) {
@@ -45,12 +42,15 @@ bool is_key(const std::string& key, char upper) {
 void draw_table_screen(Session& s, int table) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
-  write_at(s, 2, 1, std::string(kFrameCol - 1, ' ') + frame_row(201, 205, 187));
+  write_at(s, 2, 1,
+           std::string(kFrameCol - 1, ' ') + frame_row(kBoxTopLeft, kBoxHorizontal, kBoxTopRight));
   for (int r = 3; r <= 16; ++r) {
     const bool divider = r == 5 || r == 8 || r == 11 || r == 14;
-    write_at(s, r, kFrameCol, divider ? frame_row(204, 205, 185) : frame_row(186, ' ', 186));
+    write_at(s, r, kFrameCol,
+             divider ? frame_row(kBoxLeftTee, kBoxHorizontal, kBoxRightTee)
+                     : frame_row(kBoxVertical, ' ', kBoxVertical));
   }
-  write_at(s, 17, kFrameCol, frame_row(200, 205, 188));
+  write_at(s, 17, kFrameCol, frame_row(kBoxBottomLeft, kBoxHorizontal, kBoxBottomRight));
   for (int c = 1; c <= kEditedCycles; ++c) {
     write_at(s, time_row(c, kOn), 22,
              "SWITCH CYCLE" + number_field(c) + " " + " ON" + "............");
