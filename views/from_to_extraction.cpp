@@ -16,7 +16,6 @@
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kPrintedHeading = "      CONTROL DATA FILE :-";
 constexpr std::string_view kScreenArrow = "---------------->TO  ";
 constexpr std::string_view kPaperArrow = "--------------->TO  ";
 // The walk has used up the twelve months of 32 slots once it passes this.
@@ -189,9 +188,7 @@ void from_to_extraction(Session& s) {
   printed_report(s, [&s] {
     if (hard_copy(s)) {
       s.printer.print_line();
-      s.printer.print(kPrintedHeading);
-      s.printer.print_line(s.state.entered_file_name);
-      s.printer.print_line();
+      print_file_heading(s);
     }
     extract_periods(s);
   });

@@ -12,6 +12,12 @@ void printer_fault_message(Session& s, const PrinterError& fault) {
   clear_rows(s, 17);
 }
 
+void print_file_heading(Session& s) {
+  s.printer.print("      CONTROL DATA FILE :-");
+  s.printer.print_line(s.state.entered_file_name);
+  s.printer.print_line();
+}
+
 void printed_report(Session& s, const std::function<void()>& body) {
   if (s.view.report_open) {
     body();  // part of a larger report, which ends it

@@ -13,6 +13,10 @@ namespace lampcom {
 
 void printed_report(Session& s, const std::function<void()>& body);
 
+// Every printed report names its file the same way: the heading with the
+// entered file name, then an empty line.
+void print_file_heading(Session& s);
+
 // " PRINTER FAULT: ..." on row 20, then `press any key`.
 void printer_fault_message(Session& s, const PrinterError& fault);
 

@@ -12,7 +12,6 @@
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kPrintedHeading = "      CONTROL DATA FILE :-";
 constexpr std::string_view kAsteriskNote =
     "The asterisk '*' follows the START DATE of the CONTROL DATA FILE:--";
 // The last digit of each day number, each followed by a blank; a month of n
@@ -121,9 +120,7 @@ void show_schedule(Session& s) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
   if (hard_copy(s)) {
-    s.printer.print(kPrintedHeading);
-    s.printer.print_line(s.state.entered_file_name);
-    s.printer.print_line();
+    print_file_heading(s);
     s.printer.print(kAsteriskNote);
     s.printer.print_line(s.state.data_file_name);
     s.printer.print_line();

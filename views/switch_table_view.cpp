@@ -9,7 +9,6 @@
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kPrintedHeading = "      CONTROL DATA FILE :-";
 constexpr std::string_view kTimeUnits = "        HHMMSS     ";  // 19 columns a table
 
 int table_column(int table) {
@@ -37,9 +36,7 @@ void draw_tables(Session& s) {
   clear_screen(s);
   write_at(s, 4, 20, "CONTROL DATA FILE :-" + s.state.entered_file_name, kBlackOnGreen);
   if (paper) {
-    s.printer.print(kPrintedHeading);
-    s.printer.print_line(s.state.entered_file_name);
-    s.printer.print_line();
+    print_file_heading(s);
     s.printer.print("    ");
   }
   set_colour(s, kBlackOnWhite);
