@@ -115,12 +115,8 @@ std::string find_help_program(Session& s, const std::string& name) {
 }
 
 void help_menu(Session& s) {
-  std::optional<std::vector<std::uint8_t>> menu =
-      s.platform.disc.read_file(std::string(kHelpMenuFile), kHelpMenuMaxBytes);
-  if (!menu) {
-    const std::string path = first_in(s, std::string(kHelpMenuFile), s.help_paths.text_dirs);
-    if (!path.empty()) menu = s.platform.disc.read_file(path, kHelpMenuMaxBytes);
-  }
+  const std::optional<std::vector<std::uint8_t>> menu =
+      s.platform.disc.read_file(find_help_text(s, std::string(kHelpMenuFile)), kHelpMenuMaxBytes);
   if (!menu) {
     notice(s, kNoHelpMenu);
   } else {
