@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell.h"
 #include "platform/errors.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {
@@ -30,15 +30,6 @@ struct HelpCommand {
   std::string program;
   std::vector<std::string> args;
 };
-
-std::string first_in(Session& s, const std::string& name, const std::vector<std::string>& dirs) {
-  for (const auto& dir : dirs) {
-    if (dir.empty()) continue;
-    const std::string path = dir.back() == '/' ? dir + name : dir + "/" + name;
-    if (s.platform.disc.exists(path)) return path;
-  }
-  return {};
-}
 
 void notice(Session& s, std::string_view line) {
   set_colour(s, kBlackOnWhite);
@@ -101,18 +92,6 @@ std::optional<HelpCommand> command_for_key(Session& s, const std::string& key) {
 }
 
 }  // namespace
-
-std::string find_help_text(Session& s, const std::string& name) {
-  if (s.platform.disc.exists(name)) return name;
-  const std::string found = first_in(s, name, s.help_paths.text_dirs);
-  return found.empty() ? name : found;
-}
-
-std::string find_help_program(Session& s, const std::string& name) {
-  if (s.platform.disc.exists(name)) return "./" + name;
-  const std::string found = first_in(s, name, s.help_paths.program_dirs);
-  return found.empty() ? name : found;
-}
 
 void help_menu(Session& s) {
   const std::optional<std::vector<std::uint8_t>> menu =

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "app/program.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
 #include "platform/printer.h"
@@ -79,7 +79,7 @@ int main() {
                                 [&terminal] { terminal.resume(); });
     PosixDisc disc(".");
 
-    Session session(Platform{screen, terminal, clock, speaker, *printer, serial, commands, disc});
+    Session session(Platform{screen, terminal, terminal, clock, speaker, *printer, serial, commands, disc});
     session.help_paths = help_paths();
     run_program(session);
     terminal.present();

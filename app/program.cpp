@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "app/control.h"
+#include "shell/control.h"
 #include "app/help_screens.h"
 #include "app/recoveries.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "app/sub_menus.h"
 #include "data/directory_listing.h"
-#include "data/text_values.h"
-#include "editors/calendar.h"
+#include "model/text_values.h"
+#include "model/calendar.h"
 #include "views/print_all_data.h"
 
 namespace lampcom {
@@ -116,10 +116,6 @@ void reinitialise(Session& s) {
 
 void clear_all_data(Session& s) {
   reinitialise(s);
-}
-
-void restart(Session&) {
-  throw RestartProgram{};
 }
 
 void welcome_screen(Session& s) {

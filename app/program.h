@@ -2,7 +2,8 @@
 // The spine: start-up, re-initialisation, the welcome screen and the main
 // menu loop.
 
-#include "app/session.h"
+#include "shell/recovery.h"
+#include "shell/session.h"
 
 namespace lampcom {
 
@@ -14,8 +15,6 @@ void run_program(Session& s);
 void reinitialise(Session& s);
 // Empties the data in memory and returns to the caller (sub-menu 1 option 1).
 void clear_all_data(Session& s);
-// Empties the data and goes back to the welcome screen: never returns.
-[[noreturn]] void restart(Session& s);
 
 // The welcome screen and the main menu, as `restart` continues them.
 void welcome_screen(Session& s);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/program.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "app/sub_menus.h"
 #include "blend/update_blend.h"
 #include "data/data_files.h"

@@ -3,17 +3,11 @@
 // in progress and the current recovery shows its message and decides where
 // the program goes on.
 
-#include "app/session.h"
 #include "platform/errors.h"
+#include "shell/recovery.h"
+#include "shell/session.h"
 
 namespace lampcom {
-
-inline void make_recovery_current(Session& s, Recovery r) {
-  s.recovery = r;
-}
-inline void switch_recovery_off(Session& s) {
-  s.recovery = Recovery::kNone;
-}
 
 // Runs the current recovery for a fault that reached the main menu loop: its
 // message, then the place where it continues. With no recovery current the

@@ -6,7 +6,7 @@
 #include "app/help_screens.h"
 #include "app/program.h"
 #include "app/recoveries.h"
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "blend/partial_files.h"
 #include "blend/update_blend.h"
 #include "data/directory_listing.h"

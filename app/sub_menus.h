@@ -2,7 +2,7 @@
 // Sub-menus 1 to 5, which route to the operations of the other subsystems,
 // and the chain that builds a completely new control data file.
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -1,6 +1,6 @@
 #include "blend/blend_names.h"
 
-#include "data/text_values.h"
+#include "model/text_values.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 

@@ -4,8 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "app/recoveries.h"
-#include "app/shell.h"
+#include "platform/errors.h"
+#include "shell/recovery.h"
+#include "shell/shell.h"
 #include "blend/blend_names.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"

@@ -2,7 +2,7 @@
 // Options 1 and 2 of sub-menu 5: a new schedule or a new set of switch tables
 // built on its own and kept in a partial file (.SCH or .TBL).
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

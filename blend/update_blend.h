@@ -3,7 +3,7 @@
 // from a partial schedule file, and new control data files made from a
 // partial schedule file and a partial switch table file.
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

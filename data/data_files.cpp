@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 

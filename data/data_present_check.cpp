@@ -1,6 +1,6 @@
 #include "data/data_present_check.h"
 
-#include "app/shell.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "data/dos_names.h"
 #include "platform/keys.h"
 

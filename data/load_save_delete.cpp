@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/recoveries.h"
-#include "app/shell.h"
+#include "shell/recovery.h"
+#include "shell/shell.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
-#include "data/text_values.h"
+#include "model/text_values.h"
 #include "platform/errors.h"
 
 namespace lampcom {

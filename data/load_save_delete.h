@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "data/text_values.h"
-#include "editors/calendar.h"
+#include "model/text_values.h"
+#include "model/calendar.h"
 #include "editors/date_entry.h"
 #include "editors/schedule_construction.h"
 

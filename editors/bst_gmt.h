@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -2,7 +2,7 @@
 // The boxed panel at rows 17-23, columns 53-76 in which a date or a time is
 // set with the cursor keys.
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/shell.h"
-#include "data/text_values.h"
-#include "editors/calendar.h"
+#include "shell/shell.h"
+#include "model/text_values.h"
+#include "model/calendar.h"
 #include "editors/cursor_key_box.h"
 #include "editors/switch_table_editor.h"
 #include "platform/keys.h"

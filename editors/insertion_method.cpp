@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
-#include "data/text_values.h"
+#include "shell/shell.h"
+#include "model/text_values.h"
 #include "platform/keys.h"
 
 namespace lampcom {

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "data/text_values.h"
-#include "editors/calendar.h"
+#include "model/text_values.h"
+#include "model/calendar.h"
 #include "editors/date_entry.h"
 #include "editors/insertion_method.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "data/text_values.h"
+#include "model/text_values.h"
 #include "editors/date_entry.h"
 #include "platform/keys.h"
 

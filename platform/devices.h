@@ -14,6 +14,17 @@
 
 namespace lampcom {
 
+// The terminal as the operator sees it. The program draws into the screen
+// model at will; present() brings the terminal up to date with the model.
+// Every wait (a key, a pause, a tone, the serial line, a printer job, a
+// program run) presents first, so what the terminal shows while the program
+// waits is what it drew before.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void present() = 0;
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -72,6 +83,9 @@ class SerialPort {
   virtual std::vector<std::uint8_t> read_exact(std::size_t count,
                                                std::chrono::milliseconds timeout) = 0;
   virtual std::size_t bytes_waiting() = 0;
+  // Returns when every byte written has left the port; throws SerialError
+  // when it cannot.
+  virtual void drain() {}
 };
 
 class CommandRunner {

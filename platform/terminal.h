@@ -19,7 +19,7 @@ struct TerminalSignal {
   int signal;
 };
 
-class Terminal : public Keyboard {
+class Terminal : public Keyboard, public Display {
  public:
   explicit Terminal(ScreenModel& model);
   ~Terminal() override;
@@ -29,7 +29,7 @@ class Terminal : public Keyboard {
   // Shows the model, then waits for a key.
   std::string read_key(std::optional<std::chrono::milliseconds> timeout) override;
   // Pushes what changed in the model to the terminal.
-  void present();
+  void present() override;
   // Hands the terminal to another program and takes it back.
   void suspend();
   void resume();

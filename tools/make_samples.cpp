@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/control_data.h"
+#include "model/control_data.h"
 #include "data/data_files.h"
 
 namespace {

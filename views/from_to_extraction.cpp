@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "app/program.h"
-#include "app/recoveries.h"
-#include "app/shell.h"
+#include "platform/errors.h"
+#include "shell/recovery.h"
+#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "data/text_values.h"
-#include "editors/calendar.h"
+#include "model/text_values.h"
+#include "model/calendar.h"
 #include "editors/larger_build.h"
 #include "views/hard_copy.h"
 #include "views/month_names.h"

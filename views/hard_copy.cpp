@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

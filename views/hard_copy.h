@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -1,6 +1,6 @@
 #include "views/report.h"
 
-#include "app/shell.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 

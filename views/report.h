@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/session.h"
+#include "shell/session.h"
 #include "platform/errors.h"
 
 namespace lampcom {

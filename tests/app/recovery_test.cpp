@@ -44,7 +44,7 @@ struct FaultyProgram {
   Harness h;
   FaultingDisc disc{h.disc};
   Session s{
-      Platform{h.screen, h.keyboard, h.clock, h.speaker, h.printer, h.serial, h.commands, disc}};
+      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, h.printer, h.serial, h.commands, disc}};
   Ended start() {
     return h.run([this](Session&) { run_program(s); });
   }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/session.h"
+#include "shell/session.h"
 #include "data/directory_listing.h"
 #include "data/dos_names.h"
 #include "tests/fuzz/fuzz_fixture.h"

@@ -71,7 +71,7 @@ std::vector<PauseSeen> run_watching_pauses(Harness& h,
                                            const std::function<void(Session&)>& operation) {
   PauseWatch watch(h.clock, h.screen);
   Session s(
-      Platform{h.screen, h.keyboard, watch, h.speaker, h.printer, h.serial, h.commands, h.disc});
+      Platform{h.model, h.display, h.keyboard, watch, h.speaker, h.printer, h.serial, h.commands, h.disc});
   h.keyboard.set_closed(true);
   try {
     operation(s);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "shell/session.h"
 #include "tests/fakes/harness.h"
 
 namespace lampcom::testing {

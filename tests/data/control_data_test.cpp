@@ -1,6 +1,6 @@
 // The control data model: its two forms, the conversions and the
 // data-present check.
-#include "data/control_data.h"
+#include "model/control_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/shell.h"
+#include "shell/shell.h"
 #include "tests/fakes/harness.h"
 
 namespace lampcom {

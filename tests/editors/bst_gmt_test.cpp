@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "editors/calendar.h"
+#include "model/calendar.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"

@@ -1,5 +1,5 @@
 // Month lengths, weekdays, date keys and the two cursor-key entries.
-#include "editors/calendar.h"
+#include "model/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/control.h"
 #include "app/program.h"
+#include "shell/control.h"
 #include "tests/fakes/screen_dump.h"
 
 namespace lampcom::testing {
@@ -11,7 +11,8 @@ namespace lampcom::testing {
 Harness::Harness(DateTime start)
     : clock(start),
       disc(dir.path().string()),
-      session(Platform{screen, keyboard, clock, speaker, printer, serial, commands, disc}) {}
+      session(Platform{model, display, keyboard, clock, speaker, printer, serial, commands, disc}) {
+}
 
 Harness::~Harness() {
   stop();
@@ -28,6 +29,8 @@ Ended Harness::start(std::function<Ended()> body) {
   stop();
   finished_ = false;
   failure_ = nullptr;
+  display.mark();
+  keys_since_wait_ = false;
   keyboard.start_run();
   thread_ = std::thread([this, body = std::move(body)] {
     Ended result = Ended::kWaiting;
@@ -42,6 +45,9 @@ Ended Harness::start(std::function<Ended()> body) {
     } catch (...) {
       failure_ = std::current_exception();
     }
+    // The end of a run: main presents after the program ends, and the caller
+    // of an operation presents at its next wait.
+    if (!failure_ && result != Ended::kWaiting) display.present();
     result_ = result;
     finished_ = true;
     keyboard.mark_stopped();
@@ -51,6 +57,9 @@ Ended Harness::start(std::function<Ended()> body) {
 
 Ended Harness::wait() {
   keyboard.wait_until_idle();
+  // The program ran up to its next key wait, which presented: the frames
+  // since the first of the keys just taken are there to be looked at.
+  keys_since_wait_ = false;
   if (!finished_) return Ended::kWaiting;
   if (thread_.joinable()) thread_.join();
   if (failure_) std::rethrow_exception(failure_);

@@ -9,7 +9,7 @@
 //   Harness h;
 //   h.type("x1");                // keys to press, in order
 //   h.run_program();             // starts it; returns once it waits for more
-//   EXPECT_TRUE(h.screen.contains("OPTION No. 1 menu"));
+//   EXPECT_TRUE(h.screen.contains("OPTION No. 1 menu"));   // the terminal
 //   h.keys({keys::kReturn});
 //   h.wait();                    // the program carries on with these keys
 //   EXPECT_TRUE(h.has_text(3, 70, "HELPOFF"));
@@ -21,12 +21,13 @@
 #include <string>
 #include <thread>
 
-#include "app/session.h"
 #include "platform/keys.h"
 #include "platform/posix_disc.h"
 #include "platform/screen_model.h"
+#include "shell/session.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_devices.h"
+#include "tests/fakes/fake_display.h"
 #include "tests/fakes/fake_keyboard.h"
 #include "tests/fakes/temp_dir.h"
 
@@ -44,10 +45,22 @@ class Harness {
   explicit Harness(DateTime start = DateTime{2026, 12, 22, 10, 30, 0, 0});
   ~Harness();
 
-  void key(const std::string& k) { keyboard.key(k); }
-  void keys(std::initializer_list<std::string> ks) { keyboard.keys(ks); }
-  void type(std::string_view text) { keyboard.type(text); }
-  void idle(std::chrono::milliseconds d) { keyboard.idle(d); }
+  void key(const std::string& k) {
+    new_keys();
+    keyboard.key(k);
+  }
+  void keys(std::initializer_list<std::string> ks) {
+    new_keys();
+    keyboard.keys(ks);
+  }
+  void type(std::string_view text) {
+    new_keys();
+    keyboard.type(text);
+  }
+  void idle(std::chrono::milliseconds d) {
+    new_keys();
+    keyboard.idle(d);
+  }
 
   // The whole program from its start; returns when it waits for keys or ends.
   Ended run_program();
@@ -57,7 +70,8 @@ class Harness {
   Ended wait();
   bool running() const { return thread_.joinable() && !finished_; }
 
-  // Text and colours of the screen.
+  // Text and colours of the screen as the terminal shows it: the frame
+  // presented last, never the live model.
   std::string text(int row, int col = 1, int len = ScreenModel::kCols) const {
     return screen.text(row, col, len);
   }
@@ -66,8 +80,18 @@ class Harness {
   // The screen as text with its colours marked up (see screen_dump.h).
   std::string dump() const;
 
+  // Whether a text was on the terminal at any moment since the keys of the
+  // last run() or wait(): a message held for a pause, then cleared.
+  bool was_shown(int row, int col, std::string_view t) const {
+    return display.shown_since_mark(row, col, t);
+  }
+  bool was_shown(std::string_view t) const { return display.shown_since_mark(t); }
+
   TempDir dir;
-  ScreenModel screen;
+  // What the program draws into; the tests read `screen`, the terminal.
+  ScreenModel model;
+  FakeDisplay display{model};
+  const ScreenModel& screen = display.frame;
   FakeClock clock;
   FakeKeyboard keyboard{clock};
   FakeSpeaker speaker;
@@ -80,6 +104,13 @@ class Harness {
  private:
   Ended start(std::function<Ended()> body);
   void stop();
+  // The first keys after a wait begin a new set of frames. The program is
+  // idle at that moment, so the frames are not touched from two threads.
+  void new_keys() {
+    if (!keys_since_wait_) display.mark();
+    keys_since_wait_ = true;
+  }
+  bool keys_since_wait_ = false;
 
   std::thread thread_;
   std::atomic<bool> finished_ = false;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/control_data.h"
+#include "model/control_data.h"
 #include "data/data_files.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"

@@ -5,13 +5,14 @@
 
 #include <functional>
 
-#include "app/control.h"
-#include "app/session.h"
+#include "shell/control.h"
+#include "shell/session.h"
 #include "platform/errors.h"
 #include "platform/posix_disc.h"
 #include "platform/screen_model.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_devices.h"
+#include "tests/fakes/fake_display.h"
 #include "tests/fakes/fake_keyboard.h"
 #include "tests/fakes/temp_dir.h"
 
@@ -20,6 +21,7 @@ namespace lampcom::testing {
 struct FuzzFixture {
   TempDir dir;
   ScreenModel screen;
+  FakeDisplay display{screen};
   FakeClock clock{DateTime{1991, 9, 2, 8, 15, 0, 0}};
   FakeKeyboard keyboard{clock};
   FakeSpeaker speaker;
@@ -30,7 +32,7 @@ struct FuzzFixture {
 
   FuzzFixture() { keyboard.set_closed(true); }
   Platform platform() {
-    return Platform{screen, keyboard, clock, speaker, printer, serial, commands, disc};
+    return Platform{screen, display, keyboard, clock, speaker, printer, serial, commands, disc};
   }
   static FuzzFixture& get() {
     static FuzzFixture f;

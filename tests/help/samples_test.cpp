@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/control_data.h"
+#include "model/control_data.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom::testing {

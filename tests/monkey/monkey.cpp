@@ -19,9 +19,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/control.h"
+#include "shell/control.h"
 #include "app/program.h"
-#include "app/session.h"
+#include "shell/session.h"
 #include "platform/keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
@@ -255,8 +255,8 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
   Watcher watcher(h.dir.path(), sandbox.path(), outside);
-  const Platform platform{h.screen,  h.keyboard, h.clock,    h.speaker,
-                          h.printer, h.serial,   h.commands, h.disc};
+  const Platform platform{h.model,   h.display, h.keyboard, h.clock, h.speaker,
+                          h.printer, h.serial,  h.commands, h.disc};
 
   // After Q the program is started again, with a fresh session, on the same
   // directory; the run ends when the keys are used up.

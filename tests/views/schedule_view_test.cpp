@@ -200,7 +200,7 @@ TEST(ScheduleView, PrintedWithHeadingTwoLinesAMonthAndTheChangeoverLine) {
   FilePrinter device(file.string());
   Harness h;
   Session s(
-      Platform{h.screen, h.keyboard, h.clock, h.speaker, device, h.serial, h.commands, h.disc});
+      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial, h.commands, h.disc});
   testing::load_schedule(s, ymd(1991, 9, 1), [](const auto&) { return 1; });
   s.data.block(32 * 9 + 1) = 9;  // 1 October: a glyph on paper too
   s.view.hard_copy_flag = "P";

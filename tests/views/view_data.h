@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/session.h"
+#include "shell/session.h"
 
 namespace lampcom::testing {
 

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "data/control_data.h"
+#include "model/control_data.h"
 #include "platform/devices.h"
 #include "platform/line_printer.h"
+#include "platform/presenting.h"
 #include "platform/screen_model.h"
 
 namespace lampcom {
 
 struct Platform {
   ScreenModel& screen;
+  Display& display;
   Keyboard& keyboard;
   Clock& clock;
   Speaker& speaker;
@@ -106,8 +108,22 @@ struct HelpPaths {
 };
 
 class Session {
+  // The devices as given, each behind a wrapper that presents the screen
+  // before it waits; `platform` below names the wrappers.
+  struct Presenting {
+    explicit Presenting(const Platform& p);
+    PresentingKeyboard keyboard;
+    PresentingClock clock;
+    PresentingSpeaker speaker;
+    PresentingPrinter printer;
+    PresentingSerialPort serial;
+    PresentingCommandRunner commands;
+  } presenting_;
+
  public:
   explicit Session(Platform platform);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   Platform platform;
   LinePrinter printer;

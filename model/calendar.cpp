@@ -1,6 +1,6 @@
-#include "editors/calendar.h"
+#include "model/calendar.h"
 
-#include "data/text_values.h"
+#include "model/text_values.h"
 
 namespace lampcom {
 namespace {

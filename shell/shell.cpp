@@ -1,9 +1,9 @@
-#include "app/shell.h"
+#include "shell/shell.h"
 
 #include <cctype>
 
-#include "app/control.h"
-#include "data/text_values.h"
+#include "model/text_values.h"
+#include "shell/control.h"
 
 namespace lampcom {
 namespace {

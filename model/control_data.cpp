@@ -1,8 +1,8 @@
-#include "data/control_data.h"
+#include "model/control_data.h"
 
 #include <cstdio>
 
-#include "data/text_values.h"
+#include "model/text_values.h"
 
 namespace lampcom {
 namespace {

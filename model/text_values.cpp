@@ -1,4 +1,4 @@
-#include "data/text_values.h"
+#include "model/text_values.h"
 
 #include <cctype>
 
