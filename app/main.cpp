@@ -14,7 +14,6 @@
 #include <system_error>
 
 #include "app/program.h"
-#include "shell/session.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
 #include "platform/printer.h"
@@ -22,6 +21,7 @@
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ int main() {
                                 [&terminal] { terminal.resume(); });
     PosixDisc disc(".");
 
-    Session session(Platform{screen, terminal, terminal, clock, speaker, *printer, serial, commands, disc});
+    Session session(
+        Platform{screen, terminal, terminal, clock, speaker, *printer, serial, commands, disc});
     session.help_paths = help_paths();
     run_program(session);
     terminal.present();

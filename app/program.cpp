@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "shell/control.h"
 #include "app/help_screens.h"
 #include "app/recoveries.h"
-#include "shell/shell.h"
 #include "app/sub_menus.h"
 #include "data/directory_listing.h"
-#include "model/text_values.h"
 #include "model/calendar.h"
+#include "model/text_values.h"
+#include "shell/control.h"
+#include "shell/shell.h"
 #include "views/print_all_data.h"
 
 namespace lampcom {

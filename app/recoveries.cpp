@@ -3,11 +3,11 @@
 #include <array>
 
 #include "app/program.h"
-#include "shell/shell.h"
 #include "app/sub_menus.h"
 #include "blend/update_blend.h"
 #include "data/data_files.h"
 #include "data/load_save_delete.h"
+#include "shell/shell.h"
 #include "views/from_to_extraction.h"
 
 namespace lampcom {

@@ -3,15 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "platform/errors.h"
-#include "shell/recovery.h"
-#include "shell/shell.h"
 #include "blend/blend_names.h"
 #include "blend/partial_files.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "data/load_save_delete.h"
 #include "model/text_values.h"
+#include "platform/errors.h"
+#include "shell/recovery.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "shell/shell.h"
 #include "data/dos_names.h"
 #include "platform/keys.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "shell/recovery.h"
-#include "shell/shell.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
+#include "shell/recovery.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

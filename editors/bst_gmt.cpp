@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "model/text_values.h"
-#include "model/calendar.h"
 #include "editors/date_entry.h"
 #include "editors/schedule_construction.h"
+#include "model/calendar.h"
+#include "model/text_values.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "shell/shell.h"
-#include "model/text_values.h"
-#include "model/calendar.h"
 #include "editors/cursor_key_box.h"
 #include "editors/switch_table_editor.h"
+#include "model/calendar.h"
+#include "model/text_values.h"
 #include "platform/keys.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

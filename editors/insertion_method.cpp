@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/shell.h"
 #include "model/text_values.h"
 #include "platform/keys.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

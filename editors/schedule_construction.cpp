@@ -4,12 +4,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "model/text_values.h"
-#include "model/calendar.h"
 #include "editors/date_entry.h"
 #include "editors/insertion_method.h"
+#include "model/calendar.h"
+#include "model/text_values.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/shell.h"
 #include "data/data_present_check.h"
-#include "model/text_values.h"
 #include "editors/date_entry.h"
+#include "model/text_values.h"
 #include "platform/keys.h"
+#include "shell/shell.h"
 
 namespace lampcom {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/control_data.h"
 #include "data/data_files.h"
+#include "model/control_data.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "data/data_present_check.h"
+#include "editors/larger_build.h"
+#include "model/calendar.h"
+#include "model/text_values.h"
 #include "platform/errors.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
-#include "data/data_present_check.h"
-#include "model/text_values.h"
-#include "model/calendar.h"
-#include "editors/larger_build.h"
 #include "views/hard_copy.h"
 #include "views/month_names.h"
 #include "views/report.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "shell/session.h"
 #include "platform/errors.h"
+#include "shell/session.h"
 
 namespace lampcom {
 

@@ -1,8 +1,8 @@
 #include "views/switch_table_view.h"
 
-#include "shell/shell.h"
 #include "data/data_present_check.h"
 #include "model/text_values.h"
+#include "shell/shell.h"
 #include "views/hard_copy.h"
 #include "views/report.h"
 

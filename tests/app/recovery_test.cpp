@@ -43,8 +43,8 @@ class FaultingDisc : public Disc {
 struct FaultyProgram {
   Harness h;
   FaultingDisc disc{h.disc};
-  Session s{
-      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, h.printer, h.serial, h.commands, disc}};
+  Session s{Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, h.printer, h.serial,
+                     h.commands, disc}};
   Ended start() {
     return h.run([this](Session&) { run_program(s); });
   }

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "shell/session.h"
 #include "data/directory_listing.h"
 #include "data/dos_names.h"
+#include "shell/session.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"
 

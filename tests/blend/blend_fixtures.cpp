@@ -70,8 +70,8 @@ Bytes bytes(const Bytes& file, std::size_t from, std::size_t to) {
 std::vector<PauseSeen> run_watching_pauses(Harness& h,
                                            const std::function<void(Session&)>& operation) {
   PauseWatch watch(h.clock, h.screen);
-  Session s(
-      Platform{h.model, h.display, h.keyboard, watch, h.speaker, h.printer, h.serial, h.commands, h.disc});
+  Session s(Platform{h.model, h.display, h.keyboard, watch, h.speaker, h.printer, h.serial,
+                     h.commands, h.disc});
   h.keyboard.set_closed(true);
   try {
     operation(s);

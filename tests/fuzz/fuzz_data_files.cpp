@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/control_data.h"
 #include "data/data_files.h"
+#include "model/control_data.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"
 #include "views/schedule_view.h"

@@ -19,10 +19,10 @@
 #include <sstream>
 #include <thread>
 
-#include "shell/control.h"
 #include "app/program.h"
-#include "shell/session.h"
 #include "platform/keys.h"
+#include "shell/control.h"
+#include "shell/session.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
 

@@ -20,8 +20,8 @@ TEST(CupsPrint, TheSwitchTableViewGoesToTheDefaultPrinter) {
 
   CupsPrinter device;
   testing::Harness h;
-  Session s(
-      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial, h.commands, h.disc});
+  Session s(Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial,
+                     h.commands, h.disc});
   testing::load_school_year_91(s);
   testing::set_switch_times(s);
   s.state.entered_file_name = "CUPSTEST.991";

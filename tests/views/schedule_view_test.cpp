@@ -199,8 +199,8 @@ TEST(ScheduleView, PrintedWithHeadingTwoLinesAMonthAndTheChangeoverLine) {
   const auto file = lpt1.path() / "LPT1.txt";
   FilePrinter device(file.string());
   Harness h;
-  Session s(
-      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial, h.commands, h.disc});
+  Session s(Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial,
+                     h.commands, h.disc});
   testing::load_schedule(s, ymd(1991, 9, 1), [](const auto&) { return 1; });
   s.data.block(32 * 9 + 1) = 9;  // 1 October: a glyph on paper too
   s.view.hard_copy_flag = "P";

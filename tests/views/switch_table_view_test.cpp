@@ -43,8 +43,8 @@ TEST(SwitchTableView, PrintedWithAllZeroTimesIsTheTwentyFourLineLayout) {
   const auto file = lpt1.path() / "LPT1.txt";
   FilePrinter device(file.string());
   Harness h;
-  Session s(
-      Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial, h.commands, h.disc});
+  Session s(Platform{h.model, h.display, h.keyboard, h.clock, h.speaker, device, h.serial,
+                     h.commands, h.disc});
   testing::load_school_year_91(s);
   s.state.entered_file_name = "ZEROS.991";
   s.view.hard_copy_flag = "P";
