@@ -11,9 +11,15 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include <unistd.h>
+
+#include "app/command_line.h"
 #include "app/program.h"
+#include "app/subcommands.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
 #include "platform/printer.h"
@@ -28,6 +34,11 @@ namespace {
 std::string env_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value && *value ? value : fallback;
+}
+
+std::string option_or_env(const std::optional<std::string>& option, const char* name,
+                          const char* fallback) {
+  return option ? *option : env_or(name, fallback);
 }
 
 void add_directory(std::vector<std::string>& list, const std::filesystem::path& dir) {
@@ -58,8 +69,37 @@ lampcom::HelpPaths help_paths() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace lampcom;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty()) {
+    if (const Subcommand* command = find_subcommand(args.front()))
+      return command->run(std::span(args).subspan(1));
+  }
+  const CommandLine options = parse_command_line(args);
+  switch (options.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(usage_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::fputs(version_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kError:
+      std::fprintf(stderr, "lampcom: %s\nTry 'lampcom --help' for more information.\n",
+                   options.error.c_str());
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  // The menus need a terminal to draw on and to read keys from; without one
+  // nothing is drawn and nothing in the directory is touched.
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "lampcom: standard %s is not a terminal; the menus need one (at least 80 x "
+                 "25). Try 'lampcom --help'.\n",
+                 ::isatty(STDIN_FILENO) ? "output" : "input");
+    return 1;
+  }
   // A printer job whose lp has gone away must fail as an error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   Terminal::install_signal_handlers();
@@ -70,11 +110,11 @@ int main() {
     SystemClock clock;
     PcSpeaker speaker([&terminal] { terminal.present(); }, [&terminal] { terminal.beep(); });
     std::unique_ptr<PrinterDevice> printer;
-    if (const char* lpt1 = std::getenv("LAMPCOM_LPT1"); lpt1 && *lpt1)
+    if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);
     else
       printer = std::make_unique<CupsPrinter>();
-    PosixSerialPort serial(env_or("LAMPCOM_COM1", "/dev/ttyS0"));
+    PosixSerialPort serial(option_or_env(options.com1, "LAMPCOM_COM1", "/dev/ttyS0"));
     PosixCommandRunner commands([&terminal] { terminal.suspend(); },
                                 [&terminal] { terminal.resume(); });
     PosixDisc disc(".");
