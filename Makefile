@@ -15,7 +15,7 @@ MONKEY_KEYS ?= 20000
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap configure build run install test test-asan bench monkey fuzz screens clean
+.PHONY: all bootstrap configure build run install package test test-asan bench monkey fuzz screens clean
 
 all: build
 
@@ -41,6 +41,15 @@ install: bootstrap
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
+
+# A Debian package (CPack) of what make install installs, under /usr; the
+# file lands in $(PACKAGE_DIR).
+PACKAGE_DIR ?= build-package
+package: bootstrap
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DLAMPCOM_TESTS=OFF >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null && ls $(CURDIR)/$(PACKAGE_DIR)/*.deb
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -89,4 +98,4 @@ screens: build
 	@git status --short tests/screens
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(PACKAGE_DIR)

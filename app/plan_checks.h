@@ -20,8 +20,7 @@ struct CheckOptions {
 // The findings of one file, each a line without the "FILE: " in front of it
 // (for example "Sat 10 Oct 2026: table 1 runs on a Saturday"). A damaged
 // file gives findings, never an exception.
-std::vector<std::string> check_plan(std::string_view file_name,
-                                    std::span<const std::uint8_t> bytes,
+std::vector<std::string> check_plan(std::string_view file_name, std::span<const std::uint8_t> bytes,
                                     const CheckOptions& options);
 
 }  // namespace lampcom

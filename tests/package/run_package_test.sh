@@ -1,0 +1,35 @@
+#!/bin/sh
+# make package gives a Debian package that installs with apt, runs from where
+# it was installed, and removes without leaving its files behind. Needs root
+# (CI runs as root); elsewhere it says so and stops.
+set -e
+cd "$(dirname "$0")/../.."
+if [ "$(id -u)" != 0 ]; then
+  echo "package test: needs root to install a package; skipped"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' lampcom 2>/dev/null | grep -q "install ok installed"; then
+  echo "package test: lampcom is installed already; not touching it"
+  exit 1
+fi
+deb=$(make --no-print-directory package | tail -1)
+[ -f "$deb" ] || { echo "package test: no package built"; exit 1; }
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y "$deb" >/dev/null
+fail=0
+check() { if ! "$@"; then echo "package test: failed: $*"; fail=1; fi; }
+check test -x /usr/bin/lampcom
+check sh -c '/usr/bin/lampcom --version | grep -q "^lampcom 2.0"'
+check test -f /usr/share/lampcom/HELP.MEN
+check test -x /usr/libexec/lampcom/T
+check test -f /usr/share/man/man1/lampcom.1
+for tool in beaconeer-sim orgcom-sim; do
+  if grep -q "$tool" tools/CMakeLists.txt 2>/dev/null; then check test -x "/usr/bin/$tool"; fi
+done
+files=$(dpkg -L lampcom | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+apt-get remove --purge -y lampcom >/dev/null
+for f in $files; do
+  if [ -e "$f" ]; then echo "package test: $f left behind"; fail=1; fi
+done
+[ $fail = 0 ] && echo "package test: installed, ran and removed cleanly"
+exit $fail
