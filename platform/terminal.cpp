@@ -98,8 +98,7 @@ void prepare_crash_restore() {
 void check_terminal_type() {
   const char* term = std::getenv("TERM");
   constexpr const char* kNeed =
-      "the menus need a terminal that can place the cursor, such as TERM=xterm-256color or "
-      "TERM=vt100";
+      "LAMPCOM needs a terminal that can place the cursor, such as xterm or vt100";
   char line[400];
   if (term == nullptr || *term == '\0') {
     std::snprintf(line, sizeof line, "TERM is not set; %s.", kNeed);
@@ -107,9 +106,7 @@ void check_terminal_type() {
   }
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    std::snprintf(line, sizeof line,
-                  "TERM=%s is not a terminal type this system knows (no terminfo entry); %s.", term,
-                  kNeed);
+    std::snprintf(line, sizeof line, "TERM=%s is not a terminal type known here; %s.", term, kNeed);
     throw TerminalUnfit(line);
   }
   const bool places_cursor = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0;
