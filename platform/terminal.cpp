@@ -438,7 +438,8 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
     const auto now = clock::now();
     if (auto key = decoder_.next(now)) return *key;
     // Wake for the caller's deadline or for the end of a half-sent sequence,
-    // whichever comes first.
+    // whichever comes first; a deadline already past still takes what the
+    // keyboard has sent.
     auto wake = deadline;
     if (auto held = decoder_.deadline()) wake = std::min(wake, *held);
     int wait_ms = -1;
@@ -446,12 +447,18 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
       wait_ms = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    if (timeout && now >= deadline) return {};
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&fd, 1, wait_ms);
+    if (ready > 0) {
+      read_input();
+      continue;
+    }
     if (ready < 0 && errno != EINTR) throw std::runtime_error("the keyboard cannot be read");
-    if (ready > 0) read_input();
-    // Otherwise a signal (a resize too) or a time-out: go round.
+    // A signal (a resize too) goes round; so does a held sequence now due.
+    if (ready == 0 && clock::now() >= deadline) {
+      if (auto key = decoder_.next(clock::now())) return *key;
+      return {};
+    }
   }
 }
 
