@@ -49,7 +49,7 @@ extern "C" void on_resize(int) {
 // with SA_RESETHAND, so the signal raised again does what it would have done.
 extern "C" void on_fatal_signal(int sig) {
   if (g_restore_ready) {
-    if (g_modes_saved) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
+    if (g_modes_saved) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
     std::size_t done = 0;
     while (done < g_reset_length) {
       const ssize_t n = ::write(STDOUT_FILENO, g_reset_bytes + done, g_reset_length - done);
@@ -301,18 +301,26 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
   keypad_transmit();
 }
 
+// endwin puts the keypad back into its local mode.
 Terminal::~Terminal() {
   if (!active_) return;
-  putp(capability("rmkx").c_str());
   endwin();
   g_restore_ready = 0;
 }
 
 // Keypad transmit mode, as terminfo programs expect it; the decoder takes
 // the keys in either mode, so this only keeps the terminal as they leave it.
+// Written straight to the terminal: ncurses has sent all it holds at the
+// last refresh, and putp would leave it in stdio's buffer.
 void Terminal::keypad_transmit() {
-  const std::string smkx = capability("smkx");
-  if (!smkx.empty()) putp(smkx.c_str());
+  const std::string smkx = without_padding(capability("smkx"));
+  std::size_t done = 0;
+  while (done < smkx.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, smkx.data() + done, smkx.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 bool Terminal::big_enough() const {
@@ -465,7 +473,6 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
 void Terminal::suspend() {
   if (!active_) return;
   def_prog_mode();
-  putp(capability("rmkx").c_str());
   endwin();
 }
 

@@ -129,6 +129,16 @@ PtyTerminal::Look PtyTerminal::look(int r, int c) const {
   return look;
 }
 
+std::string PtyTerminal::up_key_sequence() {
+  char buf[256];
+  while (vterm_output_read(vt_, buf, sizeof buf) > 0) {
+    // answers to the program's queries, not ours to send
+  }
+  vterm_keyboard_key(vt_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  const std::size_t n = vterm_output_read(vt_, buf, sizeof buf);
+  return std::string(buf, n);
+}
+
 std::string PtyTerminal::screen_text() const {
   std::string out;
   for (int r = 1; r <= rows_; ++r) out += row(r) + "\n";

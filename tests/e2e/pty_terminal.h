@@ -39,6 +39,9 @@ class PtyTerminal {
     int bg = -1;
   };
   Look look(int r, int c) const;
+  // The bytes this terminal would send for the Up key now: ESC O A once a
+  // program has asked for keypad transmit mode, ESC [ A otherwise.
+  std::string up_key_sequence();
   bool contains(const std::string& text) const;
   // Waits for the program to end; its exit status, or -1 on time-out.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));

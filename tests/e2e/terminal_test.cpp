@@ -143,6 +143,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, CursorKeysAtTheNamePrompt, ::testing::ValuesIn(c
                                   (info.param.after_viewer ? "AfterTheViewer" : "");
                          });
 
+// The viewer (less) puts the keypad back into its normal mode when it ends;
+// the program asks for transmit mode again, as it did at the start.
+TEST(KeypadMode, IsAskedForAgainAfterTheViewer) {
+  TempDir dir;
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string());
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  EXPECT_EQ(term.up_key_sequence(), "\x1bOA");
+  run_viewer_then_main_menu(term);
+  EXPECT_EQ(term.up_key_sequence(), "\x1bOA");
+  term.send("q");
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_EQ(term.up_key_sequence(), "\x1b[A") << "the keypad is left as it was found";
+}
+
 struct TermCase {
   const char* name;
   const char* term;
