@@ -286,7 +286,9 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
   struct sigaction sa {};
   sa.sa_handler = on_resize;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // wakes the key wait
+  // SA_RESTART keeps a resize from failing a serial read or a program
+  // run; poll, where the key wait sleeps, wakes up all the same.
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);
   colours_ = has_colors() && colour_wanted();
   if (colours_) {
