@@ -95,6 +95,18 @@ void prepare_crash_restore() {
 
 // Checked with setupterm before initscr, which would print its own terse
 // message and exit.
+// TERM as the message shows it: whatever the environment holds, control
+// characters must not reach the operator's terminal.
+std::string printable(const char* text) {
+  constexpr std::size_t kMaxShown = 60;
+  std::string out;
+  for (const char* p = text; *p != '\0' && out.size() < kMaxShown; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
 void check_terminal_type() {
   const char* term = std::getenv("TERM");
   constexpr const char* kNeed =
@@ -106,13 +118,15 @@ void check_terminal_type() {
   }
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    std::snprintf(line, sizeof line, "TERM=%s is not a terminal type known here; %s.", term, kNeed);
+    std::snprintf(line, sizeof line, "TERM=%s is not a terminal type known here; %s.",
+                  printable(term).c_str(), kNeed);
     throw TerminalUnfit(line);
   }
   const bool places_cursor = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0;
   del_curterm(cur_term);
   if (!places_cursor) {
-    std::snprintf(line, sizeof line, "TERM=%s cannot place the cursor; %s.", term, kNeed);
+    std::snprintf(line, sizeof line, "TERM=%s cannot place the cursor; %s.",
+                  printable(term).c_str(), kNeed);
     throw TerminalUnfit(line);
   }
 }

@@ -256,7 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnfitCase{"Dumb", "TERM=dumb", "TERM=dumb cannot place the cursor"},
                       UnfitCase{"Unknown", "TERM=no-such-terminal",
                                 "TERM=no-such-terminal is not a terminal type known here"},
-                      UnfitCase{"Unset", "TERM=", "TERM is not set"}),
+                      UnfitCase{"Unset", "TERM=", "TERM is not set"},
+                      // Control characters in TERM never reach the terminal.
+                      UnfitCase{"ControlCharacters", "TERM=x\x1b[2Jy",
+                                "TERM=x?[2Jy is not a terminal type"}),
     [](const ::testing::TestParamInfo<UnfitCase>& info) { return std::string(info.param.name); });
 
 // The main menu's frame and banner on terminals and locales that cannot
