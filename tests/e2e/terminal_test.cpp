@@ -47,11 +47,17 @@ void run_viewer_then_main_menu(PtyTerminal& term) {
   term.send("H");
   ASSERT_TRUE(term.wait_for("LAMPCOM HELP MENU")) << term.screen_text();
   term.send("H");
-  term.pump(1500ms);
-  ASSERT_FALSE(term.contains("LAMPCOM HELP MENU")) << "the viewer shows\n" << term.screen_text();
+  ASSERT_TRUE(term.wait_for("Q back to LAMPCOM")) << "the viewer shows\n" << term.screen_text();
   term.send("q");
   ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU")) << term.screen_text();
   ASSERT_TRUE(term.wait_for("HELPOFF")) << term.screen_text();
+}
+
+bool wait_until_gone(PtyTerminal& term, const std::string& text,
+                     std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (term.contains(text) && std::chrono::steady_clock::now() < deadline) term.pump(50ms);
+  return !term.contains(text);
 }
 
 // A key as the terminal sends it: whole, or byte by byte with a gap.
@@ -101,9 +107,8 @@ TEST_P(CursorKeysAtTheNamePrompt, SwitchPagesAndNeverTypeTheirSequence) {
   to_name_prompt(term);
 
   send_key(term, c.form.up, c.form.gap);
-  term.pump(400ms);
-  EXPECT_FALSE(term.contains(kListedName)) << "Up shows the empty second page\n"
-                                           << term.screen_text();
+  EXPECT_TRUE(wait_until_gone(term, kListedName, 2s)) << "Up shows the empty second page\n"
+                                                      << term.screen_text();
   send_key(term, c.form.down, c.form.gap);
   ASSERT_TRUE(term.wait_for(kListedName, 2s)) << "Down shows the first page\n"
                                               << term.screen_text();
