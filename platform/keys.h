@@ -12,10 +12,16 @@ inline const std::string kLeft{'\0', 'K'};   // scan code 75
 inline const std::string kRight{'\0', 'M'};  // scan code 77
 inline const std::string kReturn{"\r"};      // 13
 inline const std::string kBackspace{"\b"};   // 8
+inline const std::string kEscape{"\x1b"};    // 27
 inline const std::string kSpace{" "};
 
 inline bool is_extended(const std::string& key) {
   return key.size() == 2 && key[0] == '\0';
+}
+
+// The extended key with this scan code.
+inline std::string extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
 }
 
 }  // namespace lampcom::keys

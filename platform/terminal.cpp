@@ -1,43 +1,267 @@
 #include "platform/terminal.h"
 
+#include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/key_mapping.h"
 
 namespace lampcom {
 namespace {
 
+// What the signal handlers share with the program. A handler may only touch
+// data of this kind, so these few live outside the Terminal object.
 volatile std::sig_atomic_t g_pending_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+// The terminal's modes before the program changed them, and the bytes that
+// undo what the program asked of the terminal (keypad mode, attributes,
+// hidden cursor, the alternate screen). Written before g_restore_ready is
+// set, read only after.
+termios g_saved_modes{};
+volatile std::sig_atomic_t g_modes_saved = 0;
+char g_reset_bytes[256];
+std::size_t g_reset_length = 0;
+volatile std::sig_atomic_t g_restore_ready = 0;
 
 extern "C" void on_signal(int sig) {
   g_pending_signal = sig;
 }
 
-// A crash must not leave the operator's terminal in raw mode: put it back,
-// then let the signal do what it would have done.
-extern "C" void on_fatal_signal(int sig) {
-  endwin();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+extern "C" void on_resize(int) {
+  g_resized = 1;
 }
 
-// Waiting for the rest of an escape sequence: long enough for a pty or a
-// network link, short enough that nothing feels slow.
-constexpr int kEscapeDelayMs = 25;
+// A crash must not leave the operator's terminal in raw mode with a hidden
+// cursor. Only async-signal-safe calls here: the saved modes go back with
+// tcsetattr and the reset sequences with write(2). The handler was installed
+// with SA_RESETHAND, so the signal raised again does what it would have done.
+extern "C" void on_fatal_signal(int sig) {
+  if (g_restore_ready) {
+    if (g_modes_saved) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+    std::size_t done = 0;
+    while (done < g_reset_length) {
+      const ssize_t n = ::write(STDOUT_FILENO, g_reset_bytes + done, g_reset_length - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::raise(sig);
+}
+
+// A terminfo string, or empty when the terminal has none.
+std::string capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// Terminfo strings may ask for padding ("$<5>"), which only tputs knows how
+// to give; written straight out it would be text.
+std::string without_padding(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      const std::size_t end = s.find('>', i);
+      if (end != std::string::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// Everything the program may have changed, undone: keypad local mode,
+// attributes off, cursor shown, the terminal's own screen back.
+void prepare_crash_restore() {
+  const std::string reset = without_padding(capability("rmkx") + capability("sgr0") +
+                                            capability("cnorm") + capability("rmcup"));
+  g_reset_length = std::min(reset.size(), sizeof g_reset_bytes);
+  std::memcpy(g_reset_bytes, reset.data(), g_reset_length);
+}
+
+// Checked with setupterm before initscr, which would print its own terse
+// message and exit.
+// TERM as the message shows it: whatever the environment holds, control
+// characters must not reach the operator's terminal.
+std::string printable(const char* text) {
+  constexpr std::size_t kMaxShown = 60;
+  std::string out;
+  for (const char* p = text; *p != '\0' && out.size() < kMaxShown; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
+
+void check_terminal_type() {
+  const char* term = std::getenv("TERM");
+  constexpr const char* kNeed =
+      "LAMPCOM needs a terminal that can place the cursor, such as xterm or vt100";
+  char line[400];
+  if (term == nullptr || *term == '\0') {
+    std::snprintf(line, sizeof line, "TERM is not set; %s.", kNeed);
+    throw TerminalUnfit(line);
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    std::snprintf(line, sizeof line, "TERM=%s is not a terminal type known here; %s.",
+                  printable(term).c_str(), kNeed);
+    throw TerminalUnfit(line);
+  }
+  const bool places_cursor = !capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0;
+  del_curterm(cur_term);
+  if (!places_cursor) {
+    std::snprintf(line, sizeof line, "TERM=%s cannot place the cursor; %s.",
+                  printable(term).c_str(), kNeed);
+    throw TerminalUnfit(line);
+  }
+}
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// NO_COLOR set to anything but the empty text asks for no colours.
+bool colour_wanted() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
 
 short curses_colour(std::uint8_t pc) {
   static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return kMap[pc & 7];
+}
+
+// Without colours the three pairs stay apart: the normal black-on-white text
+// in the terminal's own colours, black on green (banners, prompts, markers,
+// messages) in reverse video, white on black (the views' highlighted digits)
+// in bold.
+attr_t mono_attributes(ColourPair c) {
+  if (c.bg == kGreen) return A_REVERSE;
+  if (c.bg == kBlack && c.fg != kBlack) return A_BOLD;
+  return A_NORMAL;
+}
+
+// A code page 437 glyph where the locale cannot show Unicode: the lines and
+// corners from the terminal's line-drawing set (ncurses falls back to + - |
+// where the terminal has none), the few other symbols the set has, and "?"
+// for the rest.
+chtype narrow_glyph(std::uint8_t ch) {
+  if (ch >= 32 && ch < 127) return ch;
+  switch (ch) {
+    case 0:
+    case 255:
+      return ' ';
+    case 201:
+    case 218:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 187:
+    case 191:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 200:
+    case 192:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 188:
+    case 217:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 205:
+    case 196:
+      return ACS_HLINE;
+    case 186:
+    case 179:
+      return ACS_VLINE;
+    case 204:
+    case 195:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 185:
+    case 180:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 203:
+    case 194:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 202:
+    case 193:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 206:
+    case 197:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+      return ACS_BLOCK;
+    case 24:
+    case 30:
+      return ACS_UARROW;
+    case 25:
+    case 31:
+      return ACS_DARROW;
+    case 26:
+    case 16:
+      return ACS_RARROW;
+    case 27:
+    case 17:
+      return ACS_LARROW;
+    case 4:
+      return ACS_DIAMOND;
+    case 7:
+    case 249:
+    case 250:
+      return ACS_BULLET;
+    case 156:
+      return ACS_STERLING;
+    case 227:
+      return ACS_PI;
+    case 241:
+      return ACS_PLMINUS;
+    case 242:
+      return ACS_GEQUAL;
+    case 243:
+      return ACS_LEQUAL;
+    case 248:
+      return ACS_DEGREE;
+    default:
+      return '?';
+  }
 }
 
 }  // namespace
@@ -48,20 +272,39 @@ void Terminal::install_signal_handlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: the key wait must wake up
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) std::signal(sig, on_fatal_signal);
+  struct sigaction fatal {};
+  fatal.sa_handler = on_fatal_signal;
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &fatal, nullptr);
 }
 
 Terminal::Terminal(ScreenModel& model) : model_(model) {
   std::setlocale(LC_ALL, "");
+  check_terminal_type();
+  utf8_ = locale_is_utf8();
+  g_modes_saved = ::tcgetattr(STDIN_FILENO, &g_saved_modes) == 0 ? 1 : 0;
   if (initscr() == nullptr) throw std::runtime_error("cannot open the terminal");
   active_ = true;
+  prepare_crash_restore();
+  g_restore_ready = 1;
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  // ncurses would cut an update short whenever a key is waiting; every
+  // frame must go out whole, since the keys are read here and not by it.
+  typeahead(-1);
   curs_set(0);
-  colours_ = has_colors();
+  // Resizes are taken at the next present; the handler replaces ncurses'
+  // own, which only wgetch would act on.
+  struct sigaction sa {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  // SA_RESTART keeps a resize from failing a serial read or a program
+  // run; poll, where the key wait sleeps, wakes up all the same.
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  colours_ = has_colors() && colour_wanted();
   if (colours_) {
     start_color();
     // Every cell is drawn with a pair of its own, so pair 0 may be the
@@ -71,10 +314,29 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
     use_default_colors();
   }
   pairs_.fill(0);
+  keypad_transmit();
 }
 
+// endwin puts the keypad back into its local mode.
 Terminal::~Terminal() {
-  if (active_) endwin();
+  if (!active_) return;
+  endwin();
+  g_restore_ready = 0;
+}
+
+// Keypad transmit mode, as terminfo programs expect it; the decoder takes
+// the keys in either mode, so this only keeps the terminal as they leave it.
+// Written straight to the terminal: ncurses has sent all it holds at the
+// last refresh, and putp would leave it in stdio's buffer.
+void Terminal::keypad_transmit() {
+  const std::string smkx = without_padding(capability("smkx"));
+  std::size_t done = 0;
+  while (done < smkx.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, smkx.data() + done, smkx.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 bool Terminal::big_enough() const {
@@ -107,6 +369,19 @@ void Terminal::show_too_small() {
   shown_valid_ = false;
 }
 
+// A new size: whatever was on the terminal (the "too small" message beyond
+// column 80, half a frame) goes, and the next present draws it all again.
+void Terminal::take_resize() {
+  g_resized = 0;
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resizeterm(ws.ws_row, ws.ws_col);
+  clearok(curscr, TRUE);
+  erase();
+  too_small_ = false;
+  shown_valid_ = false;
+}
+
 short Terminal::pair_for(ColourPair c) {
   if (!colours_) return 0;
   const int index = (c.fg & 7) * 8 + (c.bg & 7);
@@ -118,22 +393,27 @@ short Terminal::pair_for(ColourPair c) {
 }
 
 void Terminal::draw_cell(int row, int col, const Cell& cell) {
+  const attr_t attr = colours_ ? A_NORMAL : mono_attributes(cell.colour);
+  const short pair = pair_for(cell.colour);
+  if (!utf8_) {
+    mvaddch(row - 1, col - 1, narrow_glyph(cell.ch) | attr | COLOR_PAIR(pair));
+    return;
+  }
   wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
-  attr_t attr = A_NORMAL;
-  if (!colours_ && cell.colour.bg != kBlack) attr = A_REVERSE;
   cchar_t cc;
-  setcchar(&cc, wc, attr, pair_for(cell.colour), nullptr);
+  setcchar(&cc, wc, attr, pair, nullptr);
   mvadd_wch(row - 1, col - 1, &cc);
 }
 
 void Terminal::present() {
+  if (g_resized) take_resize();
   if (!big_enough()) {
     if (!too_small_) show_too_small();
     return;
   }
   if (too_small_) {
     too_small_ = false;
-    clearok(stdscr, TRUE);
+    clearok(curscr, TRUE);
     erase();
   }
   if (shown_valid_ && shown_generation_ == model_.generation()) return;
@@ -159,35 +439,50 @@ void Terminal::check_signal() {
   }
 }
 
+// What the keyboard has sent, into the decoder. A keyboard that has gone
+// (the window closed) ends the program as a hang-up would.
+void Terminal::read_input() {
+  char buf[256];
+  const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)),
+                  std::chrono::steady_clock::now());
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  throw TerminalSignal{SIGHUP};
+}
+
 std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
   using clock = std::chrono::steady_clock;
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
     check_signal();
     present();
-    nodelay(stdscr, TRUE);
-    const int code = wgetch(stdscr);
-    if (code == KEY_RESIZE) {
-      shown_valid_ = false;
-      too_small_ = false;
-      continue;
-    }
-    if (code != ERR) {
-      if (auto key = map_terminal_key(code)) return *key;
-      continue;
-    }
+    const auto now = clock::now();
+    if (auto key = decoder_.next(now)) return *key;
+    // Wake for the caller's deadline or for the end of a half-sent sequence,
+    // whichever comes first; a deadline already past still takes what the
+    // keyboard has sent.
+    auto wake = deadline;
+    if (auto held = decoder_.deadline()) wake = std::min(wake, *held);
     int wait_ms = -1;
-    if (timeout) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-      if (left.count() <= 0) return {};
-      wait_ms = static_cast<int>(left.count());
+    if (wake != clock::time_point::max()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
+      wait_ms = static_cast<int>(std::max<long long>(0, left.count()));
     }
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&fd, 1, wait_ms);
+    if (ready > 0) {
+      read_input();
+      continue;
+    }
     if (ready < 0 && errno != EINTR) throw std::runtime_error("the keyboard cannot be read");
-    if (ready == 0) return {};
-    // A signal (a resize too) or input: go round, which reads it.
+    // A signal (a resize too) goes round; so does a held sequence now due.
+    if (ready == 0 && clock::now() >= deadline) {
+      if (auto key = decoder_.next(clock::now())) return *key;
+      return {};
+    }
   }
 }
 
@@ -197,9 +492,13 @@ void Terminal::suspend() {
   endwin();
 }
 
+// The program that ran may have left the keypad in either mode; ask for
+// transmit mode again (the keys are taken in both anyway) and draw the
+// whole screen, since that program drew over it.
 void Terminal::resume() {
   reset_prog_mode();
-  clearok(stdscr, TRUE);
+  keypad_transmit();
+  clearok(curscr, TRUE);
   shown_valid_ = false;
   present();
 }

@@ -1,15 +1,19 @@
 #pragma once
 // The real terminal: ncursesw shows the screen model (only the cells that
-// changed) and delivers keys as the PC gave them. The terminal is restored
-// when the object goes, however the program ends.
+// changed); the keys are read and decoded here, so that a terminal's
+// cursor keys work in either of its modes. The terminal is restored when the
+// object goes, however the program ends, and by the fatal-signal handler
+// after a crash.
 
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/key_decoder.h"
 #include "platform/screen_model.h"
 
 namespace lampcom {
@@ -19,8 +23,16 @@ struct TerminalSignal {
   int signal;
 };
 
+// The terminal named by TERM cannot show the menus; what() says why in one
+// line, naming TERM and what is needed.
+struct TerminalUnfit : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Terminal : public Keyboard, public Display {
  public:
+  // Throws TerminalUnfit, before anything is drawn, for an unset, unknown or
+  // cursorless TERM.
   explicit Terminal(ScreenModel& model);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -28,7 +40,8 @@ class Terminal : public Keyboard, public Display {
 
   // Shows the model, then waits for a key.
   std::string read_key(std::optional<std::chrono::milliseconds> timeout) override;
-  // Pushes what changed in the model to the terminal.
+  // Pushes what changed in the model to the terminal; after a resize, clears
+  // the whole terminal and draws everything again.
   void present() override;
   // Hands the terminal to another program and takes it back.
   void suspend();
@@ -36,17 +49,22 @@ class Terminal : public Keyboard, public Display {
   void beep();
 
   // Installs the handlers that turn SIGTERM, SIGHUP and SIGINT into a
-  // TerminalSignal at the next key wait.
+  // TerminalSignal at the next key wait, and those that restore the
+  // terminal before a crash ends the program.
   static void install_signal_handlers();
 
  private:
   bool big_enough() const;
   void show_too_small();
+  void take_resize();
   short pair_for(ColourPair c);
   void draw_cell(int row, int col, const Cell& cell);
   void check_signal();
+  void keypad_transmit();
+  void read_input();
 
   ScreenModel& model_;
+  KeyDecoder decoder_;
   std::array<Cell, ScreenModel::kRows * ScreenModel::kCols> shown_{};
   bool shown_valid_ = false;
   bool too_small_ = false;
@@ -54,6 +72,9 @@ class Terminal : public Keyboard, public Display {
   std::array<short, 64> pairs_{};
   short next_pair_ = 1;
   bool colours_ = false;
+  // The locale can show Unicode; else the frames come from the terminal's
+  // own line-drawing set.
+  bool utf8_ = false;
   bool active_ = false;
 };
 

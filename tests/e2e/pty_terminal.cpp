@@ -114,6 +114,31 @@ std::string PtyTerminal::row(int r) const {
   return out;
 }
 
+PtyTerminal::Look PtyTerminal::look(int r, int c) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+  auto index = [](const VTermColor& colour, bool is_fg) {
+    if (is_fg ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    return VTERM_COLOR_IS_INDEXED(&colour) ? static_cast<int>(colour.indexed.idx) : -2;
+  };
+  Look look;
+  look.bold = cell.attrs.bold != 0;
+  look.reverse = cell.attrs.reverse != 0;
+  look.fg = index(cell.fg, true);
+  look.bg = index(cell.bg, false);
+  return look;
+}
+
+std::string PtyTerminal::up_key_sequence() {
+  char buf[256];
+  while (vterm_output_read(vt_, buf, sizeof buf) > 0) {
+    // answers to the program's queries, not ours to send
+  }
+  vterm_keyboard_key(vt_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  const std::size_t n = vterm_output_read(vt_, buf, sizeof buf);
+  return std::string(buf, n);
+}
+
 std::string PtyTerminal::screen_text() const {
   std::string out;
   for (int r = 1; r <= rows_; ++r) out += row(r) + "\n";

@@ -30,6 +30,18 @@ class PtyTerminal {
   // Row r (1-based) of the terminal's screen, as UTF-8.
   std::string row(int r) const;
   std::string screen_text() const;
+  // How the cell at row r, column c (1-based) is drawn; a colour is its
+  // palette index, or -1 for the terminal's default.
+  struct Look {
+    bool bold = false;
+    bool reverse = false;
+    int fg = -1;
+    int bg = -1;
+  };
+  Look look(int r, int c) const;
+  // The bytes this terminal would send for the Up key now: ESC O A once a
+  // program has asked for keypad transmit mode, ESC [ A otherwise.
+  std::string up_key_sequence();
   bool contains(const std::string& text) const;
   // Waits for the program to end; its exit status, or -1 on time-out.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
