@@ -170,13 +170,20 @@ TEST(LoadSaveDelete, DeleteAsksAndRemovesExactlyThatFile) {
   EXPECT_EQ(h.text(3, 1, 40), "ABC     .189    ABC     .199            ");
 }
 
+// The message is on the terminal for its pause; the name prompt that comes
+// back clears it.
 TEST(LoadSaveDelete, TheErasedMessageStandsForAPause) {
   Harness h;
   h.dir.write("ABC.189", file_image(1));
+  h.type("ABC.189\rD");
+  ASSERT_EQ(open_menu(h), Ended::kWaiting);
+  const auto slept = h.clock.slept();
   h.type("Y");
-  EXPECT_EQ(h.run([](Session& s) { delete_control_data_file(s, "ABC.189"); }), Ended::kReturned);
-  EXPECT_TRUE(h.has_text(24, 12, "ABC.189has been erased" + std::string(40, ' ')));
-  EXPECT_EQ(h.clock.slept(), timing::idle(timing::kPause));
+  EXPECT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(24, 12, "ABC.189has been erased" + std::string(40, ' ')));
+  EXPECT_FALSE(h.screen.contains("has been erased"));
+  EXPECT_TRUE(at_name_prompt(h));
+  EXPECT_EQ(h.clock.slept() - slept, timing::idle(timing::kPause));
   EXPECT_TRUE(h.dir.names().empty());
 }
 
