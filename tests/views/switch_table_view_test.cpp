@@ -128,8 +128,9 @@ TEST(SwitchTableView, APrinterFaultShowsItsWholeReasonAndLeavesTheViewWhole) {
     for (int r = 20; r <= 23; ++r) {
       std::string row = h.text(r, 1, 79);
       row.erase(row.find_last_not_of(' ') + 1);
-      if (!row.empty()) message += (message.empty() ? "" : " ") + row;
-      if (!row.empty()) EXPECT_EQ(h.colour(r, 1), kBlackOnGreen) << r;
+      if (row.empty()) continue;
+      message += (message.empty() ? "" : " ") + row;
+      EXPECT_EQ(h.colour(r, 1), kBlackOnGreen) << r;
     }
     EXPECT_EQ(message, " PRINTER FAULT: " + reason);
     EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
