@@ -23,6 +23,8 @@ constexpr int kNotSavedPause = 300;
 
 // The file pattern list has room for this many old names.
 constexpr int kMostOldFiles = 30;
+constexpr std::string_view kListFull =
+    "The list is full: 30 OLD CONTROL DATAFILES is the most for one update";
 
 constexpr std::array<ScreenText, 3> kSchedulePrompt = {{
     {20, 1, "Please give the name of the SCHEDULE data file to be used "},
@@ -45,6 +47,13 @@ constexpr std::array<ScreenText, 3> kNewNamePrompt = {{
 
 bool is_return(const std::string& key) {
   return key == "\r";
+}
+
+// Keys typed before a question is on the screen (the rest of a name typed
+// ahead into a full list) must not answer it: they are let go unseen.
+void discard_typed_ahead(Session& s) {
+  while (!poll_key(s, std::chrono::milliseconds(0)).empty()) {
+  }
 }
 
 // Scoped schedule-only mode: on only while option 4 chooses its schedule.
@@ -150,6 +159,13 @@ void ask_old_file_names(Session& s) {
     set_colour(s, kBlackOnWhite);
     write_at(s, 24, 1, right(s.blend.typed_names_line, ScreenModel::kCols - 1), false);
   }
+  if (s.blend.old_file_count == kMostOldFiles) {
+    // The list ends here, not with RETURN: the operator is told why.
+    write_at(s, 20, 1, kListFull, kBlackOnGreen);
+    set_colour(s, kBlackOnWhite);
+    discard_typed_ahead(s);
+    press_any_key(s);
+  }
 }
 
 // One old file: read, renamed, offered, saved or skipped.
@@ -167,6 +183,7 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   set_colour(s, kBlackOnGreen);
   write_at(s, 22, 5, within_row("The new file is called ................." + name->shown, 5));
   write_at(s, 23, 5, "Press <return> to save or any other key to skip over");
+  discard_typed_ahead(s);
   key_wait(s);
 
   bool saved = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "data/dos_names.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 #include "shell/shell.h"
@@ -43,7 +44,9 @@ std::optional<std::vector<std::uint8_t>> read_at_least(Session& s, const std::st
   // The same rule as for a save; it lives here rather than in the disc because
   // the help texts are read by their installed, absolute names.
   if (!stays_below_working_directory(name)) return std::nullopt;
-  auto bytes = s.platform.disc.read_file(name, needed);
+  const auto on_disc = name_on_disc(name);
+  if (!on_disc) return std::nullopt;
+  auto bytes = s.platform.disc.read_file(*on_disc, needed);
   if (!bytes || bytes->size() < needed) return std::nullopt;
   return bytes;
 }
@@ -97,16 +100,29 @@ std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d) 
   return out;
 }
 
+std::optional<std::string> name_on_disc(const std::string& typed) {
+  return dos_file_name(typed);
+}
+
+std::string name_for_writing(const std::string& typed) {
+  const auto name = dos_file_name(typed);
+  if (!name) throw DiscError("the name " + typed + " has nothing before its dot");
+  const auto slash = name->find_last_of('/');
+  if (!is_dos_name(slash == std::string::npos ? *name : name->substr(slash + 1)))
+    throw DiscError("the name " + typed + " is not one DOS could give a file");
+  return *name;
+}
+
 void write_control_data_file(Session& s, const std::string& name) {
-  s.platform.disc.write_file(name, control_data_file_bytes(s.data));
+  s.platform.disc.write_file(name_for_writing(name), control_data_file_bytes(s.data));
 }
 
 void write_partial_schedule_file(Session& s, const std::string& name) {
-  s.platform.disc.write_file(name, partial_schedule_file_bytes(s.data));
+  s.platform.disc.write_file(name_for_writing(name), partial_schedule_file_bytes(s.data));
 }
 
 void write_partial_switch_table_file(Session& s, const std::string& name) {
-  s.platform.disc.write_file(name, partial_switch_table_file_bytes(s.data));
+  s.platform.disc.write_file(name_for_writing(name), partial_switch_table_file_bytes(s.data));
 }
 
 std::optional<ControlDataImage> read_control_data_file(Session& s, const std::string& name) {

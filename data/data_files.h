@@ -24,6 +24,13 @@ std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d);
 std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d);
 std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d);
 
+// Where a typed name goes to disc (see dos_file_name): cut to 8.3 after any
+// folder. Nothing for a name with nothing before its dot.
+std::optional<std::string> name_on_disc(const std::string& typed);
+// The same for a new file, which must also be one DOS could have made, so
+// that every file written here is one the listing shows; throws DiscError.
+std::string name_for_writing(const std::string& typed);
+
 // Writes replace the whole file or leave it as it was; they throw DiscError.
 void write_control_data_file(Session& s, const std::string& name);
 void write_partial_schedule_file(Session& s, const std::string& name);

@@ -110,7 +110,7 @@ void show_first_page(Session& s) {
 
 void switch_page(Session& s) {
   set_colour(s, kBlackOnWhite);
-  for (int r = 3; r <= 18; ++r) write_at(s, r, 1, std::string(79, ' '), false);
+  for (int r = 3; r <= 18; ++r) write_at(s, r, 1, std::string(ScreenModel::kCols, ' '), false);
   if (s.state.directory_page_flag == 1) {
     show_first_page(s);
     s.state.directory_page_flag = 0;
@@ -127,10 +127,21 @@ void clear_file_pattern_list(Session& s) {
 std::string read_file_name(Session& s) {
   constexpr int kRow = 23;
   constexpr int kCol = 60;
+  // The field runs to the end of the row. A longer name shows its last
+  // characters, with one column left for the next, so it never runs on
+  // into the prompt of row 24.
+  constexpr std::size_t kFieldCols = ScreenModel::kCols - kCol + 1;
+  constexpr std::size_t kShownChars = kFieldCols - 1;
+  const auto shown = [](const std::string& name) {
+    return name.size() > kShownChars ? name.substr(name.size() - kShownChars) : name;
+  };
   write_at(s, kRow, kCol, std::string(12, ' '), kBlackOnWhite, false);
   std::string name;
   for (;;) {
-    write_at(s, kRow, kCol + static_cast<int>(name.size()), " ", kBlackOnWhite, false);
+    // Blanks after the name erase what a backspace removed.
+    const std::size_t length = shown(name).size();
+    write_at(s, kRow, kCol + static_cast<int>(length), std::string(kFieldCols - length, ' '),
+             kBlackOnWhite, false);
     const std::string key = read_key(s);
     if (s.directory.page_keys_enabled && is_page_key(key)) {
       // The page keys are taken by the listing and never reach the name.
@@ -147,7 +158,7 @@ std::string read_file_name(Session& s) {
     } else if (!done) {
       name += key;
     }
-    write_at(s, kRow, kCol, name, kBlackOnGreen, false);
+    write_at(s, kRow, kCol, shown(name), kBlackOnGreen, false);
     if (done) break;
   }
   set_colour(s, kBlackOnWhite);

@@ -1,5 +1,6 @@
 #include "data/dos_names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lampcom {
@@ -48,7 +49,28 @@ std::array<char, kBaseLength + kExtLength> padded(std::string_view name) {
   return out;
 }
 
+// A part cut to the length DOS kept of it.
+std::string_view cut(std::string_view part, std::size_t length) {
+  return part.substr(0, std::min(part.size(), length));
+}
+
 }  // namespace
+
+std::optional<std::string> dos_file_name(std::string_view typed) {
+  const auto slash = typed.find_last_of('/');
+  const std::string_view folders =
+      slash == std::string_view::npos ? "" : typed.substr(0, slash + 1);
+  const std::string_view own = typed.substr(folders.size());
+  const Parts parts = split(own);
+  if (parts.base.empty()) return std::nullopt;
+  std::string name(folders);
+  name += cut(parts.base, kBaseLength);
+  if (!parts.ext.empty()) {
+    name += '.';
+    name += cut(parts.ext, kExtLength);
+  }
+  return name;
+}
 
 bool is_dos_name(std::string_view name) {
   const auto dot = name.find('.');

@@ -26,14 +26,20 @@ constexpr std::array<ScreenText, 2> kOperationPromptRest = {{
 
 enum class Next { kNamePrompt, kLeave };
 
-Next run_operation(Session& s, const std::string& name) {
+// `earlier` is the name the data in memory had before this one was typed.
+Next run_operation(Session& s, const std::string& name, const std::string& earlier) {
   const std::string& key = s.current_key;
   if (key == "S" || key == "s") {
     save_control_data(s, name);
     return Next::kLeave;
   }
-  if (key == "L" || key == "l")
-    return load_control_data(s, name) ? Next::kLeave : Next::kNamePrompt;
+  if (key == "L" || key == "l") {
+    if (load_control_data(s, name)) return Next::kLeave;
+    // Memory still holds the earlier data: the status line must not name
+    // the file that failed to load as if it had.
+    s.state.data_file_name = earlier;
+    return Next::kNamePrompt;
+  }
   if (key == "D" || key == "d") {
     delete_control_data_file(s, name);
     return Next::kNamePrompt;
@@ -60,6 +66,7 @@ Next name_prompt_pass(Session& s) {
     file_name_message(s);
     return Next::kNamePrompt;
   }
+  const std::string earlier = s.state.data_file_name;
   s.state.data_file_name = name;
   write_at(s, 22, 12, std::string(kOperationPrompt) + name, kBlackOnGreen, false);
   draw_texts(s, kOperationPromptRest);
@@ -67,11 +74,13 @@ Next name_prompt_pass(Session& s) {
   key_wait(s);
   make_recovery_current(s, Recovery::kDiscFault);
   try {
-    return run_operation(s, name);
+    return run_operation(s, name, earlier);
   } catch (const Fault&) {
     // A disc fault of a save or a delete comes back to the name prompt here;
     // any other recovery is not this menu's to run.
     if (s.recovery != Recovery::kDiscFault) throw;
+    // Nothing of the data in memory went to that file.
+    s.state.data_file_name = earlier;
     disc_fault_message(s);
     return Next::kNamePrompt;
   }
@@ -132,7 +141,9 @@ void delete_control_data_file(Session& s, const std::string& name) {
   key_wait(s);
   clear_rows(s, 17);
   if (!is_yes(s.current_key)) return;
-  s.platform.disc.remove_file(name);
+  const auto on_disc = name_on_disc(name);
+  if (!on_disc) throw DiscError("the name " + name + " has nothing before its dot");
+  s.platform.disc.remove_file(*on_disc);
   write_at(s, 24, 12, name + "has been erased" + std::string(40, ' '), false);
   pause(s);
 }

@@ -18,6 +18,9 @@ namespace {
 constexpr int kBlinkCount = 100;
 // A page of the period screen holds ten periods, two dates each.
 constexpr int kPageDates = 18;
+// The check and the fill of a period take no time here; "computing" stands
+// long enough to be seen, as on the PC, before "  ready  " comes back.
+constexpr int kComputingHold = 100;
 constexpr int kFirstPeriodRow = 6;
 constexpr int kLastPeriodRow = 15;
 constexpr int kFromCol = 51;
@@ -94,6 +97,7 @@ PeriodsEnd enter_periods(Session& s, const std::string& end_text) {
       ++counter;
     }
     write_at(s, 16, 60, "computing", kBlackOnWhite);
+    pause(s, kComputingHold);
     const int period_row = counter / 2 + kFirstPeriodRow - 1;
     if (!date_range_check(from_text, s.state.working_date_text, s.data.start_date_text, end_text)) {
       write_at(s, period_row, 24, " DATE ERROR please Re-Do" + std::string(29, ' '), kBlackOnWhite);

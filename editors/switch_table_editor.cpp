@@ -19,6 +19,9 @@ constexpr int kTimeCol = 55;
 constexpr int kFieldWidth = 7;
 // The spelling is the one operators know.
 constexpr std::string_view kRuleError = "error - OFF beforl ON";
+// The rebuild takes no time here; on the PC it took long enough to read
+// "COMPUTING...", which tells the operator the tables are being built.
+constexpr int kComputingHold = 250;
 
 constexpr std::array<ScreenText, 4> kInstructionLines = {{
     {18, 1, " SPACE BAR will leave each entry unchanged       ", kBlackOnGreen},
@@ -85,6 +88,7 @@ void rebuild(Session& s, int first_unreached) {
   write_at(s, 15, 30, "COMPUTING...........BACK IN A MIP", kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   encode_switch_table_records(s.data);
+  pause(s, kComputingHold);
 }
 
 enum class TableEnd { kNext, kFinish, kLeave };

@@ -143,7 +143,12 @@ void main_menu_frame(Session& s) {
 
 void clear_rows(Session& s, int first_row) {
   set_colour(s, kBlackOnWhite);
-  for (int r = first_row; r <= 24; ++r) write_at(s, r, 1, std::string(79, ' '), false);
+  // All 80 columns: the PC wrote 79 so as not to scroll, which the screen
+  // here cannot do from a write at a given place.
+  const std::string blank_row(ScreenModel::kCols, ' ');
+  for (int r = first_row; r <= ScreenModel::kScrollRows; ++r) write_at(s, r, 1, blank_row, false);
+  // The cursor where 79 blanks left it, so that nothing written next scrolls.
+  s.screen().locate(ScreenModel::kScrollRows, ScreenModel::kCols);
 }
 
 void start_up_tone(Session& s) {

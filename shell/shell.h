@@ -57,7 +57,7 @@ void status_line(Session& s);
 void help_indicator(Session& s);
 void sub_menu_frame(Session& s);
 void main_menu_frame(Session& s);
-// 79 blanks at column 1 of every row from `first_row` to row 24.
+// Blanks over every row from `first_row` to row 24, all 80 columns.
 void clear_rows(Session& s, int first_row);
 
 void start_up_tone(Session& s);

@@ -120,7 +120,8 @@ class PeriodList {
   void next_page() {
     if (!hard_copy(s_)) press_any_key(s_);
     set_colour(s_, kBlackOnWhite);
-    for (int r = 1; r <= last_row_; ++r) write_at(s_, r, 1, std::string(79, ' '), false);
+    for (int r = 1; r <= last_row_; ++r)
+      write_at(s_, r, 1, std::string(ScreenModel::kCols, ' '), false);
     row_ = 1;
   }
 

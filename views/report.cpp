@@ -1,15 +1,68 @@
 #include "views/report.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "shell/shell.h"
 
 namespace lampcom {
+namespace {
+
+// The message stands where the views leave room: from row 20, or below
+// whatever the view drew there. Row 24 keeps "PRESS ANY KEY TO CONTINUE";
+// row 25, below the text window, takes a one-row message under a view that
+// fills rows 1 to 24.
+constexpr int kFirstMessageRow = 20;
+constexpr int kLastMessageRow = ScreenModel::kScrollRows - 1;
+constexpr int kBelowTheWindow = ScreenModel::kRows;
+// Written from column 1, a row of 79 never moves the cursor on.
+constexpr std::size_t kMessageWidth = ScreenModel::kCols - 1;
+
+// The whole text in rows, broken at blanks; a word longer than a row (a long
+// path) is broken where the row ends.
+std::vector<std::string> message_rows(std::string_view text) {
+  std::vector<std::string> rows;
+  while (text.size() > kMessageWidth) {
+    std::size_t cut = text.rfind(' ', kMessageWidth);
+    if (cut == std::string_view::npos || cut == 0) cut = kMessageWidth;
+    rows.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    if (text.starts_with(' ')) text.remove_prefix(1);
+  }
+  rows.emplace_back(text);
+  return rows;
+}
+
+int last_drawn_row(const ScreenModel& screen) {
+  for (int r = ScreenModel::kScrollRows; r >= 1; --r)
+    if (screen.text(r).find_first_not_of(' ') != std::string::npos) return r;
+  return 0;
+}
+
+// Where the message's first row goes so that it covers none of the view; a
+// message too long for the room there covers the view's last rows.
+int first_message_row(const ScreenModel& screen, int rows) {
+  const int first = std::max(kFirstMessageRow, last_drawn_row(screen) + 1);
+  if (first + rows - 1 <= kLastMessageRow) return first;
+  if (rows == 1) return kBelowTheWindow;
+  return kLastMessageRow - rows + 1;
+}
+
+}  // namespace
 
 void printer_fault_message(Session& s, const PrinterError& fault) {
-  clear_rows(s, 17);
-  write_at(s, 20, 1, within_row(std::string(" PRINTER FAULT: ") + fault.what(), 1), kBlackOnGreen);
+  const auto rows = message_rows(std::string(" PRINTER FAULT: ") + fault.what());
+  const int count = static_cast<int>(rows.size());
+  const int first = first_message_row(s.screen(), count);
+  const std::string blank_row(ScreenModel::kCols, ' ');
+  for (int i = 0; i < count; ++i) {
+    write_at(s, first + i, 1, blank_row, kBlackOnWhite, false);
+    write_at(s, first + i, 1, rows[static_cast<std::size_t>(i)], kBlackOnGreen, false);
+  }
   set_colour(s, kBlackOnWhite);
   press_any_key(s);
-  clear_rows(s, 17);
+  for (int i = 0; i < count; ++i) write_at(s, first + i, 1, blank_row, false);
 }
 
 void print_file_heading(Session& s) {

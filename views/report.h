@@ -17,7 +17,8 @@ void printed_report(Session& s, const std::function<void()>& body);
 // entered file name, then an empty line.
 void print_file_heading(Session& s);
 
-// " PRINTER FAULT: ..." on row 20, then `press any key`.
+// " PRINTER FAULT: " and the whole reason, on the rows below the view that
+// was drawn (from row 20), then `press any key`.
 void printer_fault_message(Session& s, const PrinterError& fault);
 
 }  // namespace lampcom

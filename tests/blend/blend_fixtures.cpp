@@ -1,25 +1,6 @@
 #include "tests/blend/blend_fixtures.h"
 
 namespace lampcom::testing {
-namespace {
-
-class PauseWatch : public Clock {
- public:
-  PauseWatch(FakeClock& inner, const ScreenModel& screen) : inner_(inner), screen_(screen) {}
-  DateTime now() override { return inner_.now(); }
-  void sleep(std::chrono::milliseconds d) override {
-    inner_.sleep(d);
-    seen.push_back({d, screen_.text(23)});
-  }
-  std::vector<PauseSeen> seen;
-
- private:
-  FakeClock& inner_;
-  const ScreenModel& screen_;
-};
-
-}  // namespace
-
 Bytes schedule_block_bytes(int seed, int day, int month, int year) {
   Bytes b(390, 0);
   for (int m = 1; m <= 12; ++m)
@@ -65,20 +46,6 @@ Bytes control_data_file(int seed) {
 Bytes bytes(const Bytes& file, std::size_t from, std::size_t to) {
   return Bytes(file.begin() + static_cast<std::ptrdiff_t>(from - 1),
                file.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
-std::vector<PauseSeen> run_watching_pauses(Harness& h,
-                                           const std::function<void(Session&)>& operation) {
-  PauseWatch watch(h.clock, h.screen);
-  Session s(Platform{h.model, h.display, h.keyboard, watch, h.speaker, h.printer, h.serial,
-                     h.commands, h.disc});
-  h.keyboard.set_closed(true);
-  try {
-    operation(s);
-  } catch (const ScriptExhausted&) {
-  }
-  h.keyboard.set_closed(false);
-  return watch.seen;
 }
 
 }  // namespace lampcom::testing

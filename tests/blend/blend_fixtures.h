@@ -1,7 +1,6 @@
 #pragma once
 // Files for the partial-file tests, built byte by byte here rather than by
-// the program's own writers, and a way to see what stood on the screen while
-// the program paused.
+// the program's own writers.
 
 #include <functional>
 #include <string>
@@ -30,14 +29,5 @@ Bytes records_of(int seed);
 
 // Bytes from..to of a file, counted from 1.
 Bytes bytes(const Bytes& file, std::size_t from, std::size_t to);
-
-// Runs an operation on the test's thread with a clock that notes row 23 at
-// every pause; the run ends when the typed keys are used up.
-struct PauseSeen {
-  std::chrono::milliseconds length;
-  std::string row23;
-};
-std::vector<PauseSeen> run_watching_pauses(Harness& h,
-                                           const std::function<void(Session&)>& operation);
 
 }  // namespace lampcom::testing

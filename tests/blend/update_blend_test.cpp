@@ -106,18 +106,23 @@ TEST(UpdateOldFiles, SavedAndNotSavedAreShownTheirOwnTimes) {
   h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
   h.dir.write("SCHOOL1.991", testing::control_data_file(10));
   h.dir.write("NORTH.991", testing::control_data_file(20));
-  h.type("autumn.sch\rschool1.991\rnorth.991\r\r\rx");
-  const auto seen = testing::run_watching_pauses(h, update_old_data_files);
-  const std::string saved = "    Press <return> to save or SCHOOL1 .992 SAVED TO DISC";
-  const std::string skipped = "    Press <return> to save or NORTH   .992NOT SAVED TO DISC";
-  std::chrono::milliseconds saved_for{0}, skipped_for{0};
-  for (const auto& p : seen) {
-    if (p.row23.starts_with(saved)) saved_for += p.length;
-    if (p.row23.starts_with(skipped)) skipped_for += p.length;
-  }
-  EXPECT_EQ(skipped_for, timing::idle(300));
-  // The save tone's own pause comes before the text is shown.
-  EXPECT_EQ(saved_for, timing::idle(100));
+  h.type("autumn.sch\rschool1.991\rnorth.991\r\r");
+  ASSERT_EQ(update(h), Ended::kWaiting);
+  ASSERT_TRUE(offers(h, "SCHOOL1 .992"));
+  // Each outcome is on the terminal while its pause holds it, then cleared.
+  auto slept = h.clock.slept();
+  h.type("\r");
+  ASSERT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(23, 5, "Press <return> to save or SCHOOL1 .992 SAVED TO DISC"));
+  EXPECT_FALSE(h.screen.contains("SAVED TO DISC"));
+  // The save tone's own pause, then the text's.
+  EXPECT_EQ(h.clock.slept() - slept, timing::idle(timing::kSavePause) + timing::idle(100));
+  ASSERT_TRUE(offers(h, "NORTH   .992"));
+  slept = h.clock.slept();
+  h.type("x");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+  EXPECT_TRUE(h.was_shown(23, 5, "Press <return> to save or NORTH   .992NOT SAVED TO DISC"));
+  EXPECT_EQ(h.clock.slept() - slept, timing::idle(300));
   EXPECT_TRUE(h.dir.exists("SCHOOL1.992"));
   EXPECT_FALSE(h.dir.exists("NORTH.992"));
 }
@@ -218,13 +223,11 @@ TEST(UpdateOldFiles, AFailedSaveSaysNotSavedAndGoesOnLeavingEveryFileAsItWas) {
   h.dir.write("SCHOOL1.992", earlier);
   h.dir.write("NORTH.991", testing::control_data_file(20));
   h.disc.fail_writes_after(200);
-  h.type("autumn.sch\rschool1.991\rnorth.991\r\r\r");
-  const auto seen = testing::run_watching_pauses(h, update_old_data_files);
-  bool told = false;
-  for (const auto& p : seen)
-    told =
-        told || p.row23.starts_with("    Press <return> to save or SCHOOL1 .992NOT SAVED TO DISC");
-  EXPECT_TRUE(told);
+  h.type("autumn.sch\rschool1.991\rnorth.991\r\r");
+  ASSERT_EQ(update(h), Ended::kWaiting);
+  h.type("\r");
+  ASSERT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(23, 5, "Press <return> to save or SCHOOL1 .992NOT SAVED TO DISC"));
   EXPECT_TRUE(offers(h, "NORTH   .992"));
   EXPECT_EQ(h.dir.read("SCHOOL1.992"), earlier);
   EXPECT_EQ(h.dir.read("SCHOOL1.991"), school);
@@ -232,17 +235,52 @@ TEST(UpdateOldFiles, AFailedSaveSaysNotSavedAndGoesOnLeavingEveryFileAsItWas) {
             (std::vector<std::string>{"AUTUMN.SCH", "NORTH.991", "SCHOOL1.991", "SCHOOL1.992"}));
 }
 
-TEST(UpdateOldFiles, TheListHoldsThirtyNames) {
+TEST(UpdateOldFiles, TheListHoldsThirtyNamesAndSaysSoWhenItIsFull) {
   Harness h;
   h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
   h.type("autumn.sch\r");
   for (int i = 1; i <= 30; ++i) h.type("OLD" + std::to_string(i) + ".991\r");
-  // None of the thirty exists: the update is over without a further prompt.
-  EXPECT_EQ(update(h), Ended::kReturned);
+  ASSERT_EQ(update(h), Ended::kWaiting);
   EXPECT_EQ(h.session.blend.old_file_count, 30);
+  EXPECT_TRUE(
+      h.has_text(20, 1, "The list is full: 30 OLD CONTROL DATAFILES is the most for one update"));
+  EXPECT_EQ(h.colour(20, 1), kBlackOnGreen);
+  EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
   // Row 24 never scrolls: it shows the latest names.
-  EXPECT_TRUE(h.text(24, 1, 79).ends_with("OLD30.991  "));
+  EXPECT_TRUE(h.was_shown(24, 69, "OLD30.991  "));
+  // None of the thirty exists: the update is over without a further prompt.
+  h.type(" ");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
   EXPECT_TRUE(h.has_text(1, 1, "      These are the CONTROL DATA FILES"));
+}
+
+// A 31st name typed ahead into the full list answers nothing: "ABCDEFG"
+// and its RETURN skipped seven files and saved one before.
+TEST(UpdateOldFiles, KeysTypedAheadOfAQuestionDoNotAnswerIt) {
+  Harness h;
+  h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
+  for (int i = 1; i <= 30; ++i)
+    h.dir.write("OLD" + std::to_string(i) + ".991", testing::control_data_file(i));
+  h.type("autumn.sch\r");
+  for (int i = 1; i <= 30; ++i) h.type("OLD" + std::to_string(i) + ".991\r");
+  h.type("ABCDEFG.991\r");
+  ASSERT_EQ(update(h), Ended::kWaiting);
+  ASSERT_TRUE(h.screen.contains("The list is full")) << testing::dump_screen(h.screen);
+  h.type(" ");
+  ASSERT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(offers(h, "OLD1    .992")) << testing::dump_screen(h.screen);
+  EXPECT_EQ(h.dir.names().size(), 31u);  // nothing saved or skipped unseen
+  // "x" answers the question on the screen; the RETURN after it comes before
+  // the next question is up, and answers nothing.
+  h.type("x\r");
+  ASSERT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(23, 31, "OLD1    .992NOT SAVED TO DISC"));
+  EXPECT_TRUE(offers(h, "OLD2    .992"));
+  EXPECT_FALSE(h.dir.exists("OLD2.992"));
+  h.type("\r");
+  ASSERT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.dir.exists("OLD2.992"));
+  EXPECT_TRUE(offers(h, "OLD3    .992"));
 }
 
 void november_schedule_and_tables(Harness& h) {
@@ -478,8 +516,10 @@ TEST(BlendRecoveries, AfterAFinishedUpdateNoOldFileIsLeftSoNothingHappens) {
   Harness h;
   h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
   h.dir.write("NORTH.991", testing::control_data_file(20));
-  h.type("autumn.sch\rnorth.991\r\r\r");
-  EXPECT_EQ(update(h), Ended::kReturned);
+  h.type("autumn.sch\rnorth.991\r\r");
+  ASSERT_EQ(update(h), Ended::kWaiting);
+  h.type("\r");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
   ASSERT_EQ(h.session.recovery, Recovery::kNextFile);
   h.disc.fail_writes_after(0);
   h.run([](Session& s) { handle_fault(s, DiscError("x")); });

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "shell/shell.h"
 #include "tests/fakes/harness.h"
 
 namespace lampcom {
@@ -156,6 +157,33 @@ TEST(FileNameLineEditor, APastedBlobStopsAtTheLongestNameThatCouldBeAFile) {
   std::string name;
   EXPECT_EQ(h.run([&](Session& s) { name = read_file_name(s); }), Ended::kReturned);
   EXPECT_EQ(name, std::string(1023, 'A') + "B");
+}
+
+// A long name ran on into the prompt of row 24 and left copies of itself
+// there after backspaces.
+TEST(FileNameLineEditor, ALongNameStaysInItsFieldAndShowsItsLastCharacters) {
+  Harness h;
+  const std::string row24 = "           or PRESS  <RETURN>  TO EXIT THIS MENU          ";
+  h.type("longername.926abcdefghij");
+  h.run([&](Session& s) {
+    write_at(s, 23, 12, " that you are going to Load,Save or Delete :--->", kBlackOnGreen, false);
+    write_at(s, 24, 12, row24, kBlackOnGreen, false);
+    read_file_name(s);
+  });
+  // 24 characters typed: the last 20 in columns 60 to 79, column 80 free.
+  EXPECT_EQ(h.text(23, 60, 21), "ERNAME.926ABCDEFGHIJ ");
+  EXPECT_TRUE(h.has_text(23, 12, " that you are going to Load,Save or Delete :--->"));
+  EXPECT_TRUE(h.has_text(24, 12, row24));
+  EXPECT_EQ(h.text(24, 1, 11), std::string(11, ' '));
+  for (int i = 0; i < 10; ++i) h.keys({keys::kBackspace});
+  h.wait();
+  EXPECT_EQ(h.text(23, 60, 21), "LONGERNAME.926" + std::string(7, ' '));
+  EXPECT_TRUE(h.has_text(24, 12, row24));
+  h.keys({keys::kReturn});
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+  EXPECT_EQ(h.session.state.entered_file_name, "LONGERNAME.926");
+  for (const auto& f : h.display.frames_since_mark())
+    EXPECT_EQ(f.text(24, 12, row24.size()), row24);
 }
 
 TEST(FileNameLineEditor, ReturnAloneGivesAnEmptyName) {

@@ -14,6 +14,20 @@ TEST(DosNames, WhatCountsAsAnEightThreeName) {
     EXPECT_FALSE(is_dos_name(name)) << name;
 }
 
+TEST(DosNames, ATypedNameReachesTheDiscCutTo8Dot3AfterItsFolders) {
+  const std::pair<const char*, const char*> cut[] = {
+      {"LONGERNAME.926", "LONGERNA.926"},
+      {"ABC.189", "ABC.189"},
+      {"ABCDEFGHIJ", "ABCDEFGH"},
+      {"ABC.1899", "ABC.189"},
+      {"SUB/LONGERNAME.926", "SUB/LONGERNA.926"},
+      {"LONGFOLDERNAME/X.189", "LONGFOLDERNAME/X.189"},
+      {"ABC.", "ABC"}};
+  for (const auto& [typed, on_disc] : cut) EXPECT_EQ(dos_file_name(typed), on_disc) << typed;
+  for (const char* refused : {".926", ".SCH", "", "SUB/.189", "SUB/"})
+    EXPECT_EQ(dos_file_name(refused), std::nullopt) << refused;
+}
+
 struct Match {
   const char* pattern;
   const char* name;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/data_files.h"
+#include "shell/shell.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 
@@ -169,13 +170,20 @@ TEST(LoadSaveDelete, DeleteAsksAndRemovesExactlyThatFile) {
   EXPECT_EQ(h.text(3, 1, 40), "ABC     .189    ABC     .199            ");
 }
 
+// The message is on the terminal for its pause; the name prompt that comes
+// back clears it.
 TEST(LoadSaveDelete, TheErasedMessageStandsForAPause) {
   Harness h;
   h.dir.write("ABC.189", file_image(1));
+  h.type("ABC.189\rD");
+  ASSERT_EQ(open_menu(h), Ended::kWaiting);
+  const auto slept = h.clock.slept();
   h.type("Y");
-  EXPECT_EQ(h.run([](Session& s) { delete_control_data_file(s, "ABC.189"); }), Ended::kReturned);
-  EXPECT_TRUE(h.has_text(24, 12, "ABC.189has been erased" + std::string(40, ' ')));
-  EXPECT_EQ(h.clock.slept(), timing::idle(timing::kPause));
+  EXPECT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(24, 12, "ABC.189has been erased" + std::string(40, ' ')));
+  EXPECT_FALSE(h.screen.contains("has been erased"));
+  EXPECT_TRUE(at_name_prompt(h));
+  EXPECT_EQ(h.clock.slept() - slept, timing::idle(timing::kPause));
   EXPECT_TRUE(h.dir.names().empty());
 }
 
@@ -218,15 +226,18 @@ TEST(LoadSaveDelete, ASaveTheDiscRefusesHalfWayKeepsTheOldFileAndTheData) {
 }
 
 TEST(LoadSaveDelete, NamesTheFileSystemCannotOpenAreDiscFaults) {
-  const std::string too_long = std::string(300, 'A') + ".189";
   Harness h;
   std::filesystem::create_directory(h.dir.file("SUB.189"));
   struct Case {
     std::string name;
     const char* key;
   };
-  const Case cases[] = {{too_long, "S"},  {too_long, "L"},  {too_long, "D"},     {"SUB.189", "S"},
-                        {"SUB.189", "L"}, {"SUB.189", "D"}, {"NODIR/X.189", "S"}};
+  // Nothing before the dot DOS refused, and a "?" it could not put in a new
+  // file's name; the listing would never show either.
+  const Case cases[] = {{".189", "S"},        {".189", "L"},        {".189", "D"},
+                        {"ABC.1?9", "S"},     {"SUB.189", "S"},     {"SUB.189", "L"},
+                        {"SUB.189", "D"},     {"NODIR/X.189", "S"}, {".SCH", "S"},
+                        {"SUB.189/.189", "S"}};
   open_menu(h);
   for (const auto& c : cases) {
     h.type(c.name + "\r" + c.key);
@@ -240,6 +251,69 @@ TEST(LoadSaveDelete, NamesTheFileSystemCannotOpenAreDiscFaults) {
   }
   EXPECT_EQ(h.dir.names(), std::vector<std::string>{"SUB.189"});
   EXPECT_TRUE(std::filesystem::is_directory(h.dir.file("SUB.189")));
+}
+
+// LONGERNAME.926 was saved under its whole name and never listed, so the
+// save looked as if it had failed. DOS kept 8 + 3 of a name.
+TEST(LoadSaveDelete, ALongNameIsWrittenReadAndErasedAsDosCutIt) {
+  Harness h;
+  std::filesystem::create_directory(h.dir.file("SUB"));
+  h.session.data.block(7) = 2;
+  h.type("longername.926\rS");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  EXPECT_EQ(h.dir.names(), (std::vector<std::string>{"LONGERNA.926", "SUB"}));
+  EXPECT_EQ(h.dir.read("LONGERNA.926"), control_data_file_bytes(h.session.data));
+  // The status line keeps what was typed, as the PC's did.
+  EXPECT_EQ(h.session.state.data_file_name, "LONGERNAME.926");
+
+  // Listed, loaded and erased under the cut name, whatever was typed after
+  // the eighth character; a folder is kept as typed.
+  h.session.data.block(7) = 0;
+  h.type("LONGERNAMES.926\rL");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  EXPECT_EQ(h.session.data.block(7), 2);
+  h.type("SUB/VERYLONGNAME.189\rS");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  EXPECT_TRUE(std::filesystem::exists(h.dir.file("SUB/VERYLONG.189")));
+  h.type("LONGERNAMEX.926\rDY");
+  open_menu(h);
+  EXPECT_EQ(h.dir.names(), std::vector<std::string>{"SUB"});
+  h.type("\r");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+  h.type("\r");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  EXPECT_FALSE(h.screen.contains("LONGERNA"));
+}
+
+TEST(LoadSaveDelete, TheSavedFileIsListed) {
+  Harness h;
+  h.type("longername.926\rS");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  h.type("\r");
+  EXPECT_EQ(open_menu(h), Ended::kReturned);
+  EXPECT_TRUE(h.was_shown(3, 1, "LONGERNA.926"));
+}
+
+// After a load that does not happen the data in memory is still the earlier
+// file's, and the status line must say so.
+TEST(LoadSaveDelete, AFailedLoadOrSaveKeepsTheEarlierNameOnTheStatusLine) {
+  Harness h;
+  h.dir.write("FIRST.189", file_image(3));
+  h.dir.write("PART.SCH", file_image(4));
+  h.dir.write("SHORT.189", Bytes(100, 0));
+  h.type("FIRST.189\rL");
+  ASSERT_EQ(open_menu(h), Ended::kReturned);
+  ASSERT_EQ(h.session.state.data_file_name, "FIRST.189");
+  const ScheduleBlock loaded = h.session.data.schedule_block;
+  for (const char* refused :
+       {"MISSING.189\rL \r", "SHORT.189\rL \r", "PART.SCH\rL \r", ".189\rS \r", "ABC.1?9\rS \r"}) {
+    h.type(refused);
+    ASSERT_EQ(open_menu(h), Ended::kReturned) << refused;
+    EXPECT_EQ(h.session.state.data_file_name, "FIRST.189") << refused;
+    EXPECT_EQ(h.session.data.schedule_block, loaded) << refused;
+  }
+  h.run([](Session& s) { status_line(s); });
+  EXPECT_TRUE(h.has_text(22, 12, "The DATA FILE is called.....FIRST.189    "));
 }
 
 TEST(LoadSaveDelete, SpaceStaysInTheMenuAndOtherKeysLeave) {

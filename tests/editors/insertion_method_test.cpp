@@ -44,12 +44,18 @@ TEST(EditorsInsertionMethod, TheSingleOptionGivesMondayToFriday) {
   }
 }
 
+// The message stands on the terminal for its pause, then the question is
+// asked again on a fresh screen.
 TEST(EditorsInsertionMethod, AWrongChoiceIsShownThenAskedAgain) {
   Harness h;
-  choose(h, "S7");
+  EXPECT_EQ(choose(h, "S"), Ended::kWaiting);
+  const auto slept = h.clock.slept();
+  h.type("7");
+  EXPECT_EQ(h.wait(), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(7, 1, "WRONG CHOICE.....0,1,2,3,4 only"));
   EXPECT_TRUE(h.has_text(5, 6, "  Please give the SWITCH TABLE NUMBER that you wish to use    "));
   EXPECT_FALSE(h.screen.contains("WRONG CHOICE"));
-  EXPECT_GE(h.clock.slept(), timing::idle(timing::kPause));
+  EXPECT_GE(h.clock.slept() - slept, timing::idle(timing::kPause));
 }
 
 TEST(EditorsInsertionMethod, AProfileIsCompleteAfterItsSeventhDigit) {

@@ -112,7 +112,11 @@ TEST(EditorsScheduleConstruction, TheStartDatePromptBlinksAndReadsTheKeyboardIts
   EXPECT_TRUE(h.has_text(4, 5, "            This is the SCHEDULE CONSTRUCTION ROUTINE"));
   EXPECT_TRUE(
       h.has_text(8, 5, "Please use the CURSOR KEY BOX to set up all dates ........No date "));
+  // Both halves of the blink reach the terminal: Y for a pause, then N
+  // while the keyboard is read.
+  EXPECT_TRUE(h.was_shown(10, 5, std::string(28, ' ') + "Is this START DATE ok  Y  "));
   EXPECT_TRUE(h.has_text(10, 5, std::string(28, ' ') + "Is this START DATE ok    N"));
+  EXPECT_EQ(h.display.frames_since_mark().size(), 2u);
   const auto slept = h.clock.slept();
   EXPECT_GE(slept, timing::idle(100));
   // Y without a start date, and Q, open the date entry; Q does not quit.
@@ -158,6 +162,25 @@ TEST(EditorsScheduleConstruction, ThePeriodScreen) {
   h.key(keys::kRight);
   h.wait();
   EXPECT_SCREEN(h.screen, "editors_period_screen");
+}
+
+// "computing" stands while a period is checked and filled, valid or not,
+// then "  ready  " asks for the next one.
+TEST(EditorsScheduleConstruction, ComputingIsShownWhileAPeriodIsChecked) {
+  Harness h;
+  start_construction(h, "05:09:94");
+  h.keys({keys::kReturn, keys::kReturn});  // 05:09:94 to 05:09:94
+  h.wait();
+  EXPECT_TRUE(h.was_shown(16, 60, "computing"));
+  EXPECT_TRUE(h.has_text(16, 60, "  ready  "));
+  EXPECT_EQ(h.session.data.day_grid[9][5], 1);
+  h.key(keys::kReturn);
+  press(h, keys::kRight, 12);  // TO the end date: refused
+  h.key(keys::kReturn);
+  h.wait();
+  EXPECT_TRUE(h.was_shown(16, 60, "computing"));
+  EXPECT_TRUE(h.has_text(7, 24, " DATE ERROR please Re-Do"));
+  EXPECT_TRUE(h.has_text(16, 60, "  ready  "));
 }
 
 TEST(EditorsScheduleConstruction, APeriodOutsideTheScheduleIsEnteredAgainOnItsRow) {

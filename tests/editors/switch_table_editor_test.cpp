@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shell.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
@@ -21,6 +22,18 @@ Ended start_editor(Harness& h) {
   return h.run([](Session& s) {
     s.state.complete_build_flag = 1;
     switch_table_editor(s);
+  });
+}
+
+// The editor, then a next screen that clears it and waits, as the schedule
+// construction of a complete build does: "COMPUTING..." must reach the
+// terminal before it goes.
+Ended editor_then_next_screen(Harness& h) {
+  return h.run([](Session& s) {
+    s.state.complete_build_flag = 1;
+    switch_table_editor(s);
+    clear_screen(s);
+    key_wait(s);
   });
 }
 
@@ -60,7 +73,7 @@ TEST(EditorsSwitchTableEditor, TwoCyclesThenEKeepsOtherTablesWalkedWithSpace) {
   EXPECT_TRUE(h.has_text(10, 55, "1300"));
   press(h, keys::kSpace, 24);
   EXPECT_EQ(h.wait(), Ended::kReturned);
-  EXPECT_TRUE(h.has_text(15, 30, "COMPUTING...........BACK IN A MIP"));
+  EXPECT_TRUE(h.was_shown(15, 30, "COMPUTING...........BACK IN A MIP"));
   EXPECT_EQ(h.session.data.records[0],
             record_of({0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00}));
   EXPECT_EQ(h.session.data.records[1], old2);
@@ -80,7 +93,7 @@ TEST(EditorsSwitchTableEditor, FAtTheFirstEntryLeavesEverythingAsItWas) {
     EXPECT_EQ(start_editor(h), Ended::kReturned);
     EXPECT_EQ(h.session.data.records, records);
     EXPECT_EQ(h.session.data.switch_time(1, 1, kOn), "0815");
-    EXPECT_FALSE(h.screen.contains("COMPUTING"));
+    EXPECT_FALSE(h.was_shown("COMPUTING"));
     EXPECT_TRUE(h.screen.contains("SWITCH TABLE NUMBER 1"));
   }
 }
@@ -117,7 +130,7 @@ TEST(EditorsSwitchTableEditor, FAfterABrokenFirstCycleLeavesWithoutRebuild) {
   enter_time(h, 16, 0, 8, 0);
   h.key("f");
   EXPECT_EQ(start_editor(h), Ended::kReturned);
-  EXPECT_FALSE(h.screen.contains("COMPUTING"));
+  EXPECT_FALSE(h.was_shown("COMPUTING"));
   EXPECT_EQ(h.session.data.records[0], SwitchRecord{});
   // The times that broke the rule are not kept either.
   EXPECT_EQ(h.session.data.switch_time(1, 1, kOn), "0000");
@@ -139,8 +152,10 @@ TEST(EditorsSwitchTableEditor, EDuringAnOffEntryDropsThatCycle) {
   h.key("e");
   // E at table 4 ends the editor like F.
   press(h, "E", 3);
-  EXPECT_EQ(start_editor(h), Ended::kReturned);
-  EXPECT_TRUE(h.screen.contains("COMPUTING"));
+  EXPECT_EQ(editor_then_next_screen(h), Ended::kWaiting);
+  EXPECT_TRUE(h.was_shown(15, 30, "COMPUTING...........BACK IN A MIP"));
+  EXPECT_EQ(h.colour(15, 30), kBlackOnWhite);  // gone: the next screen is up
+  EXPECT_FALSE(h.screen.contains("COMPUTING"));
   EXPECT_EQ(h.session.data.records[0], record_of({0x07, 0, 0, 0x08, 0, 0}));
   EXPECT_EQ(h.session.data.switch_time(1, 2, kOn), "0000");
   EXPECT_EQ(h.session.data.records[1], SwitchRecord{});

@@ -23,16 +23,23 @@ class FakeSpeaker : public Speaker {
 class FakePrinter : public PrinterDevice {
  public:
   void write_line(std::string_view line) override {
-    if (fail) throw PrinterError("the printer cannot be reached");
+    if (fail) throw PrinterError(reason);
+    if (on_line) on_line(line);
     lines.emplace_back(line);
   }
   void end_report() override {
-    if (fail) throw PrinterError("the printer cannot be reached");
+    if (fail || refuse_reports) throw PrinterError(reason);
     reports.push_back(lines.size());
   }
   std::vector<std::string> lines;
   std::vector<std::size_t> reports;  // line count at the end of each report
+  // Fails at every line, as a printer that cannot be reached.
   bool fail = false;
+  // Takes every line and refuses the report at its end, as lp refuses a job.
+  bool refuse_reports = false;
+  std::string reason = "the printer cannot be reached";
+  // Called on the program's thread as each line goes out.
+  std::function<void(std::string_view)> on_line;
 };
 
 class FakeSerialPort : public SerialPort {

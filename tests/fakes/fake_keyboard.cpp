@@ -8,6 +8,18 @@ void FakeKeyboard::key(const std::string& k) {
   changed_.notify_all();
 }
 
+void FakeKeyboard::keys(std::initializer_list<std::string> ks) {
+  std::lock_guard lock(mutex_);
+  for (const auto& k : ks) script_.push_back({k, {}});
+  changed_.notify_all();
+}
+
+void FakeKeyboard::type(std::string_view text) {
+  std::lock_guard lock(mutex_);
+  for (char c : text) script_.push_back({std::string(1, c), {}});
+  changed_.notify_all();
+}
+
 void FakeKeyboard::idle(std::chrono::milliseconds duration) {
   std::lock_guard lock(mutex_);
   if (duration.count() > 0) script_.push_back({{}, duration});
@@ -38,6 +50,8 @@ std::string FakeKeyboard::read_key(std::optional<std::chrono::milliseconds> time
       if (timeout) return {};
       continue;
     }
+    // A look without waiting finds nothing; only a wait waits for the test.
+    if (timeout && timeout->count() == 0) return {};
     if (closed_) throw ScriptExhausted{};
     waiting_ = true;
     changed_.notify_all();

@@ -17,7 +17,9 @@ namespace lampcom::testing {
 struct ScriptExhausted {};
 
 // Keys typed from a script. When the script is used up the program waits,
-// as at a real keyboard, until the test types more or closes the keyboard.
+// as at a real keyboard, until the test types more or closes the keyboard;
+// a look with a zero timeout finds no key then and does not wait. Keys the
+// test typed before the program waited are keys typed ahead.
 // An idle step lets time pass on the fake clock without a key, so a test can
 // watch the clock run.
 class FakeKeyboard : public Keyboard {
@@ -27,13 +29,11 @@ class FakeKeyboard : public Keyboard {
   std::string read_key(std::optional<std::chrono::milliseconds> timeout) override;
 
   void key(const std::string& k);
-  void keys(std::initializer_list<std::string> ks) {
-    for (const auto& k : ks) key(k);
-  }
+  // Keys typed together arrive together: the program finds the later ones
+  // typed ahead, however fast it takes the first.
+  void keys(std::initializer_list<std::string> ks);
   // Every character of the text as one key.
-  void type(std::string_view text) {
-    for (char c : text) key(std::string(1, c));
-  }
+  void type(std::string_view text);
   void idle(std::chrono::milliseconds duration);
 
   // Test side: waits until the program waits for a key with nothing left to

@@ -84,6 +84,16 @@ TEST_F(HelpInstall, EveryFileIsInItsPlace) {
     EXPECT_EQ(entry.path().filename(), "lampcom");
 }
 
+// Option 4 of sub-menu 2 lists the school periods, not periods to type back
+// into the schedule construction.
+TEST_F(HelpInstall, HelpFiveSaysWhatTheExtractionLists) {
+  const std::string text = read_text(root() / "share/lampcom/HELP5.TXT");
+  EXPECT_NE(text.find("the runs of school days, Monday to Friday, on which a switch"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("schedule construction"), std::string::npos) << text;
+}
+
 TEST_F(HelpInstall, TheManualPageRendersAndNamesTheDevicesAndFiles) {
   const fs::path out = stage_->path() / "man.txt";
   ASSERT_EQ(shell("MANWIDTH=80 man -l " + quoted((root() / "share/man/man1/lampcom.1").string()) +

@@ -13,6 +13,7 @@
 #include "blend/partial_files.h"
 #include "blend/update_blend.h"
 #include "data/data_files.h"
+#include "tests/fakes/case_names.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
 
@@ -20,6 +21,7 @@ namespace lampcom::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PrintTo;
 
 // The earlier file every scenario keeps beside the one it saves.
 const Bytes kEarlier = control_data_file(2, 9, 91, 77);
@@ -148,11 +150,6 @@ void load_memory(Session& s) {
   s.data.records = image->records;
 }
 
-// Whether an operation has landed: a stub returns at once, reading nothing.
-bool landed(Harness& h, Ended first) {
-  return !(first == Ended::kReturned && h.keyboard.pending() > 0);
-}
-
 TEST_P(DiscFaults, SavingAPartialScheduleFileShowsTheFileNameMessageAndAsksAgain) {
   Harness h;
   h.dir.write("KEEP.189", kEarlier);
@@ -164,7 +161,6 @@ TEST_P(DiscFaults, SavingAPartialScheduleFileShowsTheFileNameMessageAndAsksAgain
     make_recovery_current(s, Recovery::kScheduleFileName);
     partial_schedule_name_dialogue(s);
   });
-  if (!landed(h, first)) GTEST_SKIP() << "the partial schedule name dialogue has not landed";
   ASSERT_EQ(first, Ended::kWaiting);
   ASSERT_TRUE(h.screen.contains("Is this name ok with you")) << h.dump();
   const Snapshot before = snapshot(h);
@@ -189,7 +185,6 @@ TEST_P(DiscFaults, SavingAPartialSwitchTableFileEndsWithAMessageAndKeepsTheOldOn
     load_memory(s);
     partial_switch_table_name_dialogue(s);
   });
-  if (!landed(h, first)) GTEST_SKIP() << "the partial switch table name dialogue has not landed";
   ASSERT_EQ(first, Ended::kWaiting);
   ASSERT_TRUE(h.screen.contains("Is this name ok with you")) << h.dump();
   const std::string screen_before = h.dump();
@@ -210,7 +205,6 @@ TEST_P(DiscFaults, AnUpdateOfOldFilesSkipsAFailedSaveAndKeepsTheOldFile) {
   h.dir.write("WEEK.SCH", partial_schedule_file(5));
   h.type("WEEK.SCH\rKEEP.189\r\r");
   const Ended first = run_guarded(h, [](Session& s) { update_old_data_files(s); });
-  if (!landed(h, first)) GTEST_SKIP() << "the update of old files has not landed";
   ASSERT_EQ(first, Ended::kWaiting);
   ASSERT_TRUE(h.screen.contains("The new file is called")) << h.dump();
   const Snapshot before = snapshot(h);
@@ -227,7 +221,6 @@ TEST_P(DiscFaults, ANewFileFromPartsShowsTheFileNameMessageAndAsksForTheNameAgai
   h.dir.write("NEWF.991", kEarlier);
   h.type("WEEK.SCH\rTIMES.TBL\rNEWF\r");
   const Ended first = run_guarded(h, [](Session& s) { make_new_files_from_part_files(s); });
-  if (!landed(h, first)) GTEST_SKIP() << "new files from partial files have not landed";
   ASSERT_EQ(first, Ended::kWaiting);
   ASSERT_TRUE(h.screen.contains("New control data file name ....NEWF.991")) << h.dump();
   const Snapshot before = snapshot(h);
@@ -243,7 +236,7 @@ TEST_P(DiscFaults, ANewFileFromPartsShowsTheFileNameMessageAndAsksForTheNameAgai
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DiscFaults, ::testing::ValuesIn(kDiscFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name<DiscFaultCase>);
 
 // The printer: every way of printing meets a printer that cannot be reached.
 struct PrintCase {
@@ -284,8 +277,7 @@ const PrintCase kPrints[] = {
     {"SwitchTableViewHardCopy", "23P"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaults, ::testing::ValuesIn(kPrints),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaults, ::testing::ValuesIn(kPrints), case_name<PrintCase>);
 
 }  // namespace
 }  // namespace lampcom::testing

@@ -6,10 +6,14 @@
 
 #include <thread>
 
+#include "tests/fakes/case_names.h"
 #include "tests/monkey/data_seeds.h"
 
 namespace lampcom::testing::monkey {
 namespace {
+
+using lampcom::testing::case_name;
+using lampcom::testing::PrintTo;
 
 constexpr std::size_t kKeysPerSeed = 5000;
 
@@ -21,7 +25,8 @@ TEST_P(Monkey, RandomKeysBreakNoRule) {
   EXPECT_TRUE(report.empty()) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, Monkey, ::testing::Values(1, 2, 3, 5, 8, 13, 21, 34, 55, 89));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, Monkey, ::testing::Values(1, 2, 3, 5, 8, 13, 21, 34, 55, 89),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(MonkeyKeys, TheSameSeedGivesTheSameKeys) {
   EXPECT_EQ(random_keys(7, 3000), random_keys(7, 3000));
@@ -82,8 +87,7 @@ const Planted kPlanted[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Planted, MonkeyWatch, ::testing::ValuesIn(kPlanted),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Planted, MonkeyWatch, ::testing::ValuesIn(kPlanted), case_name<Planted>);
 
 }  // namespace
 }  // namespace lampcom::testing::monkey

@@ -5,11 +5,14 @@
 #include <csignal>
 
 #include "tests/e2e/pty_terminal.h"
+#include "tests/fakes/case_names.h"
 #include "tests/fakes/temp_dir.h"
 #include "tests/monkey/data_seeds.h"
 
 namespace lampcom::testing {
 namespace {
+
+using testing::PrintTo;
 
 struct Prompt {
   const char* name;
@@ -76,8 +79,7 @@ TEST_P(AtAPrompt, ATerminalBelow80By25GetsTheMessageThenTheSameScreenBack) {
   EXPECT_EQ(dir_.read("KEEP.189"), keep_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pty, AtAPrompt, ::testing::ValuesIn(kPrompts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pty, AtAPrompt, ::testing::ValuesIn(kPrompts), case_name<Prompt>);
 
 }  // namespace
 }  // namespace lampcom::testing

@@ -234,5 +234,45 @@ TEST(ScheduleView, PrintedWithHeadingTwoLinesAMonthAndTheChangeoverLine) {
   EXPECT_EQ(s.view.hard_copy_flag, "");
 }
 
+// With P the view goes to the printer as it is drawn: the terminal shows
+// each month before its lines go out, not only when the printing is over.
+TEST(ScheduleView, APrintedViewIsOnTheTerminalWhileItPrints) {
+  Harness h;
+  testing::load_school_year_91(h.session);
+  bool november_shown = false;
+  bool prompt_gone = false;
+  h.printer.on_line = [&](std::string_view line) {
+    if (!line.starts_with("DECEMBER >")) return;
+    november_shown = h.screen.has_text(21, 1, "NOVEMBER >");
+    prompt_gone = !h.screen.contains("HARD COPY");
+  };
+  h.type("P");
+  EXPECT_EQ(h.run(schedule_view), Ended::kReturned);
+  EXPECT_TRUE(november_shown);
+  EXPECT_TRUE(prompt_gone);
+  EXPECT_TRUE(h.was_shown(23, 1, "DECEMBER >"));
+}
+
+// A printer that takes the lines and refuses the job at its end (as lp
+// does) meets a view drawn whole: the message goes below it and covers
+// none of it.
+TEST(ScheduleView, APrinterFaultLeavesTheViewWhole) {
+  Harness h;
+  testing::load_school_year_91(h.session);
+  h.printer.refuse_reports = true;
+  h.printer.reason = "lp: Error - The printer or class does not exist.";
+  h.type("P");
+  ASSERT_EQ(h.run(schedule_view), Ended::kWaiting);
+  Harness screen_only;
+  testing::load_school_year_91(screen_only.session);
+  show(screen_only);
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(h.text(r), screen_only.text(r)) << "row " << r;
+  EXPECT_TRUE(
+      h.has_text(25, 1, " PRINTER FAULT: lp: Error - The printer or class does not exist."));
+  EXPECT_EQ(h.colour(25, 2), kBlackOnGreen);
+  h.type(" ");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
+}
+
 }  // namespace
 }  // namespace lampcom

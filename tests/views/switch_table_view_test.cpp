@@ -109,6 +109,44 @@ TEST(SwitchTableView, APrinterFaultShowsOneLineAndReturns) {
   EXPECT_FALSE(h.session.view.report_open);
 }
 
+// The reason was cut at column 80, and the message cleared rows 17 to 24,
+// taking the fourth cycle of the tables with it.
+TEST(SwitchTableView, APrinterFaultShowsItsWholeReasonAndLeavesTheViewWhole) {
+  const std::string reason =
+      "the printer file /srv/lampcom/site-offices/north-district/printers/LPT1.txt cannot be "
+      "opened: Permission denied";
+  for (const bool at_the_end : {false, true}) {
+    Harness h;
+    testing::load_school_year_91(h.session);
+    testing::set_switch_times(h.session);
+    (at_the_end ? h.printer.refuse_reports : h.printer.fail) = true;
+    h.printer.reason = reason;
+    h.type("P");
+    ASSERT_EQ(h.run(switch_table_view), Ended::kWaiting);
+    // Broken at blanks onto the rows below, none of it cut.
+    std::string message;
+    for (int r = 20; r <= 23; ++r) {
+      std::string row = h.text(r, 1, 79);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (row.empty()) continue;
+      message += (message.empty() ? "" : " ") + row;
+      EXPECT_EQ(h.colour(r, 1), kBlackOnGreen) << r;
+    }
+    EXPECT_EQ(message, " PRINTER FAULT: " + reason);
+    EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+    if (at_the_end) {
+      Harness screen_only;
+      testing::load_school_year_91(screen_only.session);
+      testing::set_switch_times(screen_only.session);
+      screen_only.type("x");
+      ASSERT_EQ(screen_only.run(switch_table_view), Ended::kWaiting);
+      for (int r = 1; r <= 19; ++r) EXPECT_EQ(h.text(r), screen_only.text(r)) << "row " << r;
+    }
+    h.type(" ");
+    EXPECT_EQ(h.wait(), Ended::kReturned);
+  }
+}
+
 TEST(SwitchTableView, QAtTheHardCopyPromptEndsTheProgram) {
   Harness h;
   testing::load_school_year_91(h.session);
