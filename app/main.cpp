@@ -4,6 +4,8 @@
 // files missing from the current directory are taken from where they were
 // installed beside the program, or from the build tree.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -14,8 +16,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/program.h"

@@ -4,6 +4,7 @@
 // (193); and the two messages about file names and disc faults.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct ControlDataImage {
 std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d);
 std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d);
 std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d);
+
+// The layouts taken from bytes already in memory (a file read by a command
+// beside the menus); nothing when the bytes are shorter than the layout. The
+// trailing mark is not needed, as for the reads below.
+std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes);
+std::optional<ScheduleBlock> partial_schedule_block(std::span<const std::uint8_t> bytes);
+std::optional<SwitchRecords> partial_switch_table_records(std::span<const std::uint8_t> bytes);
 
 // Writes replace the whole file or leave it as it was; they throw DiscError.
 void write_control_data_file(Session& s, const std::string& name);
