@@ -10,6 +10,7 @@
 #include "app/clock_changes.h"
 #include "app/plan_file.h"
 #include "blend/blend_names.h"
+#include "model/calendar.h"
 
 namespace lampcom {
 namespace {
@@ -75,9 +76,10 @@ void check_name(std::string_view file_name, const ControlData& d, const Date& st
                                         expected + " for this start date)"});
     return;
   }
-  out.push_back({sys_days::min(), "start date " + weekday_date_text(start) +
-                                      " does not match the name's " + ext + " (" +
-                                      month_name(*month) + " " + ext.substr(2) + ")"});
+  out.push_back(
+      {sys_days::min(), "start date " + weekday_date_text(start) + " does not match the name's " +
+                            ext + " (" + month_name(*month) + " " +
+                            std::to_string(weekday_year(std::stoi(ext.substr(2)))) + ")"});
 }
 
 void check_tables(const SwitchRecords& records, std::vector<Finding>& out) {
@@ -159,7 +161,7 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
     }
     any_table = true;
     const std::string table = "table " + std::to_string(v);
-    const weekday w{day};
+    const std::chrono::weekday w{day};
     if (w == Saturday || w == Sunday)
       out.push_back({day, weekday_date_text(date) + ": " + table + " runs on a " +
                               (w == Saturday ? "Saturday" : "Sunday")});

@@ -30,61 +30,52 @@ std::string changeover_text(const ControlData& d, int byte) {
   return std::to_string(md->day) + " " + month_abbreviation(md->month);
 }
 
-// The days in schedule order when a start date is known (from A, else B);
-// else the calendar months from January.
-std::vector<Slot> slots_in_order(const ControlData& a, const ControlData& b) {
-  std::optional<Date> start = start_date(a);
-  if (!start) start = start_date(b);
-  const int first_month = start ? static_cast<int>(static_cast<unsigned>(start->month())) : 1;
-  const int first_day = start ? static_cast<int>(static_cast<unsigned>(start->day())) : 1;
-  std::vector<Slot> out;
-  for (int i = 0; i <= 12; ++i) {
-    const int m = (first_month - 1 + i) % 12 + 1;
-    for (int d = 1; d <= 32; ++d) {
-      // The start month comes twice: its later days first, its earlier days
-      // at the end of the year.
-      if (i == 0 && d < first_day) continue;
-      if (i == 12 && d >= first_day) continue;
-      if (is_start_date_slot(Slot{m, d})) continue;
-      out.push_back(Slot{m, d});
-    }
-  }
-  return out;
+std::string value_pair(int va, const std::string& name_a, int vb, const std::string& name_b) {
+  return "table " + std::to_string(va) + " in " + name_a + ", " + std::to_string(vb) + " in " +
+         name_b;
 }
 
-std::string slot_text(const std::optional<Date>& start, Slot s) {
-  if (start)
-    if (const auto date = slot_date(*start, s)) return date_text(*date);
-  return "day " + std::to_string(s.day) + " of " + month_name(s.month);
-}
-
+// The days of the schedule in date order (from A's start date, else B's),
+// days in a row with the same two values on one line; then the slots of days
+// that the months do not have. Without any start date, the slots in calendar
+// order, one line each.
 void diff_days(const ControlData& a, const ControlData& b, const std::string& name_a,
                const std::string& name_b, std::vector<std::string>& out) {
   std::optional<Date> start = start_date(a);
   if (!start) start = start_date(b);
-  const std::vector<Slot> slots = slots_in_order(a, b);
-  std::size_t i = 0;
-  while (i < slots.size()) {
-    const int va = slot_value(a, slots[i]), vb = slot_value(b, slots[i]);
-    if (va == vb) {
-      ++i;
-      continue;
+  auto differs = [&](Slot s) { return slot_value(a, s) != slot_value(b, s); };
+  auto line = [&](const std::string& when, Slot s) {
+    out.push_back(when + ": " + value_pair(slot_value(a, s), name_a, slot_value(b, s), name_b));
+  };
+  if (start) {
+    auto slot_of = [](sys_days d) {
+      const Date date{d};
+      return Slot{static_cast<int>(static_cast<unsigned>(date.month())),
+                  static_cast<int>(static_cast<unsigned>(date.day()))};
+    };
+    const sys_days end{end_date(*start)};
+    for (sys_days d{*start}; d < end; d += days{1}) {
+      const Slot s = slot_of(d);
+      if (!differs(s)) continue;
+      sys_days last = d;
+      while (last + days{1} < end) {
+        const Slot next = slot_of(last + days{1});
+        if (slot_value(a, next) != slot_value(a, s) || slot_value(b, next) != slot_value(b, s))
+          break;
+        last += days{1};
+      }
+      std::string when = date_text(Date{d});
+      if (last != d) when += " - " + date_text(Date{last});
+      line(when, s);
+      d = last;
     }
-    // A run: the following slots that are real days in a row with the same
-    // pair of values.
-    std::size_t j = i;
-    while (j + 1 < slots.size() && slot_value(a, slots[j + 1]) == va &&
-           slot_value(b, slots[j + 1]) == vb && start && slot_date(*start, slots[j]) &&
-           slot_date(*start, slots[j + 1]) &&
-           sys_days{*slot_date(*start, slots[j + 1])} ==
-               sys_days{*slot_date(*start, slots[j])} + days{1})
-      ++j;
-    std::string when = slot_text(start, slots[i]);
-    if (j != i) when += " - " + slot_text(start, slots[j]);
-    out.push_back(when + ": table " + std::to_string(va) + " in " + name_a + ", " +
-                  std::to_string(vb) + " in " + name_b);
-    i = j + 1;
   }
+  for (int m = 1; m <= 12; ++m)
+    for (int dd = 1; dd <= 32; ++dd) {
+      const Slot s{m, dd};
+      if (is_start_date_slot(s) || (start && slot_date(*start, s)) || !differs(s)) continue;
+      line("day " + std::to_string(dd) + " of " + month_name(m), s);
+    }
 }
 
 void diff_tables(const SwitchRecords& a, const SwitchRecords& b, const std::string& name_a,
