@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <sstream>
 
 #include "app/check_command.h"
@@ -177,6 +178,34 @@ TEST(Check, ZoneOptionIsChecked) {
     EXPECT_EQ(bad.status, 2) << zone;
     EXPECT_EQ(bad.out, "") << zone;
     EXPECT_NE(bad.err.find("unknown time zone"), std::string::npos) << bad.err;
+  }
+}
+
+}  // namespace
+}  // namespace lampcom
+
+namespace lampcom {
+namespace {
+
+// Bytes from anywhere (a unit, a damaged disc): findings, never a throw. A
+// seeded generator keeps the cases the same from run to run; every tenth
+// file gets a real start date so that the dated checks run on noise too.
+TEST(Check, RandomBytesGiveFindingsNeverAThrow) {
+  std::mt19937 random(20261224);
+  for (int i = 0; i < 300; ++i) {
+    std::vector<std::uint8_t> bytes(583);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random() & 0xFF);
+    if (i % 10 == 0) {
+      bytes[31] = 1;
+      bytes[63] = static_cast<std::uint8_t>(1 + i % 12);
+      bytes[95] = static_cast<std::uint8_t>(i % 100);
+    }
+    for (const char* name : {"NOISE.926", "NOISE.SCH", "NOISE.TBL"}) {
+      const std::size_t size = std::string_view(name).ends_with("SCH")   ? 393
+                               : std::string_view(name).ends_with("TBL") ? 193
+                                                                         : 583;
+      EXPECT_NO_THROW(check_plan(name, std::span(bytes).first(size), CheckOptions{})) << i;
+    }
   }
 }
 
