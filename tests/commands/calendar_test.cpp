@@ -173,3 +173,64 @@ TEST_F(SampleCalendar, TextFormFitsEightyColumns) {
 
 }  // namespace
 }  // namespace lampcom
+
+namespace lampcom {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SampleCalendar, TextGoesToThePrinterFileAsTheMenusPrint) {
+  const ScopedEnv lpt1("LAMPCOM_LPT1", dir_.file("lpt1.txt").string());
+  const Result r = calendar({"--text", "--print", school_});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_text(dir_.file("lpt1.txt")), r.out);
+}
+
+// lp gets the PDF's name as one argument, never through a shell; a name
+// that starts with "-" is not taken for an option.
+TEST_F(SampleCalendar, PdfGoesToLpAsOneArgument) {
+  const auto bin = dir_.file("bin");
+  std::filesystem::create_directory(bin);
+  {
+    std::ofstream lp(bin / "lp");
+    lp << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$LP_ARGS\"\n";
+  }
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+  const ScopedEnv args("LP_ARGS", dir_.file("lp-args.txt").string());
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  const Result r = calendar({"--print", "-o", "-odd name;rm x.pdf", "--", "SCHOOL.926"});
+  std::filesystem::current_path(old_dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("-odd name;rm x.pdf")));
+  EXPECT_EQ(read_text(dir_.file("lp-args.txt")),
+            "[-s]\n[-t]\n[LAMPCOM calendar]\n[./-odd name;rm x.pdf]\n");
+}
+
+}  // namespace
+}  // namespace lampcom
