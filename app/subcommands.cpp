@@ -1,12 +1,31 @@
 #include "app/subcommands.h"
 
 #include <array>
+#include <iostream>
+
+#include "app/calendar_command.h"
+#include "app/check_command.h"
+#include "app/diff_command.h"
 
 namespace lampcom {
 namespace {
 
+int run_check(std::span<const std::string_view> args) {
+  return check_command(args, std::cout, std::cerr);
+}
+int run_diff(std::span<const std::string_view> args) {
+  return diff_command(args, std::cout, std::cerr);
+}
+int run_calendar(std::span<const std::string_view> args) {
+  return calendar_command(args, std::cout, std::cerr);
+}
+
 // One entry per command; the table is the only list of them.
-constexpr std::array<Subcommand, 0> kSubcommands = {{}};
+constexpr std::array<Subcommand, 3> kSubcommands = {{
+    {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check},
+    {"diff", "name every difference between two control data files", run_diff},
+    {"calendar", "draw the schedule's year as an A4 PDF (or --text)", run_calendar},
+}};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ void append_records(std::vector<std::uint8_t>& out, const SwitchRecords& records
   for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
 }
 
-SwitchRecords records_from(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+SwitchRecords records_from(std::span<const std::uint8_t> bytes, std::size_t offset) {
   SwitchRecords records{};
   for (std::size_t t = 0; t < records.size(); ++t) {
     const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize);
@@ -31,7 +31,7 @@ SwitchRecords records_from(const std::vector<std::uint8_t>& bytes, std::size_t o
   return records;
 }
 
-ScheduleBlock block_from(const std::vector<std::uint8_t>& bytes) {
+ScheduleBlock block_from(std::span<const std::uint8_t> bytes) {
   ScheduleBlock block{};
   std::copy(bytes.begin(), bytes.begin() + kScheduleBlockSize, block.begin());
   return block;
@@ -125,22 +125,37 @@ void write_partial_switch_table_file(Session& s, const std::string& name) {
   s.platform.disc.write_file(name_for_writing(name), partial_switch_table_file_bytes(s.data));
 }
 
+std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kScheduleBlockSize + kRecordsSize) return std::nullopt;
+  return ControlDataImage{block_from(bytes), records_from(bytes, kScheduleBlockSize)};
+}
+
+std::optional<ScheduleBlock> partial_schedule_block(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kScheduleBlockSize) return std::nullopt;
+  return block_from(bytes);
+}
+
+std::optional<SwitchRecords> partial_switch_table_records(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kRecordsSize) return std::nullopt;
+  return records_from(bytes, 0);
+}
+
 std::optional<ControlDataImage> read_control_data_file(Session& s, const std::string& name) {
   const auto bytes = read_at_least(s, name, kScheduleBlockSize + kRecordsSize);
   if (!bytes) return std::nullopt;
-  return ControlDataImage{block_from(*bytes), records_from(*bytes, kScheduleBlockSize)};
+  return control_data_image(*bytes);
 }
 
 std::optional<ScheduleBlock> read_partial_schedule_file(Session& s, const std::string& name) {
   const auto bytes = read_at_least(s, name, kScheduleBlockSize);
   if (!bytes) return std::nullopt;
-  return block_from(*bytes);
+  return partial_schedule_block(*bytes);
 }
 
 std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const std::string& name) {
   const auto bytes = read_at_least(s, name, kRecordsSize);
   if (!bytes) return std::nullopt;
-  return records_from(*bytes, 0);
+  return partial_switch_table_records(*bytes);
 }
 
 void file_name_message(Session& s) {

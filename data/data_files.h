@@ -4,6 +4,7 @@
 // (193); and the two messages about file names and disc faults.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ std::optional<std::string> name_on_disc(const std::string& typed);
 // The same for a new file, which must also be one DOS could have made, so
 // that every file written here is one the listing shows; throws DiscError.
 std::string name_for_writing(const std::string& typed);
+
+// The layouts taken from bytes already in memory (a file read by a command
+// beside the menus); nothing when the bytes are shorter than the layout. The
+// trailing mark is not needed, as for the reads below.
+std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes);
+std::optional<ScheduleBlock> partial_schedule_block(std::span<const std::uint8_t> bytes);
+std::optional<SwitchRecords> partial_switch_table_records(std::span<const std::uint8_t> bytes);
 
 // Writes replace the whole file or leave it as it was; they throw DiscError.
 void write_control_data_file(Session& s, const std::string& name);

@@ -1,0 +1,77 @@
+#include "app/command_args.h"
+
+namespace lampcom {
+
+bool ParsedArgs::has(std::string_view name) const {
+  for (const auto& [n, v] : options)
+    if (n == name) return true;
+  return false;
+}
+
+std::string ParsedArgs::value(std::string_view name, std::string fallback) const {
+  for (const auto& [n, v] : options)
+    if (n == name) fallback = v;
+  return fallback;
+}
+
+std::vector<std::string> ParsedArgs::values(std::string_view name) const {
+  std::vector<std::string> out;
+  for (const auto& [n, v] : options)
+    if (n == name) out.push_back(v);
+  return out;
+}
+
+ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
+  ParsedArgs p;
+  bool only_operands = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (only_operands || a == "-" || !a.starts_with("-")) {
+      p.operands.emplace_back(a);
+      continue;
+    }
+    if (a == "--") {
+      only_operands = true;
+      continue;
+    }
+    const OptionSpec* spec = nullptr;
+    std::string_view inline_value;
+    bool has_inline = false;
+    for (const auto& s : specs) {
+      if (a == s.name || (s.letter && a.size() == 2 && a[1] == s.letter)) {
+        spec = &s;
+        break;
+      }
+      if (s.takes_value && a.size() > s.name.size() && a.starts_with(s.name) &&
+          a[s.name.size()] == '=') {
+        spec = &s;
+        inline_value = a.substr(s.name.size() + 1);
+        has_inline = true;
+        break;
+      }
+    }
+    if (!spec) {
+      p.error = "unknown option '" + std::string(a) + "'";
+      return p;
+    }
+    if (!spec->takes_value) {
+      p.options.emplace_back(spec->name, "");
+      continue;
+    }
+    if (!has_inline) {
+      if (i + 1 >= args.size()) {
+        p.error = "option " + std::string(spec->name) + " needs a value";
+        return p;
+      }
+      inline_value = args[++i];
+    }
+    if (inline_value.empty()) {
+      p.error = "option " + std::string(spec->name) + " needs a value";
+      return p;
+    }
+    p.options.emplace_back(spec->name, std::string(inline_value));
+  }
+  return p;
+}
+
+}  // namespace lampcom
