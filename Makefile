@@ -28,11 +28,12 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# demo/ gets the help files, the viewer and the print scripts (fresh each
-# time) and sample data files (only those that are not there yet).
+# demo/ gets the help files, the viewer and the print scripts, the sample
+# term dates of tools/samples (fresh each time) and sample data files (only
+# those that are not there yet).
 run: build
 	@mkdir -p demo
-	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* demo/
+	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* tools/samples/* demo/
 	@$(BUILD_DIR)/tools/make_samples demo >/dev/null
 	@cd demo && ../$(BUILD_DIR)/lampcom
 

@@ -2,11 +2,16 @@
 
 #include <array>
 
+#include "app/terms_command.h"
+
 namespace lampcom {
 namespace {
 
 // One entry per command; the table is the only list of them.
-constexpr std::array<Subcommand, 0> kSubcommands = {{}};
+constexpr std::array<Subcommand, 1> kSubcommands = {{
+    {"terms", "make a school year's control data file from its term dates (CSV or .ics)",
+     run_terms_command},
+}};
 
 }  // namespace
 
