@@ -62,18 +62,28 @@ TEST(TermCalendar, TheSummaryTellsOpenFromClosed) {
     const char* kind;  // "open", "closed" or "ignored"
   };
   const Case cases[] = {
-      {"Autumn Term", "open"},         {"SPRING TERM 2", "open"},
-      {"Term 1", "open"},              {"Summer terms", "open"},
-      {"Autumn half term", "closed"},  {"Half-Term", "closed"},
-      {"Halfterm (Spring)", "closed"}, {"INSET day", "closed"},
-      {"Inset", "closed"},             {"Staff Training Day", "closed"},
-      {"Christmas holidays", "closed"}, {"Early May bank holiday", "closed"},
-      {"School closed", "closed"},     {"Closure: polling station", "closed"},
-      {"Terminal exams", "ignored"},   {"Sports day", "ignored"},
-      {"Midterm report", "ignored"},   {"", "ignored"},
+      {"Autumn Term", "open"},
+      {"SPRING TERM 2", "open"},
+      {"Term 1", "open"},
+      {"Summer terms", "open"},
+      {"Autumn half term", "closed"},
+      {"Half-Term", "closed"},
+      {"Halfterm (Spring)", "closed"},
+      {"INSET day", "closed"},
+      {"Inset", "closed"},
+      {"Staff Training Day", "closed"},
+      {"Christmas holidays", "closed"},
+      {"Early May bank holiday", "closed"},
+      {"School closed", "closed"},
+      {"Closure: polling station", "closed"},
+      {"Terminal exams", "ignored"},
+      {"Sports day", "ignored"},
+      {"Midterm report", "ignored"},
+      {"", "ignored"},
   };
   for (const auto& c : cases) {
-    const TermDates dates = read_term_calendar(calendar({all_day(c.summary, "20261001", "20261002")}));
+    const TermDates dates =
+        read_term_calendar(calendar({all_day(c.summary, "20261001", "20261002")}));
     const std::string kind = dates.spans.empty()          ? "ignored"
                              : dates.spans.front().closed ? "closed"
                                                           : "open";
@@ -123,12 +133,13 @@ TEST(TermCalendar, WhatIsRefused) {
        "line 4: event \"Spring term\": 2027-02-31 is not a date: no such day"},
       {"ends before it starts", calendar({all_day("Spring term", "20270104", "20270104")}),
        "line 4: event \"Spring term\" ends (DTEND 04/01/2027) before it starts (04/01/2027)"},
-      {"repeats", calendar({all_day("INSET day", "20261127", "20261128") +
-                            "RRULE:FREQ=WEEKLY;COUNT=3\r\n"}),
+      {"repeats",
+       calendar({all_day("INSET day", "20261127", "20261128") + "RRULE:FREQ=WEEKLY;COUNT=3\r\n"}),
        "line 4: event \"INSET day\" repeats (RRULE or RDATE): give each span as an event"},
       {"no DTSTART", calendar({"SUMMARY:Summer term\r\n"}),
        "line 4: event \"Summer term\" has no DTSTART"},
-      {"hours", calendar({"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDURATION:PT8H\r\n"}),
+      {"hours",
+       calendar({"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDURATION:PT8H\r\n"}),
        "line 4: event \"Summer term\" lasts PT8H: an all-day event lasts whole days"},
       {"no events", calendar({}), "an iCalendar file without events (VEVENT)"},
   };
