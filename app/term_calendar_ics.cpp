@@ -133,6 +133,10 @@ TermSpan span_of(icalcomponent* event, Kind kind, const std::string& summary,
     const std::string error = first_error(event);
     throw TermDatesError(what + " has no DTSTART" + (error.empty() ? "" : " (" + error + ")"));
   }
+  // libical drops a property it cannot read and says so: a term without its
+  // DTEND would silently become one day.
+  if (const std::string error = first_error(event); !error.empty())
+    throw TermDatesError(what + ": " + error);
   const icaltimetype from = icalproperty_get_dtstart(start);
   if (icaltime_is_null_time(from)) throw TermDatesError(what + " has a DTSTART that is not a date");
   if (!from.is_date)

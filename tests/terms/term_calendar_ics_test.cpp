@@ -141,6 +141,11 @@ TEST(TermCalendar, WhatIsRefused) {
       {"hours",
        calendar({"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDURATION:PT8H\r\n"}),
        "line 4: event \"Summer term\" lasts PT8H: an all-day event lasts whole days"},
+      {"a DTEND libical cannot read",
+       calendar(
+           {"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDTEND;VALUE=DATE:2027\r\n"}),
+       "line 4: event \"Summer term\": Can't parse as DATE value in DTEND property. Removing "
+       "entire property: 2027"},
       {"no events", calendar({}), "an iCalendar file without events (VEVENT)"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.name;
