@@ -9,8 +9,7 @@ namespace {
 
 // One entry per command; the table is the only list of them.
 constexpr std::array<Subcommand, 1> kSubcommands = {{
-    {"terms", "make a school year's control data file from its term dates (CSV or .ics)",
-     run_terms_command},
+    {"terms", "a school year's control data file from its term dates", run_terms_command},
 }};
 
 }  // namespace
