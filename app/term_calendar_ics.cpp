@@ -190,10 +190,18 @@ TermDates read_term_calendar(std::string_view raw) {
   const std::unique_ptr<icalcomponent, ComponentFree> root(icalparser_parse_string(text.c_str()));
   icalerror_clear_errno();
   if (!root) throw TermDatesError("not an iCalendar file that libical can read");
-  const std::vector<int> lines = event_lines(text);
+  const std::vector<icalcomponent*> calendars = calendars_in(root.get());
+  std::size_t events = 0;
+  for (icalcomponent* calendar : calendars)
+    events +=
+        static_cast<std::size_t>(icalcomponent_count_components(calendar, ICAL_VEVENT_COMPONENT));
+  // When libical has dropped an event it could not read, the lines no longer
+  // match the events: no line is better than a wrong one.
+  std::vector<int> lines = event_lines(text);
+  if (lines.size() != events) lines.clear();
   TermDates dates;
   std::size_t index = 0;
-  for (icalcomponent* calendar : calendars_in(root.get())) {
+  for (icalcomponent* calendar : calendars) {
     for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
       const int line = index < lines.size() ? lines[index] : 0;

@@ -296,7 +296,13 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     }
     out << name << ": written, " << bytes.size() << " bytes\n";
   }
-  const auto findings = check_plan(name, bytes, CheckOptions{});
+  std::vector<std::string> findings;
+  try {
+    findings = check_plan(name, bytes, CheckOptions{});
+  } catch (const std::exception& e) {
+    // The file is made; that it could not be checked is itself a finding.
+    findings.push_back(std::string("the checks could not run: ") + e.what());
+  }
   for (const auto& f : findings) out << name << ": " << f << '\n';
   return findings.empty() ? 0 : 1;
 }
