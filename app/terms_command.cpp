@@ -309,10 +309,6 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
 
 }  // namespace
 
-std::string terms_usage_text() {
-  return std::string(kUsage);
-}
-
 int terms_command(std::span<const std::string_view> args, const std::string& directory,
                   std::ostream& out, std::ostream& err) {
   try {
@@ -324,6 +320,10 @@ int terms_command(std::span<const std::string_view> args, const std::string& dir
     return run(a, directory, out);
   } catch (const Refusal& r) {
     err << "lampcom terms: " << r.message << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    // Nothing was written: the save is the last step that can fail.
+    err << "lampcom terms: " << e.what() << '\n';
     return 2;
   }
 }

@@ -19,6 +19,4 @@ int terms_command(std::span<const std::string_view> args, const std::string& dir
 // The entry of the command table: the current directory, stdout and stderr.
 int run_terms_command(std::span<const std::string_view> args);
 
-std::string terms_usage_text();
-
 }  // namespace lampcom
