@@ -25,8 +25,6 @@
 namespace lampcom {
 namespace {
 
-using namespace std::chrono;
-
 constexpr std::string_view kUsage =
     "Usage: lampcom terms DATES -o NAME[.MYY] (--from FILE.MYY | --tables FILE.TBL)\n"
     "                     [--start dd:mm:yy] [--profile 1,1,1,1,1,0,0] [--force] [--dry-run]\n"

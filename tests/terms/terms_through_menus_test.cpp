@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/term_schedule.h"
 #include "app/terms_command.h"
 #include "data/data_files.h"
+#include "model/calendar.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 
@@ -42,6 +44,26 @@ const std::vector<std::pair<Day, Day>> kPeriods = {
     {{5, 1, 27}, {12, 2, 27}},  {{22, 2, 27}, {25, 3, 27}},  {{12, 4, 27}, {2, 5, 27}},
     {{4, 5, 27}, {28, 5, 27}},  {{7, 6, 27}, {22, 7, 27}},
 };
+
+std::string text_of(const Day& d) {
+  return date_text(d.day, d.month, d.year);
+}
+
+std::string sample_table() {
+  std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tools/samples/TERMS2627.csv");
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the test types is what the command fills.
+TEST(TermsThroughMenus, TheCommandFillsThePeriodsTyped) {
+  const TermSchedule made =
+      build_term_schedule(read_term_table(sample_table()), std::nullopt, kSchoolWeek, {});
+  ASSERT_EQ(made.periods.size(), kPeriods.size());
+  for (std::size_t i = 0; i < kPeriods.size(); ++i) {
+    EXPECT_EQ(made.periods[i].first, text_of(kPeriods[i].first)) << i;
+    EXPECT_EQ(made.periods[i].second, text_of(kPeriods[i].second)) << i;
+  }
+}
 
 TEST(TermsThroughMenus, TheSampleYearTypedGivesTheCommandsFile) {
   Harness h(DateTime{2026, 9, 1, 10, 30, 0, 0});
@@ -95,8 +117,7 @@ TEST(TermsThroughMenus, TheSampleYearTypedGivesTheCommandsFile) {
   tables.resize(kPartialSwitchTableFileSize - 1, 0);
   tables.push_back(0x1A);
   dir.write("SCHOOL.TBL", tables);
-  std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tools/samples/TERMS2627.csv");
-  dir.write("TERMS2627.csv", std::string(std::istreambuf_iterator<char>(in), {}));
+  dir.write("TERMS2627.csv", sample_table());
   const std::vector<std::string_view> args = {"TERMS2627.csv", "--tables", "SCHOOL.TBL", "-o",
                                               "TERMS"};
   std::ostringstream out, err;
