@@ -28,11 +28,12 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# demo/ gets the help files, the viewer and the print scripts (fresh each
-# time) and sample data files (only those that are not there yet).
+# demo/ gets the help files, the viewer and the print scripts, the sample
+# term dates of tools/samples (fresh each time) and sample data files (only
+# those that are not there yet).
 run: build
 	@mkdir -p demo
-	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* demo/
+	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* tools/samples/* demo/
 	@$(BUILD_DIR)/tools/make_samples demo >/dev/null
 	@cd demo && ../$(BUILD_DIR)/lampcom
 
@@ -77,7 +78,7 @@ fuzz: bootstrap
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
 	  -DLAMPCOM_SANITIZE=address,undefined -DLAMPCOM_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
-	@for t in data_files directory_listing; do \
+	@for t in data_files directory_listing term_dates; do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/crashes; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  $(SANITIZER_ENV) $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \

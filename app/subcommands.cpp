@@ -6,6 +6,7 @@
 #include "app/calendar_command.h"
 #include "app/check_command.h"
 #include "app/diff_command.h"
+#include "app/terms_command.h"
 
 namespace lampcom {
 namespace {
@@ -21,10 +22,11 @@ int run_calendar(std::span<const std::string_view> args) {
 }
 
 // One entry per command; the table is the only list of them.
-constexpr std::array<Subcommand, 3> kSubcommands = {{
+constexpr std::array<Subcommand, 4> kSubcommands = {{
     {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check},
     {"diff", "name every difference between two control data files", run_diff},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", run_calendar},
+    {"terms", "a school year's control data file from its term dates", run_terms_command},
 }};
 
 }  // namespace

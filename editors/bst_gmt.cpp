@@ -77,34 +77,43 @@ bool is_no(const std::string& key) {
 
 }  // namespace
 
-std::string automatic_changeover_search(Session& s, Changeover which) {
-  EditorState& e = s.editor;
-  const std::string& start = s.data.start_date_text;
-  s.state.working_date_text = start;
-  date_entry(s, false);
-  const int start_year = e.working_year;
-  const int month = which == Changeover::kBst ? kBstMonth : kGmtMonth;
-  while (e.working_month != month) {
-    if (++e.working_month > 12) {
-      e.working_month = 1;
-      e.working_year = (e.working_year + 1) % 100;
+std::string automatic_changeover_date(const std::string& start_date_text, Changeover which) {
+  const std::string& start = start_date_text;
+  int day = static_cast<int>(decimal_value(mid(start, 1, 2)));
+  int month = static_cast<int>(decimal_value(mid(start, 4, 2)));
+  int year = static_cast<int>(decimal_value(mid(start, 7, 2)));
+  const int start_year = year;
+  const int wanted = which == Changeover::kBst ? kBstMonth : kGmtMonth;
+  while (month != wanted) {
+    if (++month > 12) {
+      month = 1;
+      year = (year + 1) % 100;
     }
   }
-  e.working_day = search_day(which, e.working_year);
+  day = search_day(which, year);
   for (;;) {
-    while (weekday_computation(s) != kSunday) --e.working_day;
-    format_working_date(s);
+    while (weekday(day, month, year) != kSunday) --day;
+    const std::string found = date_text(day, month, year);
     // A date in the start year but before the start date: the next year's.
     // Only then, so a schedule that runs from 49 into 50, where the date keys
     // turn from the 2000s back to the 1900s, cannot search for ever.
-    if (date_key(start) > date_key(s.state.working_date_text) && e.working_year == start_year) {
-      e.working_year = (e.working_year + 1) % 100;
-      e.working_day = search_day(which, e.working_year);
+    if (date_key(start) > date_key(found) && year == start_year) {
+      year = (year + 1) % 100;
+      day = search_day(which, year);
       continue;
     }
-    break;
+    return found;
   }
-  (which == Changeover::kBst ? e.bst_weekday : e.gmt_weekday) = kSunday;
+}
+
+std::string automatic_changeover_search(Session& s, Changeover which) {
+  // The search works on the working date, which keeps the date found (and
+  // the start month's length) for the date entries that follow.
+  s.state.working_date_text = s.data.start_date_text;
+  date_entry(s, false);
+  s.state.working_date_text = automatic_changeover_date(s.data.start_date_text, which);
+  parse_working_date(s);
+  (which == Changeover::kBst ? s.editor.bst_weekday : s.editor.gmt_weekday) = kSunday;
   return s.state.working_date_text;
 }
 
