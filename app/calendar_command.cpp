@@ -95,17 +95,8 @@ void print_pdf(const std::string& path) {
 
 int calendar_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const ParsedArgs p = parse_args(args, kOptions);
-  auto usage_error = [&err](const std::string& message) {
-    err << "lampcom calendar: " << message
-        << "\nTry 'lampcom calendar --help' for more information.\n";
-    return 2;
-  };
-  if (!p.error.empty()) return usage_error(p.error);
-  if (p.has("--help")) {
-    out << kHelp;
-    return 0;
-  }
-  if (p.operands.size() != 1) return usage_error("one file to draw is needed");
+  if (auto status = usage_or_help(p, "calendar", kHelp, out, err)) return *status;
+  if (p.operands.size() != 1) return usage_error("calendar", "one file to draw is needed", err);
   const std::string& name = p.operands.front();
   auto fail = [&err](const std::string& who, const std::string& reason) {
     err << "lampcom calendar: " << shown_name(who) << ": " << reason << "\n";

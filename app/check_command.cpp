@@ -41,16 +41,8 @@ constexpr std::array<OptionSpec, 4> kOptions = {{
 
 int check_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const ParsedArgs p = parse_args(args, kOptions);
-  auto usage_error = [&err](const std::string& message) {
-    err << "lampcom check: " << message << "\nTry 'lampcom check --help' for more information.\n";
-    return 2;
-  };
-  if (!p.error.empty()) return usage_error(p.error);
-  if (p.has("--help")) {
-    out << kHelp;
-    return 0;
-  }
-  if (p.operands.empty()) return usage_error("no file to check");
+  if (auto status = usage_or_help(p, "check", kHelp, out, err)) return *status;
+  if (p.operands.empty()) return usage_error("check", "no file to check", err);
   const bool quiet = p.has("--quiet");
 
   CheckOptions options;

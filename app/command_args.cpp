@@ -74,4 +74,20 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
   return p;
 }
 
+int usage_error(std::string_view command, std::string_view message, std::ostream& err) {
+  err << "lampcom " << command << ": " << message << "\nTry 'lampcom " << command
+      << " --help' for more information.\n";
+  return 2;
+}
+
+std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
+                                 std::string_view help, std::ostream& out, std::ostream& err) {
+  if (!p.error.empty()) return usage_error(command, p.error, err);
+  if (p.has("--help")) {
+    out << help;
+    return 0;
+  }
+  return std::nullopt;
+}
+
 }  // namespace lampcom

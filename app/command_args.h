@@ -3,6 +3,8 @@
 // them: --name, --name VALUE, --name=VALUE, a one-letter alias, and "--"
 // before operands that start with "-".
 
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,5 +31,13 @@ struct ParsedArgs {
 };
 
 ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+
+// A usage error of `lampcom COMMAND`: the message and the hint to --help on
+// standard error; returns the exit status 2.
+int usage_error(std::string_view command, std::string_view message, std::ostream& err);
+// The front of every command: bad arguments end it with usage_error, --help
+// with its text and status 0; nothing when the command goes on.
+std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
+                                 std::string_view help, std::ostream& out, std::ostream& err);
 
 }  // namespace lampcom

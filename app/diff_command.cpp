@@ -33,16 +33,8 @@ constexpr std::array<OptionSpec, 2> kOptions = {{
 
 int diff_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const ParsedArgs p = parse_args(args, kOptions);
-  auto usage_error = [&err](const std::string& message) {
-    err << "lampcom diff: " << message << "\nTry 'lampcom diff --help' for more information.\n";
-    return 2;
-  };
-  if (!p.error.empty()) return usage_error(p.error);
-  if (p.has("--help")) {
-    out << kHelp;
-    return 0;
-  }
-  if (p.operands.size() != 2) return usage_error("two files to compare are needed");
+  if (auto status = usage_or_help(p, "diff", kHelp, out, err)) return *status;
+  if (p.operands.size() != 2) return usage_error("diff", "two files to compare are needed", err);
   const bool quiet = p.has("--quiet");
 
   std::array<std::optional<Plan>, 2> plans;
