@@ -107,5 +107,18 @@ TEST(SubMenus, DecliningTheNewFileLeavesTheDataAsItWas) {
   EXPECT_TRUE(h.screen.contains("OPTION No. 1 menu allows you"));
 }
 
+// Sub-menu 2 option 1: the listing of the working directory, the name
+// prompt under it.
+TEST(SubMenus, TheLoadSaveDeleteNamePromptUnderTheListing) {
+  Harness h;
+  for (const char* n : {"ABC.189", "XYZ.C95", "NEW.SCH", "OLD.TBL", "PROG.EXE", "ABC.100"})
+    h.dir.write(n, std::vector<unsigned char>(583, 0));
+  h.type("x21");
+  h.run_program();
+  EXPECT_EQ(h.session.state.directory_page_flag, 0);
+  EXPECT_EQ(h.text(5, 10, 65), std::string(65, ' '));
+  EXPECT_SCREEN(h.screen, "files_name_prompt");
+}
+
 }  // namespace
 }  // namespace lampcom

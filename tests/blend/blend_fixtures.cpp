@@ -48,4 +48,26 @@ Bytes bytes(const Bytes& file, std::size_t from, std::size_t to) {
                file.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
+bool at_blend_schedule_prompt(const Harness& h) {
+  return h.has_text(1, 1, "      These are the CONTROL DATA FILES") &&
+         h.has_text(20, 1, "Please give the name of the SCHEDULE data file to be used ") &&
+         h.has_text(21, 27, "(including extension  '.SCH'  )") &&
+         h.has_text(23, 1, "Press RETURN only to abort this routine");
+}
+
+bool at_blend_table_prompt(const Harness& h) {
+  return h.has_text(21, 4,
+                    "Please give the name of the NEW SWITCH TABLE file ( WITH extension  .TBL)");
+}
+
+bool at_blend_new_name_prompt(const Harness& h) {
+  return h.has_text(20, 4,
+                    " Please give the name under which this new CONTROL DATA FILE is to be saved");
+}
+
+void november_schedule_and_tables(Harness& h) {
+  h.dir.write("WINTER.SCH", partial_schedule_file(1, 15, 11, 92));
+  h.dir.write("SOUTH.TBL", partial_switch_table_file(7));
+}
+
 }  // namespace lampcom::testing

@@ -27,6 +27,13 @@ Bytes control_data_file(int seed);
 // partial_switch_table_file.
 Bytes records_of(int seed);
 
+// The prompts of the update (option 3) and the new files from parts (option 4).
+bool at_blend_schedule_prompt(const Harness& h);
+bool at_blend_table_prompt(const Harness& h);
+bool at_blend_new_name_prompt(const Harness& h);
+// WINTER.SCH from 15 November 1992 and SOUTH.TBL in the working directory.
+void november_schedule_and_tables(Harness& h);
+
 // Bytes from..to of a file, counted from 1.
 Bytes bytes(const Bytes& file, std::size_t from, std::size_t to);
 

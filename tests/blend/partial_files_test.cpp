@@ -262,19 +262,6 @@ TEST(NewSwitchTableFileOption, TheDataIsClearedOnlyAfterTheIntroduction) {
   EXPECT_EQ(h.session.data.block(96), 91);
 }
 
-TEST(NewScheduleFileOption, QAtTheFirstPromptEndsTheProgramWithTheDataAlreadyCleared) {
-  Harness h;
-  h.type("x5");
-  h.run_program();
-  h.session.data.block(1) = 2;
-  h.type("1");
-  h.wait();
-  EXPECT_TRUE(h.has_text(16, 5, "CONTROL DATA FILES as you wish"));
-  EXPECT_EQ(h.session.data.block(1), 0);
-  h.type("q");
-  EXPECT_EQ(h.wait(), Ended::kQuit);
-}
-
 // The switch table editor runs as part of a larger build: no data-present
 // warning although memory is empty, and the flag is down again afterwards.
 TEST(NewSwitchTableFileOption, BuildsTheTablesAndSavesThem) {
@@ -292,44 +279,6 @@ TEST(NewSwitchTableFileOption, BuildsTheTablesAndSavesThem) {
   EXPECT_EQ(testing::bytes(file, 1, 6), (Bytes{0x10, 0x30, 0x00, 0x10, 0x30, 0x00}));
   EXPECT_EQ(h.session.data.block(1), 0);
   EXPECT_EQ(h.session.recovery, Recovery::kNone);
-}
-
-// Option 1 from sub-menu 5 through the keyboard alone: the schedule and the
-// changeover dates built from empty memory, then saved as a partial file.
-TEST(NewScheduleFileOption, BuildsTheScheduleAndSavesIt) {
-  Harness h(DateTime{1991, 9, 1, 10, 30, 0, 0});
-  h.type("x51 ");
-  // No start date yet: Y opens the date entry at today's date, RETURN takes
-  // it, Y confirms it.
-  h.type("Y");
-  h.key(keys::kReturn);
-  h.type("Y");
-  // Monday to Friday 1, from 01:09:91 to 18:12:91, then F.
-  h.type("P1111100");
-  h.key(keys::kReturn);
-  for (int i = 0; i < 3; ++i) h.key(keys::kRight);
-  for (int i = 0; i < 17; ++i) h.key(keys::kUp);
-  h.key(keys::kReturn);
-  h.key("F");
-  // The automatic changeover dates accepted.
-  h.type("Y");
-  h.run_program();
-  EXPECT_FALSE(h.screen.contains("WARNING!!"));
-  EXPECT_TRUE(
-      h.has_text(20, 1, "This NEW SCHEDULE file can be named (the extension will be .SCH)"));
-  EXPECT_EQ(h.session.state.complete_build_flag, 0);
-  EXPECT_EQ(h.session.recovery, Recovery::kScheduleFileName);
-  h.type("autumn.sch\ry ");
-  h.wait();
-  EXPECT_TRUE(h.screen.contains("OPTION menu no. 5 allows you"));
-  const Bytes file = h.dir.read("AUTUMN.SCH");
-  ASSERT_EQ(file.size(), 393u);
-  EXPECT_EQ(file[31], 0x01);
-  EXPECT_EQ(file[63], 0x09);
-  EXPECT_EQ(file[95], 0x5B);
-  EXPECT_EQ(file[32 * 8 + 1], 1);  // Monday 2 September
-  EXPECT_EQ(file[384], 0x03);      // BST in March
-  EXPECT_EQ(h.session.data.records[0][0], 0);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/recoveries.h"
 #include "platform/timing.h"
 #include "tests/blend/blend_fixtures.h"
 #include "tests/fakes/screen_dump.h"
@@ -23,27 +22,10 @@ Ended make_new(Harness& h) {
   return h.run([](Session& s) { make_new_files_from_part_files(s); });
 }
 
-bool at_schedule_prompt(const Harness& h) {
-  return h.has_text(1, 1, "      These are the CONTROL DATA FILES") &&
-         h.has_text(20, 1, "Please give the name of the SCHEDULE data file to be used ") &&
-         h.has_text(21, 27, "(including extension  '.SCH'  )") &&
-         h.has_text(23, 1, "Press RETURN only to abort this routine");
-}
-
 bool at_old_names_prompt(const Harness& h) {
   return h.has_text(21, 1,
                     "Please give the name(s) of the OLD CONTROL DATAFILES(with extension)") &&
          h.has_text(23, 1, "Press <RETURN> alone to indicate end of file list");
-}
-
-bool at_table_prompt(const Harness& h) {
-  return h.has_text(21, 4,
-                    "Please give the name of the NEW SWITCH TABLE file ( WITH extension  .TBL)");
-}
-
-bool at_new_name_prompt(const Harness& h) {
-  return h.has_text(20, 4,
-                    " Please give the name under which this new CONTROL DATA FILE is to be saved");
 }
 
 bool offers(const Harness& h, const std::string& shown) {
@@ -188,7 +170,7 @@ TEST(UpdateOldFiles, ABadScheduleFileIsAskedForAgain) {
     EXPECT_EQ(h.session.recovery, c.recovery) << c.typed;
     h.type(" ");
     h.wait();
-    EXPECT_TRUE(at_schedule_prompt(h)) << c.typed;
+    EXPECT_TRUE(at_blend_schedule_prompt(h)) << c.typed;
     EXPECT_EQ(h.session.data.block(5), 3) << c.typed;
     EXPECT_EQ(h.dir.names(), (std::vector<std::string>{"AUTUMN.TBL", "SHORT.SCH"})) << c.typed;
     EXPECT_EQ(h.dir.read("SHORT.SCH"), shortfile);
@@ -283,24 +265,19 @@ TEST(UpdateOldFiles, KeysTypedAheadOfAQuestionDoNotAnswerIt) {
   EXPECT_TRUE(offers(h, "OLD3    .992"));
 }
 
-void november_schedule_and_tables(Harness& h) {
-  h.dir.write("WINTER.SCH", testing::partial_schedule_file(1, 15, 11, 92));
-  h.dir.write("SOUTH.TBL", testing::partial_switch_table_file(7));
-}
-
 TEST(NewFileFromParts, TheTypedNameTakesTheStartDateExtension) {
   for (const char* typed : {"south", "south.b93"}) {
     Harness h;
     november_schedule_and_tables(h);
     h.type("winter.sch\r");
     make_new(h);
-    EXPECT_TRUE(at_table_prompt(h));
+    EXPECT_TRUE(at_blend_table_prompt(h));
     EXPECT_TRUE(
         h.has_text(22, 4, "you wish to add to WINTER.SCH to make a new  CONTROL DATA FILE"));
     EXPECT_FALSE(h.session.blend.schedule_only_mode);
     h.type("south.tbl\r");
     h.wait();
-    EXPECT_TRUE(at_new_name_prompt(h));
+    EXPECT_TRUE(at_blend_new_name_prompt(h));
     EXPECT_EQ(h.session.recovery, Recovery::kNewFileName);
     h.type(std::string(typed) + "\r");
     h.wait();
@@ -345,7 +322,7 @@ TEST(NewFileFromParts, NAsksAgainUnderTheLastOfferedNameAndOtherKeysSaveNothing)
   h.type("winter.sch\rsouth.tbl\rsouth\rn");
   make_new(h);
   EXPECT_TRUE(h.has_text(1, 10, "SOUTH.B92"));
-  EXPECT_TRUE(at_new_name_prompt(h));
+  EXPECT_TRUE(at_blend_new_name_prompt(h));
   EXPECT_SCREEN(h.screen, "blend_new_file_name_again");
   h.type("north\rx");
   EXPECT_EQ(h.wait(), Ended::kReturned);
@@ -365,7 +342,7 @@ TEST(NewFileFromParts, ALongNameKeepsTheQuestionOnItsRow) {
   EXPECT_TRUE(h.has_text(23, 4, " New control data file name ....ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
   EXPECT_EQ(h.text(23, 80, 1), " ");
   EXPECT_TRUE(h.has_text(1, 1, "      These are the CONTROL DATA FILES"));
-  EXPECT_TRUE(at_new_name_prompt(h));
+  EXPECT_TRUE(at_blend_new_name_prompt(h));
 }
 
 TEST(NewFileFromParts, ABadSwitchTableFileIsAskedForAgain) {
@@ -390,7 +367,7 @@ TEST(NewFileFromParts, ABadSwitchTableFileIsAskedForAgain) {
     EXPECT_EQ(h.session.recovery, Recovery::kSwitchTableFile);
     h.type(" ");
     h.wait();
-    EXPECT_TRUE(at_table_prompt(h)) << c.typed;
+    EXPECT_TRUE(at_blend_table_prompt(h)) << c.typed;
     EXPECT_FALSE(h.has_text(20, 4, c.message)) << c.typed;
     EXPECT_EQ(h.session.data.records[0][0], 0) << c.typed;
     EXPECT_EQ(h.dir.read("SHORT.TBL"), shortfile);
@@ -409,7 +386,7 @@ TEST(NewFileFromParts, AFailedSaveShowsTheFileNameMessageAndAsksAgain) {
   EXPECT_TRUE(h.has_text(18, 1, "There is a filename error."));
   h.type(" ");
   h.wait();
-  EXPECT_TRUE(at_new_name_prompt(h));
+  EXPECT_TRUE(at_blend_new_name_prompt(h));
   EXPECT_TRUE(h.has_text(1, 10, "SOUTH.B92"));
   EXPECT_EQ(h.dir.read("SOUTH.B92"), earlier);
   EXPECT_EQ(h.dir.names().size(), 3u);
@@ -436,95 +413,6 @@ TEST(NewFileFromParts, ReturnAtEitherFilePromptLeaves) {
   EXPECT_EQ(make_new(h), Ended::kReturned);
   EXPECT_EQ(h.session.recovery, Recovery::kSwitchTableFile);
   EXPECT_EQ(h.dir.names().size(), 2u);
-}
-
-TEST(NewFileFromParts, FromSubMenu5AndBackToIt) {
-  Harness h;
-  november_schedule_and_tables(h);
-  h.type("x54winter.sch\rsouth.tbl\rsouth\ry");
-  h.run_program();
-  EXPECT_TRUE(h.screen.contains("OPTION menu no. 5 allows you"));
-  EXPECT_EQ(h.dir.read("SOUTH.B92").size(), 583u);
-  EXPECT_EQ(h.session.recovery, Recovery::kUnexpectedError);
-}
-
-// A fault that reaches the main menu while one of these recoveries is
-// current: its message, then the prompt where it continues.
-TEST(BlendRecoveries, AFaultElsewhereContinuesAtTheRecoverysPrompt) {
-  {
-    Harness h;
-    h.session.recovery = Recovery::kScheduleFileName;
-    h.run([](Session& s) { handle_fault(s, DiscError("printer")); });
-    EXPECT_TRUE(h.has_text(18, 1, "There is a filename error."));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(
-        h.has_text(20, 1, "This NEW SCHEDULE file can be named (the extension will be .SCH)"));
-  }
-  {
-    Harness h;
-    h.session.recovery = Recovery::kScheduleName;
-    h.run([](Session& s) { handle_fault(s, DiscError("x")); });
-    EXPECT_TRUE(
-        h.has_text(20, 1, "You have tried to load a SCHEDULE file without the extension  '.SCH'"));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(at_schedule_prompt(h));
-  }
-  {
-    Harness h;
-    h.session.recovery = Recovery::kScheduleRead;
-    h.run([](Session& s) { handle_fault(s, DiscError("x")); });
-    EXPECT_TRUE(h.has_text(22, 12, " There is a disc load fault or you have"));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(at_schedule_prompt(h));
-  }
-  {
-    Harness h;
-    h.session.recovery = Recovery::kSwitchTableFile;
-    h.session.blend.schedule_file_name = "WINTER.SCH";
-    h.run([](Session& s) { handle_fault(s, DiscError("x")); });
-    EXPECT_TRUE(h.has_text(
-        20, 4, "You have tried to load a SWITCH TABLE file without the extension '.TBL'"));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(at_table_prompt(h));
-    EXPECT_EQ(h.session.recovery, Recovery::kSwitchTableFile);
-  }
-  {
-    Harness h;
-    h.session.recovery = Recovery::kNewFileName;
-    h.session.state.entered_file_name = "SOUTH.B92";
-    h.run([](Session& s) { handle_fault(s, DiscError("x")); });
-    EXPECT_TRUE(h.has_text(18, 1, "There is a filename error."));
-    h.type(" ");
-    h.wait();
-    EXPECT_TRUE(at_new_name_prompt(h));
-    EXPECT_TRUE(h.has_text(1, 10, "SOUTH.B92"));
-    // The option goes on to its end and back to sub-menu 5.
-    h.type("x\rz");
-    h.wait();
-    EXPECT_TRUE(h.screen.contains("OPTION menu no. 5 allows you"));
-  }
-}
-
-TEST(BlendRecoveries, AfterAFinishedUpdateNoOldFileIsLeftSoNothingHappens) {
-  Harness h;
-  h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
-  h.dir.write("NORTH.991", testing::control_data_file(20));
-  h.type("autumn.sch\rnorth.991\r\r");
-  ASSERT_EQ(update(h), Ended::kWaiting);
-  h.type("\r");
-  EXPECT_EQ(h.wait(), Ended::kReturned);
-  ASSERT_EQ(h.session.recovery, Recovery::kNextFile);
-  h.disc.fail_writes_after(0);
-  h.run([](Session& s) { handle_fault(s, DiscError("x")); });
-  EXPECT_TRUE(h.screen.contains("OPTION menu no. 5 allows you"));
-  EXPECT_EQ(h.dir.names().size(), 3u);
 }
 
 }  // namespace

@@ -57,17 +57,6 @@ TEST(NameCheck, TheFormsItAccepts) {
   for (const auto& c : cases) EXPECT_EQ(name_check(c.name), c.passes) << c.name;
 }
 
-TEST(LoadSaveDelete, TheNamePromptUnderTheListing) {
-  Harness h;
-  for (const char* n : {"ABC.189", "XYZ.C95", "NEW.SCH", "OLD.TBL", "PROG.EXE", "ABC.100"})
-    h.dir.write(n, file_image(1));
-  h.type("x21");  // from sub-menu 2, option 1
-  h.run_program();
-  EXPECT_EQ(h.session.state.directory_page_flag, 0);
-  EXPECT_EQ(h.text(5, 10, 65), std::string(65, ' '));
-  EXPECT_SCREEN(h.screen, "files_name_prompt");
-}
-
 TEST(LoadSaveDelete, ANameOfTheWrongFormShowsTheMessageAndAsksAgain) {
   for (const char* typed : {"xyz.log", "XYZ", "abc.1d9"}) {
     Harness h;

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/program.h"
 #include "shell/control.h"
 #include "tests/fakes/screen_dump.h"
 
@@ -64,13 +63,6 @@ Ended Harness::wait() {
   if (thread_.joinable()) thread_.join();
   if (failure_) std::rethrow_exception(failure_);
   return result_;
-}
-
-Ended Harness::run_program() {
-  return start([this] {
-    lampcom::run_program(session);
-    return Ended::kQuit;
-  });
 }
 
 Ended Harness::run(const std::function<void(Session&)>& operation) {

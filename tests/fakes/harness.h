@@ -63,6 +63,7 @@ class Harness {
   }
 
   // The whole program from its start; returns when it waits for keys or ends.
+  // Defined in lampcom_fakes_program, which links the menus.
   Ended run_program();
   // One operation on the session as it stands.
   Ended run(const std::function<void(Session&)>& operation);
