@@ -135,8 +135,8 @@ DateTime local_now() {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  0};
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     0};
 }
 
 void make_raw(int fd, bool with_speed) {
@@ -180,7 +180,8 @@ void save_data(const sim::SimulatedUnit& unit, const std::string& path) {
   const std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "beaconeer-sim: cannot write %s\n", temp.c_str());
       return;
@@ -188,7 +189,9 @@ void save_data(const sim::SimulatedUnit& unit, const std::string& path) {
   }
   std::error_code ec;
   std::filesystem::rename(temp, path, ec);
-  if (ec) std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(), ec.message().c_str());
+  if (ec)
+    std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(),
+                 ec.message().c_str());
 }
 
 // The line at 4800 bit/s: each byte takes its wire time after the last.
@@ -204,8 +207,8 @@ class Pacer {
   }
 
  private:
-  static constexpr auto kByte = std::chrono::microseconds(1'000'000 * unit::kBitsPerByte /
-                                                           unit::kBitsPerSecond);
+  static constexpr auto kByte =
+      std::chrono::microseconds(1'000'000 * unit::kBitsPerByte / unit::kBitsPerSecond);
   bool on_;
   Steady::time_point next_{};
 };

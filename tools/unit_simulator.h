@@ -17,8 +17,8 @@
 namespace lampcom::sim {
 
 struct Faults {
-  bool silent = false;        // never answers
-  bool cut_replies = false;   // every reply stops halfway
+  bool silent = false;            // never answers
+  bool cut_replies = false;       // every reply stops halfway
   std::optional<int> stop_after;  // answers the first N commands, then nothing
   // Byte n (1-390) of each schedule block received is lost on the way.
   std::optional<std::size_t> drop_block_byte;
@@ -38,7 +38,7 @@ class SimulatedUnit {
 
   ScheduleBlock block{};
   SwitchRecords records{};
-  int commands = 0;        // command bytes taken, 0x7F not counted
+  int commands = 0;           // command bytes taken, 0x7F not counted
   bool data_changed = false;  // a block or a record was written since last cleared
 
   // The unit's clock now, as the six BCD bytes it would send.

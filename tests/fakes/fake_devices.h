@@ -53,7 +53,8 @@ class FakeSerialPort : public SerialPort {
   void write(std::span<const std::uint8_t> bytes) override {
     if (!is_open) throw SerialError("COM1 is not open");
     if (fail_writes_after && written.size() + bytes.size() > *fail_writes_after) {
-      written.insert(written.end(), bytes.begin(), bytes.begin() + (*fail_writes_after - written.size()));
+      written.insert(written.end(), bytes.begin(),
+                     bytes.begin() + (*fail_writes_after - written.size()));
       throw SerialError("/dev/ttyUSB0: the device has gone away (Input/output error)");
     }
     written.insert(written.end(), bytes.begin(), bytes.end());
@@ -62,7 +63,8 @@ class FakeSerialPort : public SerialPort {
       incoming.insert(incoming.end(), reply.begin(), reply.end());
     }
   }
-  std::vector<std::uint8_t> read_exact(std::size_t count, std::chrono::milliseconds timeout) override {
+  std::vector<std::uint8_t> read_exact(std::size_t count,
+                                       std::chrono::milliseconds timeout) override {
     if (!is_open) throw SerialError("COM1 is not open");
     timeouts.push_back(timeout);
     if (incoming.size() < count) {
