@@ -207,6 +207,15 @@ struct BreakCase {
   const char* reason;
 };
 
+// Cases print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LinkBreak : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LinkBreak, EndsInTheRecoveryWithTheReasonAndTheDataUnchanged) {

@@ -28,6 +28,15 @@ Bytes range(const Bytes& bytes, std::size_t from, std::size_t count) {
   return Bytes(bytes.begin() + from, bytes.begin() + from + count);
 }
 
+// Cases print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WireBytes : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(WireBytes, AreExactlyTheseOnTheLine) {

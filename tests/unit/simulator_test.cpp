@@ -103,6 +103,15 @@ struct FaultCase {
   int good_reads;  // replies in full before the break
 };
 
+// Cases print as their names.
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SimulatedFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SimulatedFaults, BreakTheLinkAsAnError) {
