@@ -44,6 +44,7 @@ class FakeSerialPort : public SerialPort {
     if (fail_open) throw SerialError(open_error);
     ++opens;
     open_marks.push_back(written.size());
+    incoming.clear();  // as the real port, which discards what came before
     is_open = true;
   }
   void close() override {
