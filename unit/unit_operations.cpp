@@ -40,11 +40,12 @@ void report_line(Session& s, int row, const std::string& text) {
 }
 
 // Runs `body` as one printed report when the operator chose P. A printer
-// that fails shows its fault and ends the operation; the choice goes with it.
-void with_report(Session& s, const std::function<void()>& body) {
+// that fails shows its fault and ends the operation (false); the choice goes
+// with it.
+bool with_report(Session& s, const std::function<void()>& body) {
   if (!printing(s)) {
     body();
-    return;
+    return true;
   }
   bool finished = false;
   printed_report(s, [&] {
@@ -52,6 +53,7 @@ void with_report(Session& s, const std::function<void()>& body) {
     finished = true;
   });
   if (!finished) s.unit.report_print_choice.clear();
+  return finished;
 }
 
 // Opens the port and wakes the unit; "RS232 port now open " stays on the
@@ -157,7 +159,7 @@ void clock_reset(Session& s) {
 
 void unit_clock_read(Session& s) {
   hard_copy_prompt(s);
-  with_report(s, [&] { clock_report(s); });
+  if (!with_report(s, [&] { clock_report(s); })) return;
   s.unit.report_print_choice.clear();
   save_tone(s);
   press_any_key(s);

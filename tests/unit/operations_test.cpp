@@ -317,6 +317,17 @@ TEST(UnitPrinter, APrinterFaultEndsTheReportAndTheChoice) {
   EXPECT_TRUE(f.h.session.unit.report_print_choice.empty());
 }
 
+TEST(UnitPrinter, APrinterFaultInTheClockReadGoesStraightBackToTheMenu) {
+  UnitFixture f;
+  f.h.printer.fail = true;
+  f.menu("1P");
+  EXPECT_TRUE(f.h.screen.contains("PRINTER FAULT")) << f.h.dump();
+  f.h.type(" ");
+  f.h.wait();
+  EXPECT_TRUE(shows_link_menu(f.h)) << f.h.dump();
+  EXPECT_TRUE(f.h.speaker.tones.empty());
+}
+
 TEST(UnitTiming, TheOperatorWaitsOnlyThePausesChosen) {
   UnitFixture f;
   f.load();
