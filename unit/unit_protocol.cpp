@@ -149,8 +149,13 @@ std::vector<std::uint8_t> UnitLink::reply(std::size_t count) {
   return port_.read_exact(count, reply_limit(count));
 }
 
+UnitLink::~UnitLink() {
+  if (open_) port_.close();
+}
+
 void UnitLink::open() {
   port_.open();
+  open_ = true;
   const std::uint8_t wake[] = {kWakeUp};
   send(wake);
 }
@@ -171,6 +176,7 @@ void UnitLink::drain() {
 void UnitLink::close() {
   drain();
   port_.close();
+  open_ = false;
 }
 
 void UnitLink::send_schedule_block(const ScheduleBlock& block) {

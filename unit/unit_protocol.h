@@ -72,6 +72,12 @@ ClockComparison compare_clocks(const UnitClock& unit, const DateTime& pc);
 class UnitLink {
  public:
   UnitLink(SerialPort& port, Clock& clock) : port_(port), clock_(clock) {}
+  // An operation that a break ends gives the port back too: its lock and
+  // exclusive mode would otherwise keep every other program off the device
+  // while the menu waits.
+  ~UnitLink();
+  UnitLink(const UnitLink&) = delete;
+  UnitLink& operator=(const UnitLink&) = delete;
 
   // Opens the port (closing it first if a broken operation left it open) and
   // sends the wake-up byte. The caller then shows its message and waits the
@@ -101,6 +107,7 @@ class UnitLink {
 
   SerialPort& port_;
   Clock& clock_;
+  bool open_ = false;
 };
 
 }  // namespace lampcom::unit

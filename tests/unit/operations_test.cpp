@@ -231,6 +231,7 @@ TEST_P(LinkBreak, EndsInTheRecoveryWithTheReasonAndTheDataUnchanged) {
   EXPECT_TRUE(f.h.has_text(19, 4, "We are returning to the BEACONEER link menu     "));
   EXPECT_TRUE(f.h.has_text(20, 4, GetParam().reason)) << f.h.dump();
   EXPECT_EQ(f.h.colour(20, 4), kBlackOnGreen);
+  EXPECT_FALSE(f.h.serial.is_open) << "the port is given back at the break";
   EXPECT_EQ(f.h.session.data.schedule_block, before.schedule_block);
   EXPECT_EQ(f.h.session.data.records, before.records);
   EXPECT_EQ(f.h.session.data.day_grid, before.day_grid);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -189,15 +191,31 @@ TEST_F(UnitLinkE2e, Option4WithNothingLoadedSendsNoByte) {
   EXPECT_TRUE(read_bytes(log_).empty());
 }
 
-// While option 2 holds the port (the message stays a second), the device is
+TEST_F(UnitLinkE2e, Option2ShowsTheResetMessageForThePauseThenTheMenu) {
+  start({}, false);
+  term_.send("2");
+  ASSERT_TRUE(term_.wait_for(".....Time and Date Reset", milliseconds(900))) << term_.screen_text();
+  // The message goes with the pause and the menu comes back.
+  ASSERT_TRUE(wait_gone("Time and Date Reset", seconds(3))) << term_.screen_text();
+  EXPECT_TRUE(term_.contains("CHOOSE.... 1,2,3,4,5,6"));
+  const Bytes wire = read_bytes(log_);
+  ASSERT_EQ(wire.size(), 9u);
+  EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 3), (Bytes{0x7F, 0x7F, '2'}));
+  // Closed again: the device is free for the next operation.
+  term_.send("2");
+  ASSERT_TRUE(term_.wait_for(".....Time and Date Reset", seconds(2))) << term_.screen_text();
+}
+
+// While a check waits for a silent unit (1.8 s for the block), the device is
 // 4800 8N1 raw for anyone who looks, and nobody else can take it.
 TEST_F(UnitLinkE2e, WhileAnOperationHoldsThePortItIsSetAndTakenForItAlone) {
-  start({}, false);
+  start({"--silent"}, false);
   if (::geteuid() == 0) {
     ASSERT_EQ(::chmod(sim_->device().c_str(), 0666), 0);
   }
-  term_.send("2");
-  ASSERT_TRUE(term_.wait_for(".....Time and Date Reset", milliseconds(900))) << term_.screen_text();
+  term_.send("3");
+  ASSERT_TRUE(term_.wait_for("Checking Data in BEACONEER", seconds(2))) << term_.screen_text();
+  const auto held_since = std::chrono::steady_clock::now();
   const int fd = ::open(sim_->device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd >= 0) {  // root passes the exclusive mode and can look
     termios t{};
@@ -232,15 +250,19 @@ TEST_F(UnitLinkE2e, WhileAnOperationHoldsThePortItIsSetAndTakenForItAlone) {
       EXPECT_EQ(WEXITSTATUS(status), 0);
     }
   }
-  // The message goes with the pause and the menu comes back.
-  ASSERT_TRUE(wait_gone("Time and Date Reset", seconds(3))) << term_.screen_text();
-  EXPECT_TRUE(term_.contains("CHOOSE.... 1,2,3,4,5,6"));
-  const Bytes wire = read_bytes(log_);
-  ASSERT_EQ(wire.size(), 9u);
-  EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 3), (Bytes{0x7F, 0x7F, '2'}));
-  // Closed again: the device is free for the next operation.
-  term_.send("2");
-  ASSERT_TRUE(term_.wait_for(".....Time and Date Reset", seconds(2))) << term_.screen_text();
+  // All of it while the check still waited for its reply.
+  EXPECT_FALSE(term_.contains(kBreak));
+  EXPECT_LT(std::chrono::steady_clock::now() - held_since, milliseconds(1500));
+  ASSERT_TRUE(term_.wait_for(kBreak, seconds(4))) << term_.screen_text();
+  back_to_menu();
+  // Given back at the break: no longer exclusive, and the lock is free.
+  const int again = ::open(sim_->device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(again, 0) << std::strerror(errno);
+  int exclusive = 1;
+  EXPECT_EQ(::ioctl(again, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0);
+  ::close(again);
 }
 
 struct BreakCase {
