@@ -108,7 +108,8 @@ class UnitLinkE2e : public ::testing::Test {
 };
 
 TEST_F(UnitLinkE2e, Option4PutsExactlyTheDataOnTheWireAndBothChecksumsAgree) {
-  start({}, true);
+  const auto saved = dir_.file("UNIT.189");
+  start({"--save", saved.string()}, true);
   term_.send("4");
   ASSERT_TRUE(term_.wait_for("If the checksums agree")) << term_.screen_text();
   const Bytes file = loaded_file();
@@ -127,6 +128,14 @@ TEST_F(UnitLinkE2e, Option4PutsExactlyTheDataOnTheWireAndBothChecksumsAgree) {
   EXPECT_GT(pc, 0) << term_.row(20);
   EXPECT_EQ(checksum_on(term_.row(21)), pc) << term_.screen_text();
   back_to_menu();
+  // The simulator saved what it was sent as a control data file: the file
+  // as loaded, with 0x00 where it had 0x53.
+  Bytes stored(expected.begin() + 2, expected.begin() + 392);
+  for (int r = 0; r < 4; ++r)
+    stored.insert(stored.end(), file.begin() + 390 + 48 * r, file.begin() + 438 + 48 * r);
+  const Bytes on_disc = read_bytes(saved);
+  ASSERT_EQ(on_disc.size(), 583u);
+  EXPECT_EQ(Bytes(on_disc.begin(), on_disc.begin() + 582), stored);
 }
 
 TEST_F(UnitLinkE2e, Option5BringsTheUnitsDataIntoMemoryUnderTheEarlierName) {
