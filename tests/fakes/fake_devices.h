@@ -44,7 +44,7 @@ class FakeSerialPort : public SerialPort {
     if (fail_open) throw SerialError(open_error);
     ++opens;
     open_marks.push_back(written.size());
-    incoming.clear();  // as the real port, which discards what came before
+    if (discard_stale_input) incoming.clear();
     is_open = true;
   }
   void close() override {
@@ -83,6 +83,9 @@ class FakeSerialPort : public SerialPort {
   }
 
   bool fail_open = false;
+  // As the real port: bytes that came before an open are dropped by it. Off
+  // by default, so replies can be queued in `incoming` before the open.
+  bool discard_stale_input = false;
   std::string open_error = "COM1 cannot be opened";
   // The device goes away once this many bytes have been written.
   std::optional<std::size_t> fail_writes_after;

@@ -265,6 +265,7 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     faults.random_seed = *options.unit_seed;
     unit.emplace(
         1234, 0, [&h] { return h.clock.now(); }, faults);
+    h.serial.discard_stale_input = true;
     h.serial.peer = [&unit](std::span<const std::uint8_t> bytes) {
       return unit->receive(Bytes(bytes.begin(), bytes.end()));
     };

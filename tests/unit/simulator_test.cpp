@@ -22,6 +22,7 @@ struct Linked {
       : unit(
             4321, offset, [this] { return clock.now(); }, faults),
         link(port, clock) {
+    port.discard_stale_input = true;
     port.peer = [this](std::span<const std::uint8_t> b) {
       return unit.receive(Bytes(b.begin(), b.end()));
     };

@@ -20,6 +20,7 @@ class UnitFixture {
   explicit UnitFixture(sim::Faults faults = {}, long clock_offset = 0)
       : unit(
             1234, clock_offset, [this] { return h.clock.now(); }, faults) {
+    h.serial.discard_stale_input = true;
     h.serial.peer = [this](std::span<const std::uint8_t> bytes) {
       return unit.receive(Bytes(bytes.begin(), bytes.end()));
     };
