@@ -106,7 +106,7 @@ std::optional<std::string> name_on_disc(const std::string& typed) {
 
 std::string name_for_writing(const std::string& typed) {
   const auto name = dos_file_name(typed);
-  if (!name) throw DiscError("the name " + typed + " has nothing before its dot");
+  if (!name) throw DiscError("the name " + typed + " is not one DOS could give a file");
   const auto slash = name->find_last_of('/');
   if (!is_dos_name(slash == std::string::npos ? *name : name->substr(slash + 1)))
     throw DiscError("the name " + typed + " is not one DOS could give a file");

@@ -63,6 +63,9 @@ std::optional<std::string> dos_file_name(std::string_view typed) {
   const std::string_view own = typed.substr(folders.size());
   const Parts parts = split(own);
   if (parts.base.empty()) return std::nullopt;
+  // A second dot was no part of a DOS name: cutting "AUTUMN.TBL.SCH" to 8.3
+  // would turn a schedule file into AUTUMN.TBL.
+  if (parts.ext.find('.') != std::string_view::npos) return std::nullopt;
   std::string name(folders);
   name += cut(parts.base, kBaseLength);
   if (!parts.ext.empty()) {

@@ -18,7 +18,8 @@ bool dos_matches(std::string_view pattern, std::string_view name);
 // The name a typed name reaches the disc under, as DOS took it: any folders
 // as typed, the file's own name cut to 8 characters and its extension to 3
 // (LONGERNAME.926 is written, read and erased as LONGERNA.926). Nothing when
-// there is no name before the dot (".926"), which DOS refused.
+// there is no name before the dot (".926") or a second dot ("A.TBL.SCH"),
+// which DOS refused.
 std::optional<std::string> dos_file_name(std::string_view typed);
 // The name as the listing shows it: "NAME    .EXT", upper case, 12 characters.
 std::string directory_entry(std::string_view name);

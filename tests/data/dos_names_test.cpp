@@ -24,7 +24,7 @@ TEST(DosNames, ATypedNameReachesTheDiscCutTo8Dot3AfterItsFolders) {
       {"LONGFOLDERNAME/X.189", "LONGFOLDERNAME/X.189"},
       {"ABC.", "ABC"}};
   for (const auto& [typed, on_disc] : cut) EXPECT_EQ(dos_file_name(typed), on_disc) << typed;
-  for (const char* refused : {".926", ".SCH", "", "SUB/.189", "SUB/"})
+  for (const char* refused : {".926", ".SCH", "", "SUB/.189", "SUB/", "AUTUMN.TBL.SCH", "A..SCH"})
     EXPECT_EQ(dos_file_name(refused), std::nullopt) << refused;
 }
 

@@ -25,6 +25,7 @@
 #include "shell/session.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
+#include "tools/unit_simulator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1
@@ -252,11 +253,23 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   Sandbox sandbox;
   const fs::path outside = sandbox.path() / "OUTSIDE.DAT";
   write_bytes(outside, Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'});
+  // Before the harness, so it outlives the program's thread.
+  std::optional<sim::SimulatedUnit> unit;
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
   Watcher watcher(h.dir.path(), sandbox.path(), outside);
   const Platform platform{h.model,   h.display, h.keyboard, h.clock, h.speaker,
                           h.printer, h.serial,  h.commands, h.disc};
+  if (options.unit_seed) {
+    sim::Faults faults;
+    faults.random_seed = *options.unit_seed;
+    unit.emplace(
+        1234, 0, [&h] { return h.clock.now(); }, faults);
+    h.serial.discard_stale_input = true;
+    h.serial.peer = [&unit](std::span<const std::uint8_t> bytes) {
+      return unit->receive(Bytes(bytes.begin(), bytes.end()));
+    };
+  }
 
   // After Q the program is started again, with a fresh session, on the same
   // directory; the run ends when the keys are used up.
@@ -271,6 +284,7 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     r.printed_lines = h.printer.lines.size();
     r.commands = h.commands.calls.size();
     r.screens = first_rows.size();
+    r.serial_bytes = h.serial.written.size();
     return r;
   };
   auto fail = [&](Verdict v, std::string message, std::size_t at) {

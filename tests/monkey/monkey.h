@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct Reach {
   std::uint64_t files_removed = 0;
   std::uint64_t printed_lines = 0;
   std::uint64_t commands = 0;
-  std::uint64_t screens = 0;  // distinct first rows seen
+  std::uint64_t screens = 0;       // distinct first rows seen
+  std::uint64_t serial_bytes = 0;  // sent to the unit
 };
 
 struct Outcome {
@@ -46,6 +48,9 @@ struct Options {
   int shrink_runs = 400;
   std::chrono::seconds shrink_time{120};
   bool quiet_child = false;  // the child's stderr to /dev/null
+  // A simulated unit on COM1 whose faults (silence, replies cut short, lost
+  // bytes) come at random from this seed; without it nothing answers.
+  std::optional<std::uint64_t> unit_seed;
   // For the monkey's own tests: runs after each key with the key and the
   // working directory, to plant a fault the watch must catch.
   std::function<void(const std::string& key, const std::filesystem::path& dir)> sabotage;

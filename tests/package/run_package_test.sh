@@ -24,7 +24,7 @@ check test -f /usr/share/lampcom/HELP.MEN
 check test -x /usr/libexec/lampcom/T
 check test -f /usr/share/man/man1/lampcom.1
 for tool in beaconeer-sim orgcom-sim; do
-  if grep -q "$tool" tools/CMakeLists.txt 2>/dev/null; then check test -x "/usr/bin/$tool"; fi
+  if grep -q "$tool" tools/CMakeLists.txt 2>/dev/null; then check test -x "/usr/libexec/lampcom/$tool"; fi
 done
 files=$(dpkg -L lampcom | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 apt-get remove --purge -y lampcom >/dev/null
