@@ -72,12 +72,20 @@ class PrinterDevice {
   virtual void end_report() = 0;
 };
 
+// COM1. Every failure is a SerialError whose text names the device and the
+// reason ("/dev/ttyS0: No such file or directory"), fit to show the operator.
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
-  // Opens COM1 at 4800 bit/s, 8 data bits, no parity, 1 stop bit, raw.
+  // Opens COM1 at 4800 bit/s, 8 data bits, no parity, 1 stop bit, raw, for
+  // this program alone; closes it first when it is still open. Bytes that
+  // arrived before the open are discarded.
   virtual void open() = 0;
+  // Puts the device back as it was found. Never throws; a closed port stays
+  // closed.
   virtual void close() = 0;
+  // Hands every byte to the device, or throws SerialError when it stops
+  // taking them.
   virtual void write(std::span<const std::uint8_t> bytes) = 0;
   // Reads exactly `count` bytes or throws SerialError when the deadline passes.
   virtual std::vector<std::uint8_t> read_exact(std::size_t count,
