@@ -44,6 +44,8 @@ constexpr std::size_t kMaxLogBytes = 256 * 1024;
 // While no byte is waiting the keyboard is looked at this long, and a key
 // ends the fetch.
 constexpr std::chrono::milliseconds kKeyLook{10};
+// The bytes taken from the port in one go while the log flows.
+constexpr std::size_t kBatch = 512;
 
 // The log viewer: LOG files five to a line, 16 lines shown.
 constexpr int kNamesPerLine = 5;
@@ -67,15 +69,22 @@ struct Received {
   bool overflow = false;
 };
 
-// Step by step as the bytes come: each one shown and kept, a line feed
-// after each carriage return. ENDOFPLOG ends the log; so does a key while no
-// byte is waiting. A key while bytes are coming is read and ignored.
+// Byte by byte as they come: each one shown and kept, a line feed after
+// each carriage return. ENDOFPLOG ends the log; so does a key while no byte
+// is waiting. A key while bytes are coming is read and ignored: the keyboard
+// is looked at after each batch of the bytes that were waiting.
 Received receive_log(Session& s, orgcom::Link& link) {
   Received r;
   std::string line_tail;  // the end of the line text, enough to find ENDOFPLOG
   for (;;) {
-    if (link.byte_waiting()) {
-      const std::uint8_t b = link.read_byte(orgcom::kGroupWait, "the PSION's log stopped");
+    const std::size_t waiting = link.bytes_waiting();
+    if (waiting == 0) {
+      if (!poll_key(s, kKeyLook).empty()) return r;
+      continue;
+    }
+    const auto batch =
+        link.read_group(std::min(waiting, kBatch), orgcom::kGroupWait, "the PSION's log stopped");
+    for (std::uint8_t b : batch) {
       line_tail += static_cast<char>(b);
       if (line_tail.size() > kEndOfLog.size()) line_tail.erase(0, 1);
       r.bytes.push_back(b);
@@ -90,10 +99,8 @@ Received receive_log(Session& s, orgcom::Link& link) {
         r.overflow = true;
         return r;
       }
-      poll_key(s, std::chrono::milliseconds(0));
-    } else if (!poll_key(s, kKeyLook).empty()) {
-      return r;
     }
+    poll_key(s, std::chrono::milliseconds(0));
   }
 }
 

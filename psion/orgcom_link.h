@@ -34,6 +34,9 @@ inline constexpr std::uint8_t kListEnd = 0x02;  // ends a list or a get; "PAK fu
 inline constexpr std::uint8_t kFileEnd = 0x1A;  // PC to Psion: ends a file sent
 
 inline constexpr std::size_t kPsionNameLength = 12;  // "NAME    .EXT"
+// A name is 12 characters; a few more are taken (and cut down to a DOS name
+// on the PC), more than this without 0x01 or 0x02 is not a name.
+inline constexpr std::size_t kMaxNameText = 16;
 inline constexpr std::size_t kConfigurationLength = 12;
 inline constexpr std::size_t kFileBytes = kScheduleBlockSize + kTables * kRecordSize;  // 582
 // Blanks sent after a file's data, before its 0x1A.
@@ -117,6 +120,7 @@ class Link {
   bool check();
 
   bool byte_waiting() { return port_.bytes_waiting() > 0; }
+  std::size_t bytes_waiting() { return port_.bytes_waiting(); }
   // Exactly `count` bytes, or SerialError with `what` once `limit` passes.
   std::vector<std::uint8_t> read_group(std::size_t count, milliseconds limit,
                                        const std::string& what);

@@ -168,8 +168,9 @@ bool read_name(orgcom::Link& link, std::string& text, const std::string& what) {
     const std::uint8_t b = link.read_byte(orgcom::kStreamWait, "the PSION stopped " + what);
     if (b == orgcom::kNameEnd) return true;
     if (b == orgcom::kListEnd) return false;
-    if (text.size() == orgcom::kPsionNameLength)
-      throw SerialError("the PSION sent a name longer than 12 characters");
+    if (text.size() == orgcom::kMaxNameText)
+      throw SerialError("the PSION sent " + std::to_string(orgcom::kMaxNameText) +
+                        " characters without the byte that ends a name or a list");
     text += static_cast<char>(b);
   }
 }

@@ -35,16 +35,27 @@ class FakePrinter : public PrinterDevice {
   bool fail = false;
 };
 
+// A peer can be scripted: `on_write` sees every write as it is made and may
+// append the peer's answer to `incoming` (the ORGCOM peer of the simulator
+// is attached this way).
 class FakeSerialPort : public SerialPort {
  public:
   void open() override {
     if (fail_open) throw SerialError("COM1 cannot be opened");
     is_open = true;
+    ++opens;
   }
   void close() override { is_open = false; }
   void write(std::span<const std::uint8_t> bytes) override {
     written.insert(written.end(), bytes.begin(), bytes.end());
+    ++writes;
+    if (on_write) on_write(bytes);
   }
+  // The peer's answer, as it would arrive.
+  void reply(std::span<const std::uint8_t> bytes) {
+    incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+  }
+  void reply(std::string_view text) { incoming.insert(incoming.end(), text.begin(), text.end()); }
   std::vector<std::uint8_t> read_exact(std::size_t count, std::chrono::milliseconds) override {
     if (incoming.size() < count) throw SerialError("the link stopped answering");
     std::vector<std::uint8_t> out(incoming.begin(), incoming.begin() + count);
@@ -55,8 +66,11 @@ class FakeSerialPort : public SerialPort {
 
   bool fail_open = false;
   bool is_open = false;
+  int opens = 0;
+  std::size_t writes = 0;
   std::vector<std::uint8_t> written;
   std::deque<std::uint8_t> incoming;
+  std::function<void(std::span<const std::uint8_t>)> on_write;
 };
 
 class FakeCommandRunner : public CommandRunner {
