@@ -67,6 +67,7 @@ const char kUsage[] =
     "                         untrusted-names  a get sends ../EVIL    .191 and the like\n"
     "                         no-name-end      a get or list never ends a name\n"
     "                         endless-log      the comms log never ends\n"
+    "  --record FILE        every byte the PC sends, appended to FILE\n"
     "  --verbose            each command on standard error\n"
     "  --help               this text\n";
 
@@ -108,6 +109,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   Options options;
   std::string link_path;
+  std::string record_path;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
       options.folder = v;
     } else if (arg == "--link" && value(v)) {
       link_path = v;
+    } else if (arg == "--record" && value(v)) {
+      record_path = v;
     } else if (arg == "--config" && value(v)) {
       if (v.size() != 12) return fail("--config needs 12 characters");
       options.configuration = v;
@@ -186,6 +190,12 @@ int main(int argc, char** argv) {
             << (link_path.empty() ? "" : " (" + link_path + ")") << ", PAKs in "
             << options.folder.string() << "\n";
 
+  std::ofstream record;
+  if (!record_path.empty()) {
+    record.open(record_path, std::ios::binary | std::ios::app);
+    if (!record) return fail("cannot write " + record_path);
+  }
+
   Peer peer(options);
   std::deque<std::uint8_t> out;
   auto last_input = Steady::now();
@@ -202,6 +212,7 @@ int main(int argc, char** argv) {
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n > 0) {
         last_input = Steady::now();
+        if (record) record.write(reinterpret_cast<const char*>(buf), n).flush();
         // Input stops an endless log: what was still to go is dropped.
         if (peer.log_streaming()) out.clear();
         const std::string before = peer.last_event();
