@@ -25,6 +25,7 @@
 #include "shell/session.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
+#include "tools/orgcom_sim/orgcom_peer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1
@@ -46,6 +47,9 @@ namespace fs = std::filesystem;
 // status 1) is a crash.
 constexpr int kChildPassed = 0;
 constexpr int kChildBrokeARule = 3;
+
+// ORGCOM's PAKs, in the sandbox beside the working directory.
+constexpr const char* kPaksFolder = "PSION-PAKS";
 
 // How often the watching parent looks at the child.
 constexpr auto kWatchInterval = std::chrono::milliseconds(1);
@@ -98,7 +102,13 @@ std::vector<Weighted> key_table() {
                                                       {"5", "1"},
                                                       {"5", "2"},
                                                       {"5", "3"},
-                                                      {"5", "4"}})
+                                                      {"5", "4"},
+                                                      {"4", "1", "A"},
+                                                      {"4", "2", "A"},
+                                                      {"4", "2", "B"},
+                                                      {"4", "3", "B"},
+                                                      {"4", "5", " ", " "},
+                                                      {"6"}})
     t.push_back({6, walk});
   t.push_back({30, {}});  // a file name
   return t;
@@ -161,7 +171,7 @@ class Watcher {
     if (!problem.empty()) return problem;
     for (const auto& e : fs::directory_iterator(sandbox_)) {
       const auto name = e.path().filename();
-      if (name != work_.filename() && name != outside_.filename())
+      if (name != work_.filename() && name != outside_.filename() && name != kPaksFolder)
         return "a file was written outside the working directory: " + e.path().string();
     }
     if (read_bytes(outside_) != outside_bytes_)
@@ -247,6 +257,32 @@ class Sandbox {
   bool had_tmpdir_ = false;
 };
 
+// PAK A holds the seed files, PAK B some of them; each fault is on in about
+// one run in four (silence in one in ten), several at once as they fall.
+orgcom_sim::Options psion_options(const fs::path& folder, std::uint32_t dir_seed) {
+  orgcom_sim::Options o;
+  o.folder = folder;
+  fs::create_directories(folder / "A");
+  fs::create_directories(folder / "B");
+  int i = 0;
+  for (const auto& f : seed_files(dir_seed)) {
+    if (f.name.find('/') != std::string::npos) continue;
+    write_bytes(folder / "A" / f.name, f.bytes);
+    if (++i % 3 == 0) write_bytes(folder / "B" / f.name, f.bytes);
+  }
+  std::mt19937 rng(dir_seed * 2654435761u);
+  auto one_in = [&rng](unsigned n) { return rng() % n == 0; };
+  o.faults.silent = one_in(10);
+  o.faults.quiet_config = one_in(4);
+  o.faults.pak_full = one_in(4);
+  o.faults.short_reply = one_in(4);
+  o.faults.stop_mid_file = one_in(4);
+  o.faults.untrusted_names = one_in(4);
+  o.faults.no_name_end = one_in(4);
+  o.faults.endless_log = one_in(4);
+  return o;
+}
+
 Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
                  const Options& options) {
   Sandbox sandbox;
@@ -255,6 +291,14 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
   Watcher watcher(h.dir.path(), sandbox.path(), outside);
+  // ORGCOM on the serial line, with faults of the directory seed's choice.
+  orgcom_sim::Peer psion(psion_options(sandbox.path() / kPaksFolder, dir_seed));
+  std::uint64_t psion_commands = 0;
+  h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+    const auto answer = psion.take(bytes);
+    if (!answer.empty()) ++psion_commands;
+    h.serial.reply(answer);
+  };
   const Platform platform{h.model,   h.display, h.keyboard, h.clock, h.speaker,
                           h.printer, h.serial,  h.commands, h.disc};
 
@@ -271,6 +315,7 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     r.printed_lines = h.printer.lines.size();
     r.commands = h.commands.calls.size();
     r.screens = first_rows.size();
+    r.psion_commands = psion_commands;
     return r;
   };
   auto fail = [&](Verdict v, std::string message, std::size_t at) {

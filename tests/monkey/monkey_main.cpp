@@ -68,13 +68,14 @@ int main(int argc, char** argv) {
       }
       std::printf(
           "  reached: %llu quits, %llu data files written, %llu removed, %llu lines "
-          "printed, %llu commands, %llu screens\n",
+          "printed, %llu commands, %llu screens, %llu Psion answers\n",
           static_cast<unsigned long long>(reach.quits),
           static_cast<unsigned long long>(reach.files_written),
           static_cast<unsigned long long>(reach.files_removed),
           static_cast<unsigned long long>(reach.printed_lines),
           static_cast<unsigned long long>(reach.commands),
-          static_cast<unsigned long long>(reach.screens));
+          static_cast<unsigned long long>(reach.screens),
+          static_cast<unsigned long long>(reach.psion_commands));
     }
     total += keys;
   }
