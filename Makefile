@@ -82,6 +82,7 @@ bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@$(BUILD_DIR)/tests/bench/lampcom_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_pty_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_psion_bench
 
 # Rewrites the checked-in screen expectations from what the program draws now.
 screens: build

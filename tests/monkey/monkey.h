@@ -29,7 +29,7 @@ struct Reach {
   std::uint64_t files_removed = 0;
   std::uint64_t printed_lines = 0;
   std::uint64_t commands = 0;
-  std::uint64_t screens = 0;  // distinct first rows seen
+  std::uint64_t screens = 0;         // distinct first rows seen
   std::uint64_t psion_commands = 0;  // commands ORGCOM answered
 };
 
