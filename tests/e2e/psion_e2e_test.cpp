@@ -181,6 +181,21 @@ TEST_F(PsionEndToEnd, TheCommsLogIsSavedWithCrLf) {
   finish();
 }
 
+TEST_F(PsionEndToEnd, TheSimulatorsLinkServesAsCom1) {
+  // As the README has it: orgcom-sim --link PATH, then LAMPCOM_COM1=PATH.
+  const std::string link = (paks.path() / "com1").string();
+  sim = std::make_unique<OrgcomSimProcess>(
+      std::vector<std::string>{"--dir", paks.path().string(), "--link", link});
+  term.start(lampcom_binary(), dir.path().string(), {"LAMPCOM_COM1=" + link});
+  ASSERT_TRUE(term.wait_for("within LAMPCOM"));
+  term.send(" 4");
+  ASSERT_TRUE(term.wait_for("OPTION No.4 menu links you to the PSION LZ"));
+  query('3', 'a');
+  ASSERT_TRUE(term.wait_for("THERE ARE NO DATA FILES ON THIS PAK", seconds(10)))
+      << term.screen_text();
+  finish();
+}
+
 TEST_F(PsionEndToEnd, ASilentPsionFailsTheLinkCheck) {
   start({"--fault", "silent"});
   term.send("2");

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  // A Psion has its slot A; slot B only when DIR/B is there.
+  std::error_code ec;
+  std::filesystem::create_directories(options.folder / "A", ec);
+  if (ec) return fail("cannot make " + (options.folder / "A").string() + ": " + ec.message());
 
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
