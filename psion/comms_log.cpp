@@ -38,9 +38,10 @@ constexpr std::array<ScreenText, 2> kHaltNotice = {{
 constexpr std::string_view kEndOfLog = "ENDOFPLOG";
 constexpr std::uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A;
 constexpr std::uint8_t kDosEndOfFile = 0x1A;
-// A comms log is a few pages of text: the Psion's whole memory is 64 K. A
-// stream that goes on past this is not a log; the fetch stops there.
-constexpr std::size_t kMaxLogBytes = 256 * 1024;
+// A comms log is a few pages of text, and an LZ64 has 64 K bytes of memory in
+// all: a stream that goes on past this is not a log, and the fetch stops
+// there (at 4800 bit/s after 2 minutes 17 s).
+constexpr std::size_t kMaxLogBytes = 64 * 1024;
 // While no byte is waiting the keyboard is looked at this long, and a key
 // ends the fetch.
 constexpr std::chrono::milliseconds kKeyLook{10};

@@ -181,6 +181,17 @@ TEST_F(PsionEndToEnd, TheCommsLogIsSavedWithCrLf) {
   finish();
 }
 
+TEST_F(PsionEndToEnd, ALogThatNeverEndsIsStoppedWithAMessage) {
+  start({"--fault", "endless-log"});
+  term.send("5");
+  ASSERT_TRUE(term.wait_for("The control of the transmission is via the PC KEYBOARD"));
+  term.send(" ");
+  ASSERT_TRUE(term.wait_for("The logfile will be stored as"));
+  term.send(" ");
+  ASSERT_TRUE(term.wait_for("The PSION did not end its log", seconds(30))) << term.screen_text();
+  finish();
+}
+
 TEST_F(PsionEndToEnd, TheSimulatorsLinkServesAsCom1) {
   // As the README has it: orgcom-sim --link PATH, then LAMPCOM_COM1=PATH.
   const std::string link = (paks.path() / "com1").string();

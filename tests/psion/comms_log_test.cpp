@@ -115,11 +115,11 @@ TEST(CommsLogFetch, APsionThatRefusesLeavesTheEmptyFileAndNoMessage) {
 TEST(CommsLogFetch, ALogThatNeverEndsIsStoppedAndKept) {
   PsionHarness p(kJune15At1523);
   p.options.faults.endless_log = true;
-  p.options.endless_chunk = 300 * 1024;
+  p.options.endless_chunk = 100 * 1024;
   p.attach();
   fetch(p);
-  EXPECT_TRUE(p.h.screen.contains("The PSION did not end its log: stopped after 262144 bytes"));
-  EXPECT_EQ(p.h.dir.read("P6151523.LOG").size(), 262144u + 1);
+  EXPECT_TRUE(p.h.screen.contains("The PSION did not end its log: stopped after 65536 bytes"));
+  EXPECT_EQ(p.h.dir.read("P6151523.LOG").size(), 65536u + 1);
 }
 
 TEST(CommsLogFetch, ASilentPsionEndsWithAMessage) {
