@@ -29,7 +29,7 @@ void run_recovery(Session& s, const Fault& fault) {
       report_unhandled_fault(s, fault);
       return;
     case Recovery::kSerialLink:
-      serial_link_recovery_message(s);
+      serial_link_recovery_message(s, fault);
       open_sub_menu(s, 3);
       return;
     case Recovery::kDiscFault:
@@ -71,9 +71,12 @@ void report_unhandled_fault(Session& s, const Fault& fault) {
   clear_rows(s, 17);
 }
 
-void serial_link_recovery_message(Session& s) {
+void serial_link_recovery_message(Session& s, const Fault& fault) {
   clear_rows(s, 17);
   draw_texts(s, kSerialLinkMessage);
+  // What broke, so the operator knows what to fix: the device and the
+  // system's reason.
+  write_at(s, 20, 4, within_row(fault.what(), 4), kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   press_any_key(s);
   clear_rows(s, 17);

@@ -18,6 +18,7 @@
 #include "psion/psion_link.h"
 #include "psion/psion_transfer.h"
 #include "shell/shell.h"
+#include "unit/unit_operations.h"
 #include "views/from_to_extraction.h"
 #include "views/schedule_view.h"
 #include "views/switch_table_view.h"
@@ -129,7 +130,12 @@ void run_operation(Session& s, int menu, int choice) {
       if (choice == 5) open_sub_menu(s, 3);
       break;
     case 3:
-      // The unit link operations come with the serial link.
+      if (choice == 1) unit_clock_read(s);
+      if (choice == 2) unit_clock_reset(s);
+      if (choice == 3) unit_check(s);
+      if (choice == 4) unit_send_and_check(s);
+      if (choice == 5) unit_get(s);
+      if (choice == 6) unit_send_and_check_everything(s);
       break;
     case 4:
       if (choice == 1) send_files_to_pak(s);
@@ -193,7 +199,7 @@ void run_sub_menu(Session& s, const SubMenu& m) {
       if (s.recovery == Recovery::kNone) {
         report_unhandled_fault(s, fault);
       } else if (m.number == 3 && s.recovery == Recovery::kSerialLink) {
-        serial_link_recovery_message(s);
+        serial_link_recovery_message(s, fault);
       } else if (m.number == 4 && s.recovery == Recovery::kPsionFile) {
         psion_file_recovery_message(s);
       } else {

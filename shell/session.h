@@ -87,6 +87,13 @@ struct ViewState {
   bool report_open = false;
 };
 
+// The unit link: the key pressed at the hard copy prompt of the clock read.
+// "P" or "p" prints the clock and check reports; it lasts until the end of
+// the check (or of the clock read alone), and a break in the link leaves it.
+struct UnitState {
+  std::string report_print_choice;
+};
+
 struct BlendState {
   std::string schedule_file_name;
   std::string switch_table_file_name;
@@ -134,6 +141,7 @@ class Session {
   EditorState editor;
   ViewState view;
   BlendState blend;
+  UnitState unit;
   HelpPaths help_paths;
 
   // The key the key wait returned last: one character, or two for an

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,42 +36,66 @@ class FakePrinter : public PrinterDevice {
   bool fail = false;
 };
 
-// A peer can be scripted: `on_write` sees every write as it is made and may
-// append the peer's answer to `incoming` (the ORGCOM peer of the simulator
-// is attached this way).
+// Records what the program sends; replies come from `incoming` or from a
+// scripted peer that answers each write (a simulated unit).
 class FakeSerialPort : public SerialPort {
  public:
   void open() override {
-    if (fail_open) throw SerialError("COM1 cannot be opened");
-    is_open = true;
+    if (fail_open) throw SerialError(open_error);
     ++opens;
+    open_marks.push_back(written.size());
+    incoming.clear();  // as the real port, which discards what came before
+    is_open = true;
   }
-  void close() override { is_open = false; }
+  void close() override {
+    if (is_open) ++closes;
+    is_open = false;
+  }
   void write(std::span<const std::uint8_t> bytes) override {
+    if (!is_open) throw SerialError("COM1 is not open");
+    if (fail_writes_after && written.size() + bytes.size() > *fail_writes_after) {
+      written.insert(written.end(), bytes.begin(),
+                     bytes.begin() + (*fail_writes_after - written.size()));
+      throw SerialError("/dev/ttyUSB0: the device has gone away (Input/output error)");
+    }
     written.insert(written.end(), bytes.begin(), bytes.end());
-    ++writes;
-    if (on_write) on_write(bytes);
+    if (peer) {
+      const auto reply = peer(bytes);
+      incoming.insert(incoming.end(), reply.begin(), reply.end());
+    }
   }
-  // The peer's answer, as it would arrive.
-  void reply(std::span<const std::uint8_t> bytes) {
-    incoming.insert(incoming.end(), bytes.begin(), bytes.end());
-  }
-  void reply(std::string_view text) { incoming.insert(incoming.end(), text.begin(), text.end()); }
-  std::vector<std::uint8_t> read_exact(std::size_t count, std::chrono::milliseconds) override {
-    if (incoming.size() < count) throw SerialError("the link stopped answering");
+  std::vector<std::uint8_t> read_exact(std::size_t count,
+                                       std::chrono::milliseconds timeout) override {
+    if (!is_open) throw SerialError("COM1 is not open");
+    timeouts.push_back(timeout);
+    if (incoming.size() < count) {
+      incoming.clear();
+      throw SerialError("the link stopped answering");
+    }
     std::vector<std::uint8_t> out(incoming.begin(), incoming.begin() + count);
     incoming.erase(incoming.begin(), incoming.begin() + count);
     return out;
   }
   std::size_t bytes_waiting() override { return incoming.size(); }
+  void drain() override {
+    if (!is_open) throw SerialError("COM1 is not open");
+    drained_at.push_back(written.size());
+  }
 
   bool fail_open = false;
+  std::string open_error = "COM1 cannot be opened";
+  // The device goes away once this many bytes have been written.
+  std::optional<std::size_t> fail_writes_after;
+  std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)> peer;
+
   bool is_open = false;
   int opens = 0;
-  std::size_t writes = 0;
+  int closes = 0;
+  std::vector<std::size_t> open_marks;  // bytes written before each open
+  std::vector<std::size_t> drained_at;  // bytes written at each drain
+  std::vector<std::chrono::milliseconds> timeouts;
   std::vector<std::uint8_t> written;
   std::deque<std::uint8_t> incoming;
-  std::function<void(std::span<const std::uint8_t>)> on_write;
 };
 
 class FakeCommandRunner : public CommandRunner {

@@ -72,7 +72,7 @@ int HelpInstall::install_status_ = -1;
 
 TEST_F(HelpInstall, EveryFileIsInItsPlace) {
   EXPECT_TRUE(executable(root() / "bin/lampcom"));
-  for (const char* program : {"T", "PRINHELP.BAT", "PRINREAD.BAT"})
+  for (const char* program : {"T", "PRINHELP.BAT", "PRINREAD.BAT", "beaconeer-sim"})
     EXPECT_TRUE(executable(root() / "libexec/lampcom" / program)) << program;
   for (const char* text :
        {"HELP.MEN", "HELP1.TXT", "HELP2.TXT", "HELP3.TXT", "HELP4.TXT", "HELP5.TXT", "HELP6.TXT",

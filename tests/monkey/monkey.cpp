@@ -26,6 +26,7 @@
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
 #include "tools/orgcom_sim/orgcom_peer.h"
+#include "tools/unit_simulator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1
@@ -288,19 +289,33 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   Sandbox sandbox;
   const fs::path outside = sandbox.path() / "OUTSIDE.DAT";
   write_bytes(outside, Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'});
+  // Before the harness, so it outlives the program's thread.
+  std::optional<sim::SimulatedUnit> unit;
+  std::optional<orgcom_sim::Peer> psion;
+  std::uint64_t psion_commands = 0;
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
   Watcher watcher(h.dir.path(), sandbox.path(), outside);
-  // ORGCOM on the serial line, with faults of the directory seed's choice.
-  orgcom_sim::Peer psion(psion_options(sandbox.path() / kPaksFolder, dir_seed));
-  std::uint64_t psion_commands = 0;
-  h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
-    const auto answer = psion.take(bytes);
-    if (!answer.empty()) ++psion_commands;
-    h.serial.reply(answer);
-  };
   const Platform platform{h.model,   h.display, h.keyboard, h.clock, h.speaker,
                           h.printer, h.serial,  h.commands, h.disc};
+  if (options.unit_seed) {
+    sim::Faults faults;
+    faults.random_seed = *options.unit_seed;
+    unit.emplace(
+        1234, 0, [&h] { return h.clock.now(); }, faults);
+    h.serial.peer = [&unit](std::span<const std::uint8_t> bytes) {
+      return unit->receive(Bytes(bytes.begin(), bytes.end()));
+    };
+  } else {
+    // The cable goes to a Psion instead: ORGCOM, with faults of the
+    // directory seed's choice.
+    psion.emplace(psion_options(sandbox.path() / kPaksFolder, dir_seed));
+    h.serial.peer = [&psion, &psion_commands](std::span<const std::uint8_t> bytes) {
+      auto answer = psion->take(bytes);
+      if (!answer.empty()) ++psion_commands;
+      return answer;
+    };
+  }
 
   // After Q the program is started again, with a fresh session, on the same
   // directory; the run ends when the keys are used up.
@@ -315,6 +330,7 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     r.printed_lines = h.printer.lines.size();
     r.commands = h.commands.calls.size();
     r.screens = first_rows.size();
+    r.serial_bytes = options.unit_seed ? h.serial.written.size() : 0;
     r.psion_commands = psion_commands;
     return r;
   };

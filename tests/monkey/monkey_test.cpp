@@ -23,6 +23,21 @@ TEST_P(Monkey, RandomKeysBreakNoRule) {
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, Monkey, ::testing::Values(1, 2, 3, 5, 8, 13, 21, 34, 55, 89));
 
+// With a unit on COM1 that fails at random, the paths of the BEACONEER link
+// menu run to their end or into the serial link recovery.
+class MonkeyWithUnit : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(MonkeyWithUnit, RandomKeysAndRandomLinkFaultsBreakNoRule) {
+  Options options;
+  options.unit_seed = GetParam();
+  Reach reach;
+  const std::string report = check_seed(GetParam(), kKeysPerSeed, options, &reach);
+  EXPECT_TRUE(report.empty()) << report;
+  EXPECT_GT(reach.serial_bytes, 0u) << "no operation of the link menu ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, MonkeyWithUnit, ::testing::Values(4, 7, 10, 16, 25));
+
 TEST(MonkeyKeys, TheSameSeedGivesTheSameKeys) {
   EXPECT_EQ(random_keys(7, 3000), random_keys(7, 3000));
   EXPECT_NE(random_keys(7, 3000), random_keys(8, 3000));

@@ -81,7 +81,7 @@ TEST(CommsLogFetch, AOneLineLogLeavesNoFile) {
 TEST(CommsLogFetch, AKeyBeforeAnyByteLeavesOnlyTheEndMark) {
   PsionHarness p(kJune15At1523);
   // ORGCOM answers the link check and the request, then sends nothing.
-  p.h.serial.on_write = [&](std::span<const std::uint8_t>) { p.h.serial.reply("HHHHHHHHHH"); };
+  p.h.serial.peer = [](std::span<const std::uint8_t>) { return bytes_of("HHHHHHHHHH"); };
   p.h.type("x45  ");
   p.h.idle(std::chrono::seconds(3));
   p.h.type("k");
@@ -102,9 +102,9 @@ TEST(CommsLogFetch, AnEarlierLogOfTheSameMinuteIsLeftAsItWas) {
 
 TEST(CommsLogFetch, APsionThatRefusesLeavesTheEmptyFileAndNoMessage) {
   PsionHarness p(kJune15At1523);
-  p.h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+  p.h.serial.peer = [](std::span<const std::uint8_t> bytes) {
     const std::string sent(bytes.begin(), bytes.end());
-    p.h.serial.reply(sent == "LLLLLLLLLL" ? "NO LOG YET" : sent);
+    return bytes_of(sent == "LLLLLLLLLL" ? "NO LOG YET" : sent);
   };
   fetch(p);
   EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
@@ -124,9 +124,9 @@ TEST(CommsLogFetch, ALogThatNeverEndsIsStoppedAndKept) {
 
 TEST(CommsLogFetch, ASilentPsionEndsWithAMessage) {
   PsionHarness p(kJune15At1523);
-  p.h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+  p.h.serial.peer = [](std::span<const std::uint8_t> bytes) {
     const std::string sent(bytes.begin(), bytes.end());
-    if (sent != "LLLLLLLLLL") p.h.serial.reply(sent);
+    return bytes_of(sent == "LLLLLLLLLL" ? "" : sent);
   };
   fetch(p);
   EXPECT_TRUE(p.h.screen.contains("has not answered the request for its log"));

@@ -101,12 +101,17 @@ TEST(OrgcomLogNames, MonthAsOneHexDigitThenDayHourMinute) {
 TEST(OrgcomLink, FileBytesGoOutAtTheTimeOfOneCharacterEach) {
   testing::FakeClock clock;
   testing::FakeSerialPort port;
+  std::size_t writes = 0;
+  port.peer = [&](std::span<const std::uint8_t>) {
+    ++writes;
+    return std::vector<std::uint8_t>{};
+  };
   Link link(port, clock);
   link.open();
   const std::vector<std::uint8_t> bytes(120, 0x55);
   link.send_paced(bytes);
   EXPECT_EQ(port.written, bytes);
-  EXPECT_EQ(port.writes, 120u);
+  EXPECT_EQ(writes, 120u);
   // 120 characters of 2083 us: 249.96 ms, slept in whole milliseconds.
   EXPECT_EQ(clock.slept(), std::chrono::milliseconds(249));
 }

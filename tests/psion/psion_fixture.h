@@ -28,6 +28,11 @@ inline std::vector<std::uint8_t> control_file(int day, int month, int year) {
   return control_data_file_bytes(d);
 }
 
+// A text as the bytes a peer answers with.
+inline std::vector<std::uint8_t> wire_bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
 class PsionHarness {
  public:
   explicit PsionHarness(DateTime start = DateTime{2026, 12, 22, 10, 30, 0, 0}) : h(start) {
@@ -39,9 +44,7 @@ class PsionHarness {
   // Puts ORGCOM on the line with the options as they stand.
   void attach() {
     peer = std::make_unique<orgcom_sim::Peer>(options);
-    h.serial.on_write = [this](std::span<const std::uint8_t> bytes) {
-      h.serial.reply(peer->take(bytes));
-    };
+    h.serial.peer = [this](std::span<const std::uint8_t> bytes) { return peer->take(bytes); };
   }
 
   // A file on a PAK, as ORGCOM keeps it.

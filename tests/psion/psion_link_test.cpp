@@ -29,7 +29,7 @@ TEST(PsionLinkCheck, TheLastGroupOfTenWithinTheWindowCounts) {
   };
   for (const auto& c : cases) {
     PsionHarness p;
-    p.h.serial.on_write = [&](std::span<const std::uint8_t>) { p.h.serial.reply(c.answer); };
+    p.h.serial.peer = [&](std::span<const std::uint8_t>) { return testing::wire_bytes(c.answer); };
     bool passed = false;
     p.h.run([&](Session& s) { passed = psion_link_check(s); });
     EXPECT_EQ(passed, c.passes) << c.what;

@@ -60,11 +60,11 @@ TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
   p.attach();
   std::chrono::milliseconds before_command{-1}, at_command{-1};
   auto last_sleep = [&] { return p.h.clock.slept(); };
-  p.h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+  p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
     const std::string sent(bytes.begin(), bytes.end());
     if (sent == "AAAAAAAAAA") before_command = last_sleep();
     if (sent == "1111111111") at_command = last_sleep();
-    p.h.serial.reply(p.peer->take(bytes));
+    return p.peer->take(bytes);
   };
   p.h.type("x41a TEST.191\r\r");
   p.h.run_program();
@@ -131,10 +131,10 @@ TEST(PsionSend, ATransferThatBreaksRunsThePsionFileRecovery) {
   p.h.dir.write("TEST.191", control_file(1, 9, 91));
   p.attach();
   // ORGCOM goes quiet after its go-ahead: the file is never confirmed.
-  p.h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+  p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
     auto out = p.peer->take(bytes);
-    if (out.size() == 10 && out[0] == 'H' && p.h.serial.written.size() > 600) return;
-    p.h.serial.reply(out);
+    if (out.size() == 10 && out[0] == 'H' && p.h.serial.written.size() > 600) out.clear();
+    return out;
   };
   p.h.type("x41a TEST.191\r\r");
   p.h.run_program();
@@ -212,10 +212,10 @@ TEST(PsionGetAndList, ABrokenStreamEndsWithAMessageAndSubMenu4) {
     p.h.type(std::string("x4") + c.option + "a ");
     p.attach();
     // The fault comes after the query has been answered.
-    p.h.serial.on_write = [&](std::span<const std::uint8_t> bytes) {
+    p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
       const std::string sent(bytes.begin(), bytes.end());
       if (sent == "2222222222" || sent == "3333333333") p.peer->faults().*(c.fault) = true;
-      p.h.serial.reply(p.peer->take(bytes));
+      return p.peer->take(bytes);
     };
     p.h.run_program();
     EXPECT_TRUE(p.h.screen.contains(c.message)) << c.what << "\n" << p.h.dump();

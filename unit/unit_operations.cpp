@@ -1,0 +1,222 @@
+#include "unit/unit_operations.h"
+
+#include <array>
+#include <functional>
+
+#include "data/data_present_check.h"
+#include "shell/shell.h"
+#include "unit/unit_protocol.h"
+#include "unit/unit_timing.h"
+#include "views/report.h"
+
+namespace lampcom {
+namespace {
+
+using unit::UnitLink;
+
+// Drawn in this order: the key line goes last, between the other two.
+constexpr std::array<ScreenText, 3> kHardCopyPrompt = {{
+    {20, 10, "     AFTER MAKING SURE THAT YOUR PRINTER IS ON AND CONNECTED     ", kBlackOnGreen},
+    {22, 10, "             ( otherwise you will get screen only )              ", kBlackOnGreen},
+    {21, 10, "  PRESS 'P' IF YOU WANT HARD COPY ELSE PRESS ANY OTHER KEY       ", kBlackOnGreen},
+}};
+
+constexpr int kReportColumn = 10;
+constexpr int kClockReportRow = 10;
+constexpr int kCheckReportRow = 19;
+
+UnitLink link_of(Session& s) {
+  return UnitLink(s.platform.serial, s.platform.clock);
+}
+
+bool printing(const Session& s) {
+  return s.unit.report_print_choice == "P" || s.unit.report_print_choice == "p";
+}
+
+// A report line: shown at its row, then printed when the operator chose P.
+void report_line(Session& s, int row, const std::string& text) {
+  write_at(s, row, kReportColumn, text);
+  if (printing(s)) s.printer.print_line(text);
+}
+
+// Runs `body` as one printed report when the operator chose P. A printer
+// that fails shows its fault and ends the operation; the choice goes with it.
+void with_report(Session& s, const std::function<void()>& body) {
+  if (!printing(s)) {
+    body();
+    return;
+  }
+  bool finished = false;
+  printed_report(s, [&] {
+    body();
+    finished = true;
+  });
+  if (!finished) s.unit.report_print_choice.clear();
+}
+
+// Opens the port and wakes the unit; "RS232 port now open " stays on the
+// screen, and black on green stays in force for what the operation shows.
+void open_unit_port(Session& s, UnitLink& link) {
+  link.open();
+  write_at(s, 18, 10, "RS232 port now open ", kBlackOnGreen, false);
+  link.wake_up_pause();
+}
+
+void hard_copy_prompt(Session& s) {
+  draw_texts(s, kHardCopyPrompt);
+  key_wait(s);
+  s.unit.report_print_choice = s.current_key;
+}
+
+// Steps 3 to 6 of the clock read: the unit's number and clock, the report.
+void clock_report(Session& s) {
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  const int number = link.read_unit_number();
+  link.settle_pause();
+  const unit::UnitClock unit_clock = link.read_clock();
+  link.close();
+  const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
+  set_colour(s, kBlackOnGreen);
+  const std::string lines[] = {
+      "BEACONEER UNIT No...." + unit::number_text(number) + "          DATE        TIME        ",
+      "                                  DD MM YY    HH MM SS       ",
+      "TIME IN COMPUTER.................." + c.pc_date_text + "    " + c.pc_time_text + "       ",
+      "TIME IN BEACONEER UNIT............" + c.unit_date_text + "    " + c.unit_time_text +
+          "       ",
+      "TIME ERROR........................................." + c.error_text + "        ",
+  };
+  int row = kClockReportRow;
+  for (const auto& line : lines) report_line(s, row++, line);
+  if (printing(s)) s.printer.print_line();
+  s.platform.clock.sleep(unit::kClockReportHold);
+}
+
+// The check: reads everything back into the unit copies, shows both sums.
+void check(Session& s) {
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  report_line(s, kCheckReportRow,
+              "Checking Data in BEACONEER unit against ........." + s.state.data_file_name);
+  const ScheduleBlock block = link.read_schedule_block();
+  const SwitchRecords records = link.read_records(/*paced=*/true);
+  link.close();
+  s.data.unit_schedule_block = block;
+  s.data.unit_records = records;
+  const long pc_sum = unit::pc_checksum(s.data.schedule_block, s.data.records);
+  const long unit_sum = unit::unit_checksum(block, records);
+  write_at(s, kCheckReportRow, 1, std::string(76, ' '), kBlackOnWhite);
+  set_colour(s, kBlackOnGreen);
+  report_line(s, 19, "Checking Data in BEACONEER unit against ........." + s.state.data_file_name);
+  report_line(
+      s, 20,
+      "The checksum of the data in the Personal computer is....." + unit::number_text(pc_sum));
+  report_line(
+      s, 21,
+      "The checksum of the data in the BEACONEER unit is........" + unit::number_text(unit_sum));
+  report_line(s, 22, "If the checksums agree then TRANSMISSION OR CHECK of data  OK");
+  if (printing(s)) s.printer.print_line();
+  set_colour(s, kBlackOnWhite);
+}
+
+// The end of every check, once its report has gone to the printer.
+void after_check(Session& s) {
+  s.unit.report_print_choice.clear();
+  press_any_key(s);
+}
+
+// The send; false when the data-present check refused it.
+bool send(Session& s) {
+  if (!data_present_check(s)) return false;
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  link.send_schedule_block(s.data.schedule_block);
+  link.send_records(s.data.records);
+  // Every byte is on the wire before "Data sent" can be shown.
+  link.settle_pause();
+  link.close();
+  write_at(s, 18, 40, "Data sent");
+  save_tone(s);
+  set_colour(s, kBlackOnWhite);
+  return true;
+}
+
+void clock_reset(Session& s) {
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  link.set_clock(s.now());
+  link.drain();
+  write_at(s, 22, 20, ".....Time and Date Reset");
+  s.platform.clock.sleep(unit::kResetMessageHold);
+  link.close();
+}
+
+}  // namespace
+
+void unit_clock_read(Session& s) {
+  hard_copy_prompt(s);
+  with_report(s, [&] { clock_report(s); });
+  s.unit.report_print_choice.clear();
+  save_tone(s);
+  press_any_key(s);
+}
+
+void unit_clock_reset(Session& s) {
+  clock_reset(s);
+}
+
+void unit_check(Session& s) {
+  bool checked = false;
+  with_report(s, [&] {
+    check(s);
+    checked = true;
+  });
+  if (checked) after_check(s);
+}
+
+void unit_send_and_check(Session& s) {
+  bool checked = false;
+  with_report(s, [&] {
+    if (!send(s)) return;
+    check(s);
+    checked = true;
+  });
+  if (checked) after_check(s);
+}
+
+void unit_get(Session& s) {
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  write_at(s, 23, 1, "Getting data from BEACONEER unit");
+  // Everything arrives into storage of its own: a break leaves the data in
+  // memory as it was, never the unit's block with the old records.
+  ControlData received = s.data;
+  received.schedule_block = link.read_schedule_block();
+  received.records = link.read_records(/*paced=*/false);
+  link.close();
+  decode_switch_table_records(received);
+  unpack_day_grid(received);
+  s.data = std::move(received);
+  write_at(s, 18, 10, "RS232 port now closed");
+  write_at(s, 23, 45, "Data now in the computer");
+  set_colour(s, kBlackOnWhite);
+  press_any_key(s);
+}
+
+void unit_send_and_check_everything(Session& s) {
+  clock_reset(s);
+  hard_copy_prompt(s);
+  bool checked = false;
+  with_report(s, [&] {
+    clock_report(s);
+    save_tone(s);
+    if (!send(s)) return;
+    check(s);
+    checked = true;
+  });
+  if (checked) after_check(s);
+}
+
+}  // namespace lampcom

@@ -1,0 +1,228 @@
+#include "unit/unit_protocol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+#include "model/text_values.h"
+#include "unit/unit_timing.h"
+
+namespace lampcom::unit {
+namespace {
+
+// A clock byte as the report writes it: its hexadecimal digits without
+// leading zeros, with a "0" in front when the number its leading decimal
+// digits make is below 10. BCD bytes give exactly their two digits.
+std::string clock_field(std::uint8_t b) {
+  std::ostringstream hex;
+  hex << std::uppercase << std::hex << static_cast<int>(b);
+  std::string text = hex.str();
+  if (decimal_value(text) < 10) text = "0" + text;
+  return text;
+}
+
+std::string clock_text(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+  return (clock_field(a) + ":" + clock_field(b) + ":" + clock_field(c)).substr(0, 8);
+}
+
+// Seconds of the day from a HH:MM:SS text.
+long seconds_of_day(const std::string& time_text) {
+  return 3600 * decimal_value(mid(time_text, 1, 2)) + 60 * decimal_value(mid(time_text, 4, 2)) +
+         decimal_value(mid(time_text, 7, 2));
+}
+
+// A BCD byte's value, or -1 when a digit is not decimal.
+int from_bcd(std::uint8_t b) {
+  if ((b >> 4) > 9 || (b & 0x0F) > 9) return -1;
+  return (b >> 4) * 10 + (b & 0x0F);
+}
+
+// Seconds since 1 January 1970 of a valid date and time, or nothing.
+std::optional<long long> moment(int year, int month, int day, int hour, int minute, int second) {
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                            std::chrono::day{unsigned(day)}};
+  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
+  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 +
+         minute * 60 + second;
+}
+
+// The unit's clock as a moment. Its two-digit year is put in the century
+// that brings it nearest the PC's year.
+std::optional<long long> unit_moment(const UnitClock& u, int pc_year) {
+  int parts[6];
+  for (int i = 0; i < 6; ++i)
+    if ((parts[i] = from_bcd(u[i])) < 0) return std::nullopt;
+  int year = pc_year - pc_year % 100 + parts[0];
+  if (year - pc_year > 50) year -= 100;
+  if (pc_year - year > 50) year += 100;
+  return moment(year, parts[1], parts[2], parts[3], parts[4], parts[5]);
+}
+
+constexpr long long kNearMoment = 3600;  // seconds
+
+}  // namespace
+
+std::uint8_t bcd(int value) {
+  return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
+}
+
+UnitClock clock_bytes(const DateTime& t) {
+  return {bcd(t.year % 100), bcd(t.month), bcd(t.day), bcd(t.hour), bcd(t.minute), bcd(t.second)};
+}
+
+std::vector<std::uint8_t> write_block_command(const ScheduleBlock& block) {
+  std::vector<std::uint8_t> out{kWriteBlock};
+  for (const std::uint8_t b : block) out.push_back(b == kBlockByteNotSent ? 0x00 : b);
+  return out;
+}
+
+std::vector<std::uint8_t> set_clock_command(const DateTime& t) {
+  std::vector<std::uint8_t> out{kWakeUp, kSetClock};
+  for (const std::uint8_t b : clock_bytes(t)) out.push_back(b);
+  return out;
+}
+
+std::vector<std::uint8_t> write_record_command(int record, const SwitchRecord& data) {
+  std::vector<std::uint8_t> out(2 + data.size());
+  out[0] = kWriteRecord;
+  out[1] = static_cast<std::uint8_t>(record - 1);
+  std::copy(data.begin(), data.end(), out.begin() + 2);
+  return out;
+}
+
+std::vector<std::uint8_t> read_record_command(int record) {
+  return {kReadRecord, static_cast<std::uint8_t>(record - 1)};
+}
+
+int unit_number(std::span<const std::uint8_t> reply) {
+  return 100 * reply[0] + reply[1];
+}
+
+std::string number_text(long value) {
+  return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+long pc_checksum(const ScheduleBlock& block, const SwitchRecords& records) {
+  long sum = 0;
+  for (const std::uint8_t b : block) sum += b == kBlockByteNotSent ? 0 : b;
+  for (const auto& r : records)
+    for (const std::uint8_t b : r) sum += b;
+  return sum;
+}
+
+long unit_checksum(const ScheduleBlock& block, const SwitchRecords& records) {
+  long sum = 0;
+  for (const std::uint8_t b : block) sum += b;
+  for (const auto& r : records)
+    for (const std::uint8_t b : r) sum += b;
+  return sum;
+}
+
+ClockComparison compare_clocks(const UnitClock& u, const DateTime& pc) {
+  ClockComparison c;
+  c.unit_date_text = clock_text(u[2], u[1], u[0]);
+  c.unit_time_text = clock_text(u[3], u[4], u[5]);
+  c.pc_date_text =
+      two_digits(pc.day) + ":" + two_digits(pc.month) + ":" + two_digits(pc.year % 100);
+  c.pc_time_text = two_digits(pc.hour) + ":" + two_digits(pc.minute) + ":" + two_digits(pc.second);
+  const auto unit_at = unit_moment(u, pc.year);
+  const auto pc_at = moment(pc.year, pc.month, pc.day, pc.hour, pc.minute, pc.second);
+  if (unit_at && pc_at && std::llabs(*unit_at - *pc_at) < kNearMoment) {
+    c.error_text = number_text(static_cast<long>(*unit_at - *pc_at));
+  } else if (c.unit_date_text != c.pc_date_text) {
+    c.error_text = "GROSS ERROR";
+  } else {
+    c.error_text = number_text(seconds_of_day(c.unit_time_text) - seconds_of_day(c.pc_time_text));
+  }
+  return c;
+}
+
+void UnitLink::send(std::span<const std::uint8_t> bytes) {
+  port_.write(bytes);
+}
+
+std::vector<std::uint8_t> UnitLink::reply(std::size_t count) {
+  return port_.read_exact(count, reply_limit(count));
+}
+
+void UnitLink::open() {
+  port_.open();
+  const std::uint8_t wake[] = {kWakeUp};
+  send(wake);
+}
+
+void UnitLink::wake_up_pause() {
+  drain();
+  clock_.sleep(kWakeUpPause);
+}
+
+void UnitLink::settle_pause() {
+  clock_.sleep(kSettlePause);
+}
+
+void UnitLink::drain() {
+  port_.drain();
+}
+
+void UnitLink::close() {
+  drain();
+  port_.close();
+}
+
+void UnitLink::send_schedule_block(const ScheduleBlock& block) {
+  send(write_block_command(block));
+}
+
+ScheduleBlock UnitLink::read_schedule_block() {
+  const std::uint8_t command[] = {kReadBlock};
+  send(command);
+  const auto bytes = reply(kBlockReply);
+  ScheduleBlock block{};
+  std::copy_n(bytes.begin(), block.size(), block.begin());
+  return block;
+}
+
+void UnitLink::set_clock(const DateTime& t) {
+  send(set_clock_command(t));
+}
+
+UnitClock UnitLink::read_clock() {
+  const std::uint8_t command[] = {kReadClock};
+  send(command);
+  const auto bytes = reply(kClockReply);
+  UnitClock c{};
+  std::copy_n(bytes.begin(), c.size(), c.begin());
+  return c;
+}
+
+void UnitLink::send_records(const SwitchRecords& records) {
+  for (int r = 1; r <= kTables; ++r) {
+    send(write_record_command(r, records[r - 1]));
+    // The gap counts from when the record is on the wire, not in a buffer.
+    drain();
+    clock_.sleep(kRecordGap);
+  }
+}
+
+SwitchRecords UnitLink::read_records(bool paced) {
+  SwitchRecords records{};
+  for (int r = 1; r <= kTables; ++r) {
+    send(read_record_command(r));
+    const auto bytes = reply(kRecordReply);
+    std::copy_n(bytes.begin(), kRecordSize, records[r - 1].begin());
+    if (paced) clock_.sleep(kRecordGap);
+  }
+  return records;
+}
+
+int UnitLink::read_unit_number() {
+  const std::uint8_t command[] = {kReadNumber};
+  send(command);
+  return unit_number(reply(kNumberReply));
+}
+
+}  // namespace lampcom::unit
