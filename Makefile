@@ -77,7 +77,8 @@ fuzz: bootstrap
 	done
 
 # The figures of docs/PERFORMANCE.md: in-process, then the real program on a
-# pseudo-terminal (about 15 s).
+# pseudo-terminal (about 15 s), then three sends of one file to orgcom-sim
+# (about 40 s).
 bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@$(BUILD_DIR)/tests/bench/lampcom_bench
