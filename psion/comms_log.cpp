@@ -206,8 +206,8 @@ void fetch_comms_log(Session& s) {
     psion_fault_message(s, fault);
     return;
   }
+  // The key prompt stands in the message's green.
   warning_tone(s);
-  set_colour(s, kBlackOnWhite);
   press_any_key(s);
 }
 

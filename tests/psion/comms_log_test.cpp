@@ -60,6 +60,8 @@ TEST(CommsLogFetch, ATwoLineLogIsSavedWithCrLfEndofplogAndTheEndMark) {
   p.attach();
   fetch(p);
   EXPECT_TRUE(p.h.has_text(19, 25, "   The LOG FILE has been saved as .... P6151523.LOG"));
+  EXPECT_EQ(p.h.colour(19, 25), kBlackOnGreen);
+  EXPECT_EQ(p.h.colour(24, 54), kBlackOnGreen);
   EXPECT_EQ(p.h.dir.read("P6151523.LOG"),
             bytes_of("SITE 1 OK\r\nSITE 2 NEW DATA\r\nENDOFPLOG\x1A"));
   EXPECT_TRUE(p.h.screen.contains("SITE 2 NEW DATA"));
