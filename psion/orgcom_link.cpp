@@ -138,8 +138,13 @@ void Link::pace() {
 bool Link::check() {
   send_command(kLinkCheck);
   std::vector<std::uint8_t> reply;
+  std::size_t groups = 0;
   for (milliseconds waited{0}; waited < kLinkCheckWindow; waited += kPollStep) {
-    while (byte_waiting()) reply = read_group(kCommandLength, kGroupWait, "the echo was cut short");
+    while (byte_waiting()) {
+      // A line that never stops is no echo, and must not hold the check.
+      if (++groups > kMaxEchoGroups) return false;
+      reply = read_group(kCommandLength, kGroupWait, "the echo was cut short");
+    }
     clock_.sleep(kPollStep);
   }
   return reply.size() == kCommandLength &&

@@ -52,6 +52,9 @@ inline constexpr std::size_t kMaxSendNames = 40;
 // got: the echo takes 21 ms on the wire at 4800 bit/s, the rest is ORGCOM's
 // time to answer.
 inline constexpr milliseconds kLinkCheckWindow{1000};
+// More groups than the line carries in that window (48 at 4800 bit/s) are a
+// line that never stops: the check fails.
+inline constexpr std::size_t kMaxEchoGroups = 50;
 // ORGCOM looks at both PAKs before it answers the configuration query.
 inline constexpr milliseconds kConfigurationWait{10000};
 // A reply that has begun is a few bytes on the wire: a group of 12 takes

@@ -26,6 +26,7 @@ TEST(PsionLinkCheck, TheLastGroupOfTenWithinTheWindowCounts) {
       {"a wrong answer", "HHHHHHHHHX", false},
       {"a good echo followed by a wrong one", "HHHHHHHHHHXXXXXXXXXX", false},
       {"an echo cut short", "HHHHH", false},
+      {"a line that never stops", std::string(10 * 1000, 'H'), false},
   };
   for (const auto& c : cases) {
     PsionHarness p;
