@@ -106,6 +106,19 @@ TEST(PsionConfigurationQuery, OnlyAOrBAnswersThePakPrompt) {
   EXPECT_FALSE(p.h.screen.contains("PAK A: has"));
 }
 
+TEST(PsionConfigurationQuery, TheReplyIsReadFieldByField) {
+  // 13 02 00 05 03 12: no file on A with room for 3, five on B with room
+  // for 12.
+  PsionHarness p;
+  p.options.configuration = "130200050312";
+  p.attach();
+  p.h.type("a");
+  p.h.run([](Session& s) { psion_configuration_query(s); });
+  EXPECT_TRUE(p.h.has_text(18, 11, "LZ64 with  16K PAK in slot B: Grand total of 5  files"));
+  EXPECT_TRUE(p.h.has_text(20, 11, "PAK A: has  0  files with room for  3  more"));
+  EXPECT_TRUE(p.h.has_text(22, 11, "PAK B: has  5  files with room for  12  more"));
+}
+
 TEST(PsionConfigurationQuery, AnLzWithoutAPakInSlotB) {
   PsionHarness p;
   p.options.configuration = "050000040000";
