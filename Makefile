@@ -88,12 +88,14 @@ fuzz: bootstrap
 
 # The figures of docs/PERFORMANCE.md: in-process, then the real program on a
 # pseudo-terminal (about 15 s), then option 4 against the paced unit
-# simulator (about 20 s).
+# simulator (about 20 s), then three sends of one file to orgcom-sim (about
+# 40 s).
 bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@$(BUILD_DIR)/tests/bench/lampcom_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_pty_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_unit_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_psion_bench
 
 # Rewrites the checked-in screen expectations from what the program draws now.
 screens: build

@@ -14,7 +14,9 @@
 #include "editors/larger_build.h"
 #include "editors/schedule_construction.h"
 #include "editors/switch_table_editor.h"
+#include "psion/comms_log.h"
 #include "psion/psion_link.h"
+#include "psion/psion_transfer.h"
 #include "shell/shell.h"
 #include "unit/unit_operations.h"
 #include "views/from_to_extraction.h"
@@ -136,8 +138,11 @@ void run_operation(Session& s, int menu, int choice) {
       if (choice == 6) unit_send_and_check_everything(s);
       break;
     case 4:
+      if (choice == 1) send_files_to_pak(s);
+      if (choice == 2) get_files_from_pak(s);
+      if (choice == 3) list_files_on_pak(s);
       if (choice == 4) list_pc_files(s);
-      // The Psion operations come with the Psion link.
+      if (choice == 5) fetch_comms_log(s);
       break;
     case 5:
       if (choice == 1) new_schedule_file_option(s);
@@ -179,6 +184,7 @@ bool sub_menu_pass(Session& s, const SubMenu& m) {
     s.current_key.clear();
     return false;
   }
+  // When the check fails, the key that dismissed its box is the current key.
   if (m.number == 4 && key_value(s.current_key) != 4) psion_link_check(s);
   run_operation(s, m.number, key_value(s.current_key));
   s.current_key.clear();
@@ -212,7 +218,8 @@ void open_sub_menu(Session& s, int number) {
       return;
     }
   }
-  // Sub-menu 6, the log viewer, comes with the Psion comms logs.
+  // Sub-menu 6 is the log viewer, with a screen of its own.
+  if (number == 6) log_viewer(s);
 }
 
 void construct_new_file(Session& s) {

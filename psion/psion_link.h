@@ -1,9 +1,31 @@
 #pragma once
+// The link check that sub-menu 4 runs before each Psion operation that uses
+// the link, and the configuration query with which the send, the get and the
+// list begin.
+
+#include <string>
+
+#include "psion/orgcom_link.h"
 #include "shell/session.h"
 
 namespace lampcom {
 
-// Asks ORGCOM whether it is there before a Psion operation.
-void psion_link_check(Session& s);
+// Asks ORGCOM whether it is there. When it does not echo, the failure box
+// is shown and the key that dismisses it becomes the current key.
+bool psion_link_check(Session& s);
+
+struct PsionConfiguration {
+  std::string pak_text;  // "A:" or "B:"
+  orgcom::Configuration reply;
+};
+
+// The PAK prompt, the "please wait" while ORGCOM looks, the configuration
+// box. Leaves the port open. A Psion that does not answer within its time,
+// or a key pressed while the PC waits, ends it with SerialError.
+PsionConfiguration psion_configuration_query(Session& s);
+
+// A Psion operation that failed (the link or the disc): what happened, the
+// line that says the PC goes back to the Psion menu, and a key.
+void psion_fault_message(Session& s, const std::exception& fault);
 
 }  // namespace lampcom

@@ -25,6 +25,7 @@
 #include "shell/session.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
+#include "tools/orgcom_sim/orgcom_peer.h"
 #include "tools/unit_simulator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,6 +48,9 @@ namespace fs = std::filesystem;
 // status 1) is a crash.
 constexpr int kChildPassed = 0;
 constexpr int kChildBrokeARule = 3;
+
+// ORGCOM's PAKs, in the sandbox beside the working directory.
+constexpr const char* kPaksFolder = "PSION-PAKS";
 
 // How often the watching parent looks at the child.
 constexpr auto kWatchInterval = std::chrono::milliseconds(1);
@@ -99,7 +103,13 @@ std::vector<Weighted> key_table() {
                                                       {"5", "1"},
                                                       {"5", "2"},
                                                       {"5", "3"},
-                                                      {"5", "4"}})
+                                                      {"5", "4"},
+                                                      {"4", "1", "A"},
+                                                      {"4", "2", "A"},
+                                                      {"4", "2", "B"},
+                                                      {"4", "3", "B"},
+                                                      {"4", "5", " ", " "},
+                                                      {"6"}})
     t.push_back({6, walk});
   t.push_back({30, {}});  // a file name
   return t;
@@ -162,7 +172,7 @@ class Watcher {
     if (!problem.empty()) return problem;
     for (const auto& e : fs::directory_iterator(sandbox_)) {
       const auto name = e.path().filename();
-      if (name != work_.filename() && name != outside_.filename())
+      if (name != work_.filename() && name != outside_.filename() && name != kPaksFolder)
         return "a file was written outside the working directory: " + e.path().string();
     }
     if (read_bytes(outside_) != outside_bytes_)
@@ -248,6 +258,32 @@ class Sandbox {
   bool had_tmpdir_ = false;
 };
 
+// PAK A holds the seed files, PAK B some of them; each fault is on in about
+// one run in four (silence in one in ten), several at once as they fall.
+orgcom_sim::Options psion_options(const fs::path& folder, std::uint32_t dir_seed) {
+  orgcom_sim::Options o;
+  o.folder = folder;
+  fs::create_directories(folder / "A");
+  fs::create_directories(folder / "B");
+  int i = 0;
+  for (const auto& f : seed_files(dir_seed)) {
+    if (f.name.find('/') != std::string::npos) continue;
+    write_bytes(folder / "A" / f.name, f.bytes);
+    if (++i % 3 == 0) write_bytes(folder / "B" / f.name, f.bytes);
+  }
+  std::mt19937 rng(dir_seed * 2654435761u);
+  auto one_in = [&rng](unsigned n) { return rng() % n == 0; };
+  o.faults.silent = one_in(10);
+  o.faults.quiet_config = one_in(4);
+  o.faults.pak_full = one_in(4);
+  o.faults.short_reply = one_in(4);
+  o.faults.stop_mid_file = one_in(4);
+  o.faults.untrusted_names = one_in(4);
+  o.faults.no_name_end = one_in(4);
+  o.faults.endless_log = one_in(4);
+  return o;
+}
+
 Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
                  const Options& options) {
   Sandbox sandbox;
@@ -255,6 +291,8 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   write_bytes(outside, Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'});
   // Before the harness, so it outlives the program's thread.
   std::optional<sim::SimulatedUnit> unit;
+  std::optional<orgcom_sim::Peer> psion;
+  std::uint64_t psion_commands = 0;
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
   Watcher watcher(h.dir.path(), sandbox.path(), outside);
@@ -268,6 +306,15 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     h.serial.discard_stale_input = true;
     h.serial.peer = [&unit](std::span<const std::uint8_t> bytes) {
       return unit->receive(Bytes(bytes.begin(), bytes.end()));
+    };
+  } else {
+    // The cable goes to a Psion instead: ORGCOM, with faults of the
+    // directory seed's choice.
+    psion.emplace(psion_options(sandbox.path() / kPaksFolder, dir_seed));
+    h.serial.peer = [&psion, &psion_commands](std::span<const std::uint8_t> bytes) {
+      auto answer = psion->take(bytes);
+      if (!answer.empty()) ++psion_commands;
+      return answer;
     };
   }
 
@@ -284,7 +331,8 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
     r.printed_lines = h.printer.lines.size();
     r.commands = h.commands.calls.size();
     r.screens = first_rows.size();
-    r.serial_bytes = h.serial.written.size();
+    r.serial_bytes = options.unit_seed ? h.serial.written.size() : 0;
+    r.psion_commands = psion_commands;
     return r;
   };
   auto fail = [&](Verdict v, std::string message, std::size_t at) {

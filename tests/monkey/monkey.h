@@ -30,8 +30,9 @@ struct Reach {
   std::uint64_t files_removed = 0;
   std::uint64_t printed_lines = 0;
   std::uint64_t commands = 0;
-  std::uint64_t screens = 0;       // distinct first rows seen
-  std::uint64_t serial_bytes = 0;  // sent to the unit
+  std::uint64_t screens = 0;         // distinct first rows seen
+  std::uint64_t serial_bytes = 0;    // sent to the unit
+  std::uint64_t psion_commands = 0;  // commands ORGCOM answered
 };
 
 struct Outcome {
@@ -49,7 +50,8 @@ struct Options {
   std::chrono::seconds shrink_time{120};
   bool quiet_child = false;  // the child's stderr to /dev/null
   // A simulated unit on COM1 whose faults (silence, replies cut short, lost
-  // bytes) come at random from this seed; without it nothing answers.
+  // bytes) come at random from this seed; without it ORGCOM answers, with
+  // faults of the directory seed's choice.
   std::optional<std::uint64_t> unit_seed;
   // For the monkey's own tests: runs after each key with the key and the
   // working directory, to plant a fault the watch must catch.

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     Options options;
     if (unit.value_or(r % 2 == 1)) options.unit_seed = s;
     std::printf("monkey: seed %llu, %zu keys%s\n", static_cast<unsigned long long>(s), keys,
-                options.unit_seed ? ", with the unit (--unit)" : "");
+                options.unit_seed ? ", with the unit (--unit)" : ", with ORGCOM (--no-unit)");
     std::fflush(stdout);
     if (here) {
       const Outcome o = run_here(random_keys(s, keys), static_cast<std::uint32_t>(s), options);
@@ -81,14 +81,15 @@ int main(int argc, char** argv) {
       }
       std::printf(
           "  reached: %llu quits, %llu data files written, %llu removed, %llu lines "
-          "printed, %llu commands, %llu screens, %llu bytes to the unit\n",
+          "printed, %llu commands, %llu screens, %llu bytes to the unit, %llu Psion answers\n",
           static_cast<unsigned long long>(reach.quits),
           static_cast<unsigned long long>(reach.files_written),
           static_cast<unsigned long long>(reach.files_removed),
           static_cast<unsigned long long>(reach.printed_lines),
           static_cast<unsigned long long>(reach.commands),
           static_cast<unsigned long long>(reach.screens),
-          static_cast<unsigned long long>(reach.serial_bytes));
+          static_cast<unsigned long long>(reach.serial_bytes),
+          static_cast<unsigned long long>(reach.psion_commands));
     }
     total += keys;
   }

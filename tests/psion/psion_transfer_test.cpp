@@ -1,0 +1,283 @@
+// Send, get and list through sub-menu 4, with ORGCOM behind the fake port.
+#include "psion/psion_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/recovery.h"
+#include "tests/fakes/screen_dump.h"
+#include "tests/psion/psion_fixture.h"
+
+namespace lampcom {
+namespace {
+
+using testing::control_file;
+using testing::PsionHarness;
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// What the PC sends for one file after the send command has been answered.
+std::string file_on_wire(const std::string& psion_name, const std::vector<std::uint8_t>& file) {
+  return "1111111111" + psion_name + text_of({file.begin(), file.begin() + 582}) +
+         std::string(20, ' ') + "\x1A";
+}
+
+TEST(PsionSend, ThreeNamesTheSecondAScheduleFile) {
+  PsionHarness p;
+  const auto test = control_file(1, 9, 91);
+  const auto third = control_file(15, 11, 91);
+  p.h.dir.write("TEST.191", test);
+  p.h.dir.write("SCHED.SCH", std::vector<std::uint8_t>(393, 7));
+  p.h.dir.write("THIRD.B91", third);
+  p.attach();
+  p.h.type("x41a ");
+  p.h.type("test.191\rsched.sch\rthird.b91\r\r");
+  p.h.run_program();
+  EXPECT_TRUE(
+      p.h.has_text(1, 10, " TRANSFERRING FILES TO PSION LZ.......FILES TRANSFERRED AS BELOW "));
+  EXPECT_TRUE(p.h.has_text(2, 17, "TEST.191   "));
+  EXPECT_TRUE(p.h.has_text(2, 49, "THIRD.B91   "));
+  EXPECT_TRUE(p.h.has_text(15, 10, " N.B.  THE FILES LISTED BELOW HAVE NOT BEEN TRANSFERRED "));
+  EXPECT_TRUE(p.h.has_text(17, 1, "SCHED.SCH"));
+  EXPECT_FALSE(p.h.screen.contains("All files successfully transferred"));
+  EXPECT_SCREEN(p.h.screen, "psion_send_three");
+  EXPECT_EQ(p.wire(), "HHHHHHHHHHAAAAAAAAAA" + file_on_wire("TEST    .191", test) +
+                          file_on_wire("THIRD   .B91", third));
+  // ORGCOM has both, byte for byte.
+  EXPECT_EQ(p.paks.read("A/TEST.191"), test);
+  EXPECT_EQ(p.paks.read("A/THIRD.B91"), third);
+  EXPECT_EQ(p.h.session.recovery, Recovery::kPsionFile);
+  p.h.type(" ");
+  p.h.wait();
+  EXPECT_EQ(p.h.session.recovery, Recovery::kNone);
+  EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
+}
+
+TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
+  PsionHarness p;
+  p.h.dir.write("TEST.191", control_file(1, 9, 91));
+  p.attach();
+  std::chrono::milliseconds before_command{-1}, at_command{-1};
+  auto last_sleep = [&] { return p.h.clock.slept(); };
+  p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+    const std::string sent(bytes.begin(), bytes.end());
+    if (sent == "AAAAAAAAAA") before_command = last_sleep();
+    if (sent == "1111111111") at_command = last_sleep();
+    return p.peer->take(bytes);
+  };
+  p.h.type("x41a TEST.191\r\r");
+  p.h.run_program();
+  // The save tone's pause (100 ms) and 2 s before the command.
+  EXPECT_EQ(at_command - before_command, std::chrono::milliseconds(100 + 2000));
+  // 1 s before the name, 3 s before the data, 604 paced bytes (582 data
+  // bytes, one pause more, 20 blanks and 0x1A) of 2083 us, and 1 s after.
+  EXPECT_EQ(p.h.clock.slept() - at_command,
+            std::chrono::milliseconds(1000 + 3000 + 604 * 2083 / 1000 + 1000));
+  EXPECT_TRUE(p.h.has_text(23, 10, " All files successfully transferred"));
+}
+
+TEST(PsionSend, AFullPakOnTheFirstFileSendsNothing) {
+  PsionHarness p;
+  p.h.dir.write("TEST.191", control_file(1, 9, 91));
+  p.h.dir.write("MORE.191", control_file(1, 9, 91));
+  p.options.faults.pak_full = true;
+  p.attach();
+  p.h.type("x41a TEST.191\rMORE.191\r\r");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(17, 1, "TEST.191"));
+  EXPECT_TRUE(p.h.has_text(20, 1, "Your PSION PAK appears to be FULL"));
+  EXPECT_FALSE(p.h.screen.contains("MORE.191   "));
+  EXPECT_EQ(p.wire(), "HHHHHHHHHHAAAAAAAAAA1111111111");
+}
+
+TEST(PsionSend, NoFilesToAPakThatIsNotThere) {
+  PsionHarness p;
+  std::filesystem::remove_all(p.paks.path() / "B");
+  p.attach();
+  p.h.type("x41b ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(14, 10, " YOU CAN'T SEND FILES TO A PACK THAT DOES NOT EXIST"));
+  EXPECT_FALSE(p.h.screen.contains("Please give the name(s)"));
+}
+
+TEST(PsionSend, NamesThatAreNoFileOrLeaveTheDirectoryAreNotTransferred) {
+  PsionHarness p;
+  p.h.dir.write("../OUT.191", control_file(1, 9, 91));
+  p.attach();
+  p.h.type("x41a ABC\r../OUT.191\r\r");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(17, 1, "ABC"));
+  EXPECT_TRUE(p.h.has_text(17, 13, "../OUT.191"));
+  EXPECT_FALSE(p.h.dir.exists("ABC"));
+  EXPECT_EQ(p.wire(), "HHHHHHHHHHAAAAAAAAAA");
+  std::filesystem::remove(p.h.dir.path().parent_path() / "OUT.191");
+}
+
+TEST(PsionSend, ThePromptAndTheTypedNamesLine) {
+  PsionHarness p;
+  p.attach();
+  p.h.type("x41b ONE.191\rTWO.191\r");
+  p.h.run_program();
+  EXPECT_TRUE(
+      p.h.has_text(20, 5, "Please give the name(s) of the CONTROL DATA FILES   (WITH extension)"));
+  EXPECT_TRUE(p.h.has_text(21, 5, " you wish to send to the PSION LZ  stored on PAK B"));
+  EXPECT_TRUE(p.h.has_text(23, 1, "Press <RETURN> without a FILENAME to indicate end of list"));
+  EXPECT_TRUE(p.h.has_text(24, 1, "ONE.191  TWO.191  "));
+}
+
+TEST(PsionSend, ATransferThatBreaksRunsThePsionFileRecovery) {
+  PsionHarness p;
+  p.h.dir.write("TEST.191", control_file(1, 9, 91));
+  p.attach();
+  // ORGCOM goes quiet after its go-ahead: the file is never confirmed.
+  p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+    auto out = p.peer->take(bytes);
+    if (out.size() == 10 && out[0] == 'H' && p.h.serial.written.size() > 600) out.clear();
+    return out;
+  };
+  p.h.type("x41a TEST.191\r\r");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(20, 10, "There has been a file creation/load error          "));
+  EXPECT_TRUE(p.h.has_text(21, 1, "Aborting COMMS activity and returning to PSION menu"));
+  p.h.type(" ");
+  p.h.wait();
+  EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
+}
+
+TEST(PsionGet, NamesFromThePsionAndTheStartDateExtension) {
+  PsionHarness p;
+  const auto plain = control_file(1, 9, 91);
+  const auto dated = control_file(15, 11, 91);
+  p.on_pak('A', "TEST.191", plain);
+  p.on_pak('A', "TEST.XYZ", dated);
+  p.attach();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(2, 10, " GETTING CONTROL DATA FILES FROM PSION LZ :-   PAK  A:"));
+  EXPECT_TRUE(p.h.has_text(9, 15, "TEST    .191"));
+  EXPECT_TRUE(p.h.has_text(10, 1, ">>>>>>>>>>>"));
+  EXPECT_TRUE(p.h.has_text(10, 15, "TEST    .XYZ"));
+  EXPECT_TRUE(p.h.has_text(10, 40, "GETTING DATA"));
+  EXPECT_TRUE(p.h.has_text(9, 40, "            "));
+  EXPECT_SCREEN(p.h.screen, "psion_get_two");
+  EXPECT_EQ(p.h.dir.read("TEST.191"), plain);
+  EXPECT_EQ(p.h.dir.read("TEST.B91"), dated);
+  EXPECT_EQ(p.wire(), "HHHHHHHHHHAAAAAAAAAA2222222222HHHHHHHHHHHHHHHHHHHH");
+  EXPECT_EQ(p.h.session.recovery, Recovery::kNone);
+}
+
+TEST(PsionGet, AnEmptyPakShowsWhatOrgcomSent) {
+  PsionHarness p;
+  p.attach();
+  p.h.type("x42b ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(22, 20, "NO FILES"));
+}
+
+TEST(PsionGet, UntrustedNamesWriteOnlyIntoTheWorkingDirectory) {
+  PsionHarness p;
+  p.on_pak('A', "TEST.191", control_file(15, 11, 91));
+  p.options.faults.untrusted_names = true;
+  p.attach();
+  const auto parent_before = p.h.dir.path().parent_path();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_EQ(p.h.dir.names(),
+            (std::vector<std::string>{"$$$.191", "$$$.B91", "CX.191", "ETCX.B91", "TEST.191"}));
+  EXPECT_FALSE(std::filesystem::exists(parent_before / "EVIL.191"));
+  EXPECT_FALSE(std::filesystem::exists(p.h.dir.path() / "C:"));
+}
+
+struct BrokenStreamCase {
+  const char* what;
+  bool orgcom_sim::Faults::*fault;
+  char option;
+  const char* message;
+};
+
+TEST(PsionGetAndList, ABrokenStreamEndsWithAMessageAndSubMenu4) {
+  const BrokenStreamCase cases[] = {
+      {"get stops in a file", &orgcom_sim::Faults::stop_mid_file, '2', "middle of the file"},
+      {"get without 0x01 or 0x02", &orgcom_sim::Faults::no_name_end, '2',
+       "without the byte that ends a name"},
+      {"list without 0x01 or 0x02", &orgcom_sim::Faults::no_name_end, '3',
+       "without the byte that ends a name"},
+      {"silent after the query", &orgcom_sim::Faults::silent, '3', "the PSION stopped"},
+  };
+  for (const auto& c : cases) {
+    PsionHarness p;
+    p.on_pak('A', "TEST.191", control_file(1, 9, 91));
+    p.h.dir.write("TEST.191", std::vector<std::uint8_t>(583, 9));
+    p.h.type(std::string("x4") + c.option + "a ");
+    p.attach();
+    // The fault comes after the query has been answered.
+    p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+      const std::string sent(bytes.begin(), bytes.end());
+      if (sent == "2222222222" || sent == "3333333333") p.peer->faults().*(c.fault) = true;
+      return p.peer->take(bytes);
+    };
+    p.h.run_program();
+    EXPECT_TRUE(p.h.screen.contains(c.message)) << c.what << "\n" << p.h.dump();
+    EXPECT_TRUE(p.h.has_text(21, 1, "Aborting COMMS activity and returning to PSION menu"))
+        << c.what;
+    // A file stopped half-way never replaces the file of its name.
+    EXPECT_EQ(p.h.dir.read("TEST.191"), std::vector<std::uint8_t>(583, 9)) << c.what;
+    p.h.type(" ");
+    p.h.wait();
+    EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ")) << c.what;
+  }
+}
+
+TEST(PsionGet, MoreFilesThanRowsKeepTheHeadings) {
+  PsionHarness p;
+  for (int i = 0; i < 20; ++i)
+    p.on_pak('A', "F" + std::to_string(100 + i) + ".191", control_file(1, 9, 91));
+  p.attach();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(7, 15, "DATA FILENAME"));
+  EXPECT_TRUE(p.h.has_text(24, 15, "F119    .191"));
+  EXPECT_TRUE(p.h.has_text(9, 15, "F104    .191"));
+  EXPECT_EQ(p.h.dir.names().size(), 20u);
+}
+
+TEST(PsionGet, MoreThan41FilesEndWithAMessage) {
+  PsionHarness p;
+  for (int i = 0; i < 42; ++i)
+    p.on_pak('A', "F" + std::to_string(100 + i) + ".191", control_file(1, 9, 91));
+  p.options.capacity = 50;
+  p.attach();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.screen.contains("more than 41 files"));
+  EXPECT_EQ(p.h.dir.names().size(), 41u);
+}
+
+TEST(PsionList, SevenNamesOnTwoRows) {
+  PsionHarness p;
+  for (int i = 1; i <= 7; ++i) p.on_pak('B', "FILE" + std::to_string(i) + ".191", {1, 2, 3});
+  p.attach();
+  p.h.type("x43b ");
+  p.h.run_program();
+  EXPECT_TRUE(
+      p.h.has_text(1, 1, " These are the CONTROL DATA FILES on PSION LZ datapak slot:-     B:"));
+  EXPECT_TRUE(p.h.has_text(4, 1, "FILE1   .191   "));
+  EXPECT_TRUE(p.h.has_text(4, 65, "FILE5   .191   "));
+  EXPECT_TRUE(p.h.has_text(5, 1, "FILE6   .191   "));
+  EXPECT_TRUE(p.h.has_text(5, 17, "FILE7   .191   "));
+  EXPECT_SCREEN(p.h.screen, "psion_list_seven");
+  EXPECT_FALSE(p.h.serial.is_open);
+}
+
+TEST(PsionList, AnEmptyPak) {
+  PsionHarness p;
+  p.attach();
+  p.h.type("x43a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(2, 1, "THERE ARE NO DATA FILES ON THIS PAK  "));
+  EXPECT_EQ(p.h.colour(2, 1), kBlackOnGreen);
+}
+
+}  // namespace
+}  // namespace lampcom
