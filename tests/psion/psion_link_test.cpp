@@ -69,6 +69,8 @@ TEST(PsionLinkCheck, TheFailureBoxAndTheKeyThatDismissesIt) {
   p.h.wait();
   EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
   EXPECT_FALSE(p.h.screen.contains("The RS232C link"));
+  // While the menu waits the port is given back, lock and all.
+  EXPECT_FALSE(p.h.serial.is_open);
   // 4 lists the PC's own files and sends nothing.
   p.h.serial.written.clear();
   p.h.type("4");

@@ -52,6 +52,7 @@ TEST(PsionSend, ThreeNamesTheSecondAScheduleFile) {
   p.h.wait();
   EXPECT_EQ(p.h.session.recovery, Recovery::kNone);
   EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
+  EXPECT_FALSE(p.h.serial.is_open) << "the port is given back after the send";
 }
 
 TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
