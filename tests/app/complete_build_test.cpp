@@ -11,6 +11,7 @@ namespace lampcom {
 namespace {
 
 using testing::Ended;
+using testing::enter_school_table_one;
 using testing::enter_time;
 using testing::Harness;
 using testing::press;
@@ -29,13 +30,8 @@ bool in_periods(std::chrono::sys_days day) {
 TEST(EditorsCompleteBuild, ThroughTheKeyboardAlone) {
   Harness h(kToday);
   h.type("x11Y");
-  // Table 1: two cycles, then E at cycle 3; tables 2 to 4 walked with SPACE.
-  enter_time(h, 10, 30, 8, 15);
-  enter_time(h, 8, 15, 9, 5);
-  enter_time(h, 9, 5, 15, 0);
-  enter_time(h, 15, 0, 15, 45);
-  h.key("E");
-  press(h, keys::kSpace, 24);
+  // Table 1: 08:15-09:05 and 15:00-15:45; tables 2 to 4 left empty.
+  enter_school_table_one(h);
   // Start date: none yet, so Y opens the date entry at today's date.
   h.type("Y");
   h.key(keys::kReturn);

@@ -25,4 +25,16 @@ inline void enter_time(Harness& h, int from_hour, int from_minute, int to_hour, 
   h.key(keys::kReturn);
 }
 
+// The switch table editor from a clock at 10:30: table 1 switches at
+// 08:15-09:05 and 15:00-15:45, E ends it at cycle 3, and tables 2 to 4 are
+// walked with SPACE and left empty.
+inline void enter_school_table_one(Harness& h) {
+  enter_time(h, 10, 30, 8, 15);
+  enter_time(h, 8, 15, 9, 5);
+  enter_time(h, 9, 5, 15, 0);
+  enter_time(h, 15, 0, 15, 45);
+  h.key("E");
+  press(h, keys::kSpace, 24);
+}
+
 }  // namespace lampcom::testing

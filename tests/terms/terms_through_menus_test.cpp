@@ -19,6 +19,7 @@ namespace lampcom {
 namespace {
 
 using testing::Ended;
+using testing::enter_school_table_one;
 using testing::enter_time;
 using testing::Harness;
 using testing::press;
@@ -70,12 +71,7 @@ TEST(TermsThroughMenus, TheSampleYearTypedGivesTheCommandsFile) {
   // Menu 1, option 1: a completely new file.
   h.type("x11Y");
   // Table 1: 08:15-09:05 and 15:00-15:45; tables 2 to 4 left empty.
-  enter_time(h, 10, 30, 8, 15);
-  enter_time(h, 8, 15, 9, 5);
-  enter_time(h, 9, 5, 15, 0);
-  enter_time(h, 15, 0, 15, 45);
-  h.key("E");
-  press(h, keys::kSpace, 24);
+  enter_school_table_one(h);
   // The start date: today, 01:09:26. Monday to Friday table 1.
   h.type("Y");
   h.key(keys::kReturn);
