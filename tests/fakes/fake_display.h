@@ -4,7 +4,7 @@
 // and never presented is in no frame, so a test that looks for it fails.
 
 #include <string_view>
-#include <vector>
+#include <deque>
 
 #include "platform/devices.h"
 #include "platform/screen_model.h"
@@ -21,8 +21,13 @@ class FakeDisplay : public Display {
     frame = model_;
     frame_generation_ = model_.generation();
     have_frame_ = true;
+    // A long run without a mark (a fuzz target, an operation that draws for
+    // ever) keeps only the newest frames.
+    if (since_mark_.size() >= kMaxFrames) since_mark_.pop_front();
     since_mark_.push_back(frame);
   }
+
+  static constexpr std::size_t kMaxFrames = 2048;
 
   // The terminal as it stands: the frame presented last.
   ScreenModel frame;
@@ -32,7 +37,7 @@ class FakeDisplay : public Display {
   // the program have, so a message held for a pause is found among the
   // frames since then.
   void mark() { since_mark_.clear(); }
-  const std::vector<ScreenModel>& frames_since_mark() const { return since_mark_; }
+  const std::deque<ScreenModel>& frames_since_mark() const { return since_mark_; }
   // Whether any frame since the mark had this text at row, column.
   bool shown_since_mark(int row, int col, std::string_view text) const {
     for (const auto& f : since_mark_)
@@ -49,7 +54,7 @@ class FakeDisplay : public Display {
   const ScreenModel& model_;
   std::uint64_t frame_generation_ = 0;
   bool have_frame_ = false;
-  std::vector<ScreenModel> since_mark_;
+  std::deque<ScreenModel> since_mark_;
 };
 
 }  // namespace lampcom::testing

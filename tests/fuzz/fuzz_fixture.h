@@ -31,7 +31,9 @@ struct FuzzFixture {
   PosixDisc disc{dir.path().string()};
 
   FuzzFixture() { keyboard.set_closed(true); }
+  // Each input starts a new set of frames, so nothing piles up over a run.
   Platform platform() {
+    display.mark();
     return Platform{screen, display, keyboard, clock, speaker, printer, serial, commands, disc};
   }
   static FuzzFixture& get() {
