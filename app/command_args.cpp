@@ -21,6 +21,27 @@ std::vector<std::string> ParsedArgs::values(std::string_view name) const {
   return out;
 }
 
+namespace {
+
+// The option an argument names, with the value given after "=" in
+// "--name=VALUE"; no spec when it names none.
+struct NamedOption {
+  const OptionSpec* spec = nullptr;
+  std::optional<std::string_view> value;
+};
+
+NamedOption named_option(std::string_view a, std::span<const OptionSpec> specs) {
+  for (const auto& s : specs) {
+    if (a == s.name || (s.letter && a.size() == 2 && a[1] == s.letter)) return {&s, std::nullopt};
+    if (s.takes_value && a.size() > s.name.size() && a.starts_with(s.name) &&
+        a[s.name.size()] == '=')
+      return {&s, a.substr(s.name.size() + 1)};
+  }
+  return {};
+}
+
+}  // namespace
+
 ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
   ParsedArgs p;
   bool only_operands = false;
@@ -34,22 +55,7 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
       only_operands = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
-    std::string_view inline_value;
-    bool has_inline = false;
-    for (const auto& s : specs) {
-      if (a == s.name || (s.letter && a.size() == 2 && a[1] == s.letter)) {
-        spec = &s;
-        break;
-      }
-      if (s.takes_value && a.size() > s.name.size() && a.starts_with(s.name) &&
-          a[s.name.size()] == '=') {
-        spec = &s;
-        inline_value = a.substr(s.name.size() + 1);
-        has_inline = true;
-        break;
-      }
-    }
+    const auto [spec, given] = named_option(a, specs);
     if (!spec) {
       p.error = "unknown option '" + std::string(a) + "'";
       return p;
@@ -58,18 +64,13 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
       p.options.emplace_back(spec->name, "");
       continue;
     }
-    if (!has_inline) {
-      if (i + 1 >= args.size()) {
-        p.error = "option " + std::string(spec->name) + " needs a value";
-        return p;
-      }
-      inline_value = args[++i];
-    }
-    if (inline_value.empty()) {
+    std::optional<std::string_view> value = given;
+    if (!value && i + 1 < args.size()) value = args[++i];
+    if (!value || value->empty()) {
       p.error = "option " + std::string(spec->name) + " needs a value";
       return p;
     }
-    p.options.emplace_back(spec->name, std::string(inline_value));
+    p.options.emplace_back(spec->name, std::string(*value));
   }
   return p;
 }
