@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/data_files.h"
+#include "model/bcd.h"
 #include "model/calendar.h"
 
 namespace lampcom {
@@ -34,11 +35,6 @@ std::string_view base_name(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-std::optional<int> bcd(std::uint8_t b) {
-  if ((b >> 4) > 9 || (b & 0x0F) > 9) return std::nullopt;
-  return (b >> 4) * 10 + (b & 0x0F);
-}
-
 std::string hex_bytes(std::span<const std::uint8_t> bytes) {
   std::string out;
   for (std::uint8_t b : bytes) {
@@ -57,7 +53,7 @@ std::string two(int v) {
 
 // "08:15", or "08:15:30" when the seconds byte is not 0; nothing for damage.
 std::optional<std::string> time_text(const std::uint8_t* b, int& minutes) {
-  const auto h = bcd(b[0]), m = bcd(b[1]), s = bcd(b[2]);
+  const auto h = bcd_value(b[0]), m = bcd_value(b[1]), s = bcd_value(b[2]);
   if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
   minutes = *h * 60 + *m;
   std::string text = two(*h) + ":" + two(*m);
@@ -200,7 +196,7 @@ bool changeover_is_empty(std::uint8_t bcd_month, std::uint8_t bcd_day) {
 }
 
 std::optional<MonthDay> changeover_month_day(std::uint8_t bcd_month, std::uint8_t bcd_day) {
-  const auto m = bcd(bcd_month), dd = bcd(bcd_day);
+  const auto m = bcd_value(bcd_month), dd = bcd_value(bcd_day);
   if (!m || !dd || *m < 1 || *m > 12 || *dd < 1) return std::nullopt;
   // Any year will do for the test of the day: a leap year lets 29 February by.
   if (!Date{year{2000}, std::chrono::month{static_cast<unsigned>(*m)},

@@ -1,17 +1,12 @@
 #include "tools/unit_simulator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "unit/unit_protocol.h"
 
 namespace lampcom::sim {
-namespace {
-
-int from_bcd(std::uint8_t b) {
-  return (b >> 4) * 10 + (b & 0x0F);
-}
-
-}  // namespace
 
 long long seconds_of(const DateTime& t) {
   using namespace std::chrono;
@@ -129,20 +124,22 @@ std::vector<std::uint8_t> SimulatedUnit::receive(std::uint8_t byte) {
       clock_args_[count_++] = byte;
       if (count_ == clock_args_.size()) {
         expect_ = Expect::kCommand;
-        const auto& a = clock_args_;
+        int v[6];
+        for (std::size_t i = 0; i < clock_args_.size(); ++i)
+          v[i] = bcd_value(clock_args_[i]).value_or(-1);
         DateTime t;
-        const int yy = from_bcd(a[0]);
-        t.year = yy < 80 ? 2000 + yy : 1900 + yy;
-        t.month = from_bcd(a[1]);
-        t.day = from_bcd(a[2]);
-        t.hour = from_bcd(a[3]);
-        t.minute = from_bcd(a[4]);
-        t.second = from_bcd(a[5]);
+        t.year = v[0] < 80 ? 2000 + v[0] : 1900 + v[0];
+        t.month = v[1];
+        t.day = v[2];
+        t.hour = v[3];
+        t.minute = v[4];
+        t.second = v[5];
         using namespace std::chrono;
         const year_month_day d{year{t.year}, month{static_cast<unsigned>(t.month)},
                                day{static_cast<unsigned>(t.day)}};
-        // A clock that is no date is not taken.
-        if (d.ok() && t.hour < 24 && t.minute < 60 && t.second < 60)
+        // A clock that is no date, or whose bytes are not BCD, is not taken.
+        const bool bcd_digits = std::find(std::begin(v), std::end(v), -1) == std::end(v);
+        if (bcd_digits && d.ok() && t.hour < 24 && t.minute < 60 && t.second < 60)
           clock_offset_ = static_cast<long>(seconds_of(t) - seconds_of(now_()));
       }
       return {};

@@ -33,12 +33,6 @@ long seconds_of_day(const std::string& time_text) {
          decimal_value(mid(time_text, 7, 2));
 }
 
-// A BCD byte's value, or -1 when a digit is not decimal.
-int from_bcd(std::uint8_t b) {
-  if ((b >> 4) > 9 || (b & 0x0F) > 9) return -1;
-  return (b >> 4) * 10 + (b & 0x0F);
-}
-
 // Seconds since 1 January 1970 of a valid date and time, or nothing.
 std::optional<long long> moment(int year, int month, int day, int hour, int minute, int second) {
   using namespace std::chrono;
@@ -54,8 +48,11 @@ std::optional<long long> moment(int year, int month, int day, int hour, int minu
 // that brings it nearest the PC's year.
 std::optional<long long> unit_moment(const UnitClock& u, int pc_year) {
   int parts[6];
-  for (int i = 0; i < 6; ++i)
-    if ((parts[i] = from_bcd(u[i])) < 0) return std::nullopt;
+  for (int i = 0; i < 6; ++i) {
+    const auto value = bcd_value(u[i]);
+    if (!value) return std::nullopt;
+    parts[i] = *value;
+  }
   int year = pc_year - pc_year % 100 + parts[0];
   if (year - pc_year > 50) year -= 100;
   if (pc_year - year > 50) year += 100;
@@ -65,10 +62,6 @@ std::optional<long long> unit_moment(const UnitClock& u, int pc_year) {
 constexpr long long kNearMoment = 3600;  // seconds
 
 }  // namespace
-
-std::uint8_t bcd(int value) {
-  return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
-}
 
 UnitClock clock_bytes(const DateTime& t) {
   return {bcd(t.year % 100), bcd(t.month), bcd(t.day), bcd(t.hour), bcd(t.minute), bcd(t.second)};

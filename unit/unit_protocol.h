@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bcd.h"
 #include "model/control_data.h"
 #include "platform/devices.h"
 
@@ -33,8 +34,6 @@ inline constexpr std::size_t kNumberReply = 3;
 // YY, MM, DD, hh, mm, ss, each two decimal digits as BCD.
 using UnitClock = std::array<std::uint8_t, 6>;
 
-// Two decimal digits as one BCD byte: 25 gives 0x25.
-std::uint8_t bcd(int value);
 UnitClock clock_bytes(const DateTime& t);
 
 // The bytes on the wire for each command.
