@@ -2,29 +2,20 @@
 // build/beaconeer-sim as a child process: started with its options, it tells
 // the device to point LAMPCOM_COM1 at; stopped (SIGTERM) when this goes.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/simulator_process.h"
+
 namespace lampcom::testing {
 
-class SimProcess {
- public:
-  explicit SimProcess(const std::vector<std::string>& options = {});
-  ~SimProcess();
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
-
-  const std::string& device() const { return device_; }
-  std::string com1() const { return "LAMPCOM_COM1=" + device_; }
-  int pid() const { return pid_; }
-  // Ends it with the signal and waits; its exit status (or 128 + signal).
-  int stop(int signal = 15);
-
- private:
-  int pid_ = -1;
-  std::string device_;
-};
-
 std::string beaconeer_sim_binary();
+
+class SimProcess : public SimulatorProcess {
+ public:
+  explicit SimProcess(const std::vector<std::string>& options = {})
+      : SimulatorProcess(beaconeer_sim_binary(), options, false, std::chrono::seconds(10)) {}
+};
 
 }  // namespace lampcom::testing
