@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   try {
     Terminal terminal(screen);
     SystemClock clock;
-    PcSpeaker speaker([&terminal] { terminal.present(); }, [&terminal] { terminal.beep(); });
+    PcSpeaker speaker([&terminal] { terminal.beep(); });
     std::unique_ptr<PrinterDevice> printer;
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);

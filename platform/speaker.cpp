@@ -28,12 +28,10 @@ struct PcSpeaker::Sound {
 struct PcSpeaker::Sound {};
 #endif
 
-PcSpeaker::PcSpeaker(std::function<void()> before, std::function<void()> bell)
-    : before_(std::move(before)), bell_(std::move(bell)) {}
+PcSpeaker::PcSpeaker(std::function<void()> bell) : bell_(std::move(bell)) {}
 PcSpeaker::~PcSpeaker() = default;
 
 void PcSpeaker::play(std::span<const timing::Note> notes) {
-  if (before_) before_();
 #ifdef LAMPCOM_HAVE_ALSA
   if (!tried_sound_) {
     tried_sound_ = true;

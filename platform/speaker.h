@@ -11,15 +11,14 @@ namespace lampcom {
 // lasts as long as its notes.
 class PcSpeaker : public Speaker {
  public:
-  // `before` runs ahead of every tone (the terminal shows the screen, so what
-  // was drawn is up while the tone sounds); `bell` stands in for the sound.
-  PcSpeaker(std::function<void()> before, std::function<void()> bell);
+  // `bell` stands in for the sound. The screen is shown before each tone by
+  // the session's presenting speaker.
+  explicit PcSpeaker(std::function<void()> bell);
   ~PcSpeaker() override;
   void play(std::span<const timing::Note> notes) override;
 
  private:
   struct Sound;
-  std::function<void()> before_;
   std::function<void()> bell_;
   std::unique_ptr<Sound> sound_;
   bool tried_sound_ = false;

@@ -93,8 +93,6 @@ void prepare_crash_restore() {
   std::memcpy(g_reset_bytes, reset.data(), g_reset_length);
 }
 
-// Checked with setupterm before initscr, which would print its own terse
-// message and exit.
 // TERM as the message shows it: whatever the environment holds, control
 // characters must not reach the operator's terminal.
 std::string printable(const char* text) {
@@ -107,6 +105,8 @@ std::string printable(const char* text) {
   return out;
 }
 
+// Checked with setupterm before initscr, which would print its own terse
+// message and exit.
 void check_terminal_type() {
   const char* term = std::getenv("TERM");
   constexpr const char* kNeed =
@@ -503,10 +503,7 @@ void Terminal::resume() {
   present();
 }
 
-// What is drawn goes out before a tone sounds, as on the PC, where the screen
-// was the video memory: the welcome frame shows while the start-up tone plays.
 void Terminal::beep() {
-  present();
   ::beep();
 }
 

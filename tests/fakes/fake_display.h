@@ -16,7 +16,6 @@ class FakeDisplay : public Display {
   explicit FakeDisplay(const ScreenModel& model) : model_(model) {}
 
   void present() override {
-    ++presents;
     if (have_frame_ && model_.generation() == frame_generation_) return;
     frame = model_;
     frame_generation_ = model_.generation();
@@ -31,7 +30,6 @@ class FakeDisplay : public Display {
 
   // The terminal as it stands: the frame presented last.
   ScreenModel frame;
-  int presents = 0;
 
   // Forgets the frames seen so far; the harness marks at every key it lets
   // the program have, so a message held for a pause is found among the
