@@ -162,23 +162,6 @@ bool is_return(const SubMenu& m, const std::string& key) {
 }
 
 // One pass of a sub-menu: returns false when the user leaves with RETURN.
-class SerialPortGivenBack {
- public:
-  explicit SerialPortGivenBack(SerialPort& port) : port_(port) {}
-  ~SerialPortGivenBack() {
-    try {
-      port_.close();
-    } catch (...) {
-      // A port that cannot even be closed has nothing left to give back.
-    }
-  }
-  SerialPortGivenBack(const SerialPortGivenBack&) = delete;
-  SerialPortGivenBack& operator=(const SerialPortGivenBack&) = delete;
-
- private:
-  SerialPort& port_;
-};
-
 bool sub_menu_pass(Session& s, const SubMenu& m) {
   if (m.number == 3) {
     s.state.no_data_flag = 0;
@@ -201,10 +184,6 @@ bool sub_menu_pass(Session& s, const SubMenu& m) {
     s.current_key.clear();
     return false;
   }
-  // The serial line is held for one operation at most: the port (and the
-  // lock on the device) goes back when it ends, however it ends, so no other
-  // program is kept off the device while this menu waits.
-  const SerialPortGivenBack given_back(s.platform.serial);
   // When the check fails, the key that dismissed its box is the current key.
   if (m.number == 4 && key_value(s.current_key) != 4) psion_link_check(s);
   run_operation(s, m.number, key_value(s.current_key));

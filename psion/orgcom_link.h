@@ -105,6 +105,11 @@ std::string log_file_name(const DateTime& t);
 class Link {
  public:
   Link(SerialPort& port, Clock& clock) : port_(port), clock_(clock) {}
+  // The port goes back when the link does, however the operation ends, so
+  // the lock on the device never outlives the operation that took it.
+  ~Link() { port_.close(); }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
 
   // Closes the port if it is open, then opens it; nothing is sent.
   void open();

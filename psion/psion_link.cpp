@@ -110,8 +110,7 @@ bool psion_link_check(Session& s) {
   return false;
 }
 
-PsionConfiguration psion_configuration_query(Session& s) {
-  orgcom::Link link(s.platform.serial, s.platform.clock);
+PsionConfiguration psion_configuration_query(Session& s, orgcom::Link& link) {
   link.open();
   clear_screen(s);
   write_at(s, 16, 1, kPakPrompt, kBlackOnGreen);

@@ -20,9 +20,10 @@ struct PsionConfiguration {
 };
 
 // The PAK prompt, the "please wait" while ORGCOM looks, the configuration
-// box. Leaves the port open. A Psion that does not answer within its time,
-// or a key pressed while the PC waits, ends it with SerialError.
-PsionConfiguration psion_configuration_query(Session& s);
+// box, on the caller's link, which it opens and leaves open for the rest of
+// the operation. A Psion that does not answer within its time, or a key
+// pressed while the PC waits, ends it with SerialError.
+PsionConfiguration psion_configuration_query(Session& s, orgcom::Link& link);
 
 // A Psion operation that failed (the link or the disc): what happened, the
 // line that says the PC goes back to the Psion menu, and a key.

@@ -255,7 +255,8 @@ void send_files_to_pak(Session& s) {
   std::vector<std::string> names;
   try {
     clear_screen(s);
-    const PsionConfiguration config = psion_configuration_query(s);
+    orgcom::Link link = link_of(s);
+    const PsionConfiguration config = psion_configuration_query(s, link);
     save_tone(s);
     if (config.pak_text == "B:" && config.reply.pak_b_size == 0) {
       write_at(s, 14, 10, " YOU CAN'T SEND FILES TO A PACK THAT DOES NOT EXIST");
@@ -279,14 +280,14 @@ void get_files_from_pak(Session& s) {
   switch_recovery_off(s);
   try {
     clear_screen(s);
-    const PsionConfiguration config = psion_configuration_query(s);
+    orgcom::Link link = link_of(s);
+    const PsionConfiguration config = psion_configuration_query(s, link);
     for (const auto& t : kGetHeadings) {
       std::string text(t.text);
       if (t.row == 2) text += config.pak_text;
       write_at(s, t.row, t.col, text, t.colour, t.line_end);
     }
     set_colour(s, kBlackOnWhite);
-    orgcom::Link link = link_of(s);
     receive_files(s, link);
   } catch (const Fault& fault) {
     psion_fault_message(s, fault);
@@ -296,17 +297,16 @@ void get_files_from_pak(Session& s) {
 }
 
 void list_files_on_pak(Session& s) {
-  orgcom::Link link = link_of(s);
   try {
     clear_screen(s);
-    const PsionConfiguration config = psion_configuration_query(s);
+    orgcom::Link link = link_of(s);
+    const PsionConfiguration config = psion_configuration_query(s, link);
     write_at(s, 1, 1,
              " These are the CONTROL DATA FILES on PSION LZ datapak slot:-     " + config.pak_text,
              kBlackOnGreen);
     set_colour(s, kBlackOnWhite);
     receive_list(s, link);
   } catch (const Fault& fault) {
-    link.close();
     psion_fault_message(s, fault);
     return;
   }

@@ -94,7 +94,10 @@ TEST(PsionConfigurationQuery, OnlyAOrBAnswersThePakPrompt) {
   p.attach();
   p.h.keys({"x", "1", keys::kReturn, "b"});
   PsionConfiguration config;
-  p.h.run([&](Session& s) { config = psion_configuration_query(s); });
+  p.h.run([&](Session& s) {
+    orgcom::Link link(s.platform.serial, s.platform.clock);
+    config = psion_configuration_query(s, link);
+  });
   EXPECT_EQ(p.wire(), "BBBBBBBBBB");
   EXPECT_TRUE(p.h.was_shown(16, 1, " Please give the PAK  on the PSION which you wish to use"));
   EXPECT_SCREEN(p.h.screen, "psion_configuration_lz64");
@@ -115,7 +118,10 @@ TEST(PsionConfigurationQuery, TheReplyIsReadFieldByField) {
   p.options.configuration = "130200050312";
   p.attach();
   p.h.type("a");
-  p.h.run([](Session& s) { psion_configuration_query(s); });
+  p.h.run([](Session& s) {
+    orgcom::Link link(s.platform.serial, s.platform.clock);
+    psion_configuration_query(s, link);
+  });
   EXPECT_TRUE(p.h.has_text(18, 11, "LZ64 with  16K PAK in slot B: Grand total of 5  files"));
   EXPECT_TRUE(p.h.has_text(20, 11, "PAK A: has  0  files with room for  3  more"));
   EXPECT_TRUE(p.h.has_text(22, 11, "PAK B: has  5  files with room for  12  more"));
@@ -126,7 +132,10 @@ TEST(PsionConfigurationQuery, AnLzWithoutAPakInSlotB) {
   p.options.configuration = "050000040000";
   p.attach();
   p.h.type("a");
-  p.h.run([](Session& s) { psion_configuration_query(s); });
+  p.h.run([](Session& s) {
+    orgcom::Link link(s.platform.serial, s.platform.clock);
+    psion_configuration_query(s, link);
+  });
   EXPECT_TRUE(p.h.has_text(18, 11, "LZ   with   NO PAK in slot B: Grand total of 4  files"));
   EXPECT_TRUE(p.h.has_text(20, 11, "PAK A: has  0  files with room for  0  more"));
   EXPECT_TRUE(p.h.has_text(22, 11, "PAK B: has  4  files with room for  0  more"));
@@ -138,7 +147,10 @@ TEST(PsionConfigurationQuery, PleaseWaitChangesColourEverySecondUntilTheReply) {
   p.attach();
   p.h.type("a");
   p.h.idle(std::chrono::milliseconds(1500));
-  p.h.run([](Session& s) { psion_configuration_query(s); });
+  p.h.run([](Session& s) {
+    orgcom::Link link(s.platform.serial, s.platform.clock);
+    psion_configuration_query(s, link);
+  });
   EXPECT_TRUE(p.h.was_shown(19, 1, " Checking the PSION organiser and its PAK(s),please wait"));
   EXPECT_EQ(p.h.colour(19, 46), kBlackOnWhite);
   EXPECT_EQ(p.h.colour(19, 2), kBlackOnGreen);
