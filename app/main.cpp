@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/command_line.h"
+#include "commands/command_line.h"
 #include "app/program.h"
-#include "app/subcommands.h"
+#include "commands/subcommands.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
 #include "platform/printer.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "blend/blend_names.h"
+#include "model/blend_names.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "editors/larger_build.h"

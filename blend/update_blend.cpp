@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "blend/blend_names.h"
+#include "model/blend_names.h"
 #include "blend/partial_files.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
@@ -12,6 +12,8 @@
 #include "platform/errors.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
+#include "blend/blend_state.h"
+#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -59,8 +61,8 @@ void discard_typed_ahead(Session& s) {
 // Scoped schedule-only mode: on only while option 4 chooses its schedule.
 struct ScheduleOnlyMode {
   Session& s;
-  explicit ScheduleOnlyMode(Session& session) : s(session) { s.blend.schedule_only_mode = true; }
-  ~ScheduleOnlyMode() { s.blend.schedule_only_mode = false; }
+  explicit ScheduleOnlyMode(Session& session) : s(session) { blend_state(s).schedule_only_mode = true; }
+  ~ScheduleOnlyMode() { blend_state(s).schedule_only_mode = false; }
 };
 
 void schedule_name_message(Session& s) {
@@ -89,7 +91,7 @@ Asked ask_schedule_file_once(Session& s) {
   s.state.directory_page_flag = 0;
   draw_texts(s, kSchedulePrompt);
   const std::string name = read_file_name(s);
-  s.blend.schedule_file_name = name;
+  blend_state(s).schedule_file_name = name;
   s.state.entered_file_name.clear();
   set_colour(s, kBlackOnWhite);
   make_recovery_current(s, Recovery::kScheduleName);
@@ -108,7 +110,7 @@ Asked ask_schedule_file_once(Session& s) {
   s.data.schedule_block = *block;
   unpack_day_grid(s.data);
   decode_start_date_and_changeover_dates(s.data);
-  s.blend.start_date_extension = start_date_extension(s.data.start_date_text);
+  blend_state(s).start_date_extension = start_date_extension(s.data.start_date_text);
   return Asked::kRead;
 }
 
@@ -141,25 +143,25 @@ bool ask_schedule_file(Session& s) {
 void ask_old_file_names(Session& s) {
   clear_rows(s, 19);
   clear_file_pattern_list(s);
-  s.blend.typed_names_line.clear();
-  s.blend.old_file_count = 0;
-  s.blend.old_file_index = 0;
+  blend_state(s).typed_names_line.clear();
+  blend_state(s).old_file_count = 0;
+  blend_state(s).old_file_index = 0;
   write_at(s, 21, 1, "Please give the name(s) of the OLD CONTROL DATAFILES(with extension)");
   write_at(
       s, 22, 1,
-      within_row("you wish to update using the new SCHEDULE " + s.blend.schedule_file_name, 1));
+      within_row("you wish to update using the new SCHEDULE " + blend_state(s).schedule_file_name, 1));
   write_at(s, 23, 1, "Press <RETURN> alone to indicate end of file list", kBlackOnGreen, false);
-  while (s.blend.old_file_count < kMostOldFiles) {
+  while (blend_state(s).old_file_count < kMostOldFiles) {
     const std::string name = read_file_name(s);
     if (name.empty()) break;
-    ++s.blend.old_file_count;
-    s.directory.patterns[static_cast<std::size_t>(s.blend.old_file_count)] = name;
-    s.blend.typed_names_line += name + "  ";
+    ++blend_state(s).old_file_count;
+    directory_state(s).patterns[static_cast<std::size_t>(blend_state(s).old_file_count)] = name;
+    blend_state(s).typed_names_line += name + "  ";
     // Row 24 must not scroll: the line shows its latest names.
     set_colour(s, kBlackOnWhite);
-    write_at(s, 24, 1, right(s.blend.typed_names_line, ScreenModel::kCols - 1), false);
+    write_at(s, 24, 1, right(blend_state(s).typed_names_line, ScreenModel::kCols - 1), false);
   }
-  if (s.blend.old_file_count == kMostOldFiles) {
+  if (blend_state(s).old_file_count == kMostOldFiles) {
     // The list ends here, not with RETURN: the operator is told why.
     write_at(s, 20, 1, kListFull, kBlackOnGreen);
     set_colour(s, kBlackOnWhite);
@@ -177,7 +179,7 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   decode_switch_table_records(s.data);
   make_recovery_current(s, Recovery::kNextFile);
 
-  const auto name = updated_file_name(old_name, s.blend.start_date_extension);
+  const auto name = updated_file_name(old_name, blend_state(s).start_date_extension);
   if (!name) return;
   clear_rows(s, 17);
   set_colour(s, kBlackOnGreen);
@@ -210,12 +212,12 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   clear_rows(s, 17);
 }
 
-// Step 11 from the old file after `s.blend.old_file_index` on.
+// Step 11 from the old file after `blend_state(s).old_file_index` on.
 void update_remaining_old_files(Session& s) {
-  while (s.blend.old_file_index < s.blend.old_file_count) {
-    ++s.blend.old_file_index;
+  while (blend_state(s).old_file_index < blend_state(s).old_file_count) {
+    ++blend_state(s).old_file_index;
     const std::string old_name =
-        s.directory.patterns[static_cast<std::size_t>(s.blend.old_file_index)];
+        directory_state(s).patterns[static_cast<std::size_t>(blend_state(s).old_file_index)];
     try {
       update_one_old_file(s, old_name);
     } catch (const Fault&) {
@@ -242,11 +244,11 @@ bool ask_switch_table_file(Session& s) {
       write_at(s, 21, 4,
                "Please give the name of the NEW SWITCH TABLE file ( WITH extension  .TBL)");
       write_at(s, 22, 4,
-               within_row("you wish to add to " + s.blend.schedule_file_name +
+               within_row("you wish to add to " + blend_state(s).schedule_file_name +
                               " to make a new  CONTROL DATA FILE",
                           4));
       const std::string name = read_file_name(s);
-      s.blend.switch_table_file_name = name;
+      blend_state(s).switch_table_file_name = name;
       s.state.entered_file_name.clear();
       if (name.empty()) return false;
       if (!name.ends_with(kSwitchTableExtension)) {
@@ -279,7 +281,7 @@ void ask_new_file_name(Session& s) {
       clear_rows(s, 17);
       draw_texts(s, kNewNamePrompt);
       const std::string typed = read_file_name(s);
-      const std::string name = new_control_file_name(typed, s.blend.start_date_extension);
+      const std::string name = new_control_file_name(typed, blend_state(s).start_date_extension);
       s.state.entered_file_name = name;
       write_at(s, 23, 4, std::string(70, ' '), kBlackOnGreen, false);
       write_at(s, 23, 4,

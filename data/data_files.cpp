@@ -4,38 +4,13 @@
 #include <array>
 #include <string_view>
 
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 #include "shell/shell.h"
 
 namespace lampcom {
 namespace {
-
-// DOS's end-of-file mark: written after the data, never looked for on reading.
-constexpr std::uint8_t kEndOfFile = 0x1A;
-constexpr std::array<std::uint8_t, 2> kLineEnd = {0x0D, 0x0A};
-
-constexpr std::size_t kRecordsSize = kRecordSize * kTables;
-
-void append_records(std::vector<std::uint8_t>& out, const SwitchRecords& records) {
-  for (const auto& r : records) out.insert(out.end(), r.begin(), r.end());
-}
-
-SwitchRecords records_from(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  SwitchRecords records{};
-  for (std::size_t t = 0; t < records.size(); ++t) {
-    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize);
-    std::copy(from, from + kRecordSize, records[t].begin());
-  }
-  return records;
-}
-
-ScheduleBlock block_from(std::span<const std::uint8_t> bytes) {
-  ScheduleBlock block{};
-  std::copy(bytes.begin(), bytes.begin() + kScheduleBlockSize, block.begin());
-  return block;
-}
 
 // The bytes a layout needs, or nothing when the file is missing or short. The
 // trailing mark is not needed.
@@ -79,27 +54,6 @@ void message_with_prompt(Session& s, std::span<const ScreenText> texts, bool whi
 
 }  // namespace
 
-std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d) {
-  std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
-  append_records(out, d.records);
-  out.push_back(kEndOfFile);
-  return out;
-}
-
-std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d) {
-  std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
-  out.push_back(kEndOfFile);
-  out.insert(out.end(), kLineEnd.begin(), kLineEnd.end());
-  return out;
-}
-
-std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d) {
-  std::vector<std::uint8_t> out;
-  append_records(out, d.records);
-  out.push_back(kEndOfFile);
-  return out;
-}
-
 std::optional<std::string> name_on_disc(const std::string& typed) {
   return dos_file_name(typed);
 }
@@ -123,21 +77,6 @@ void write_partial_schedule_file(Session& s, const std::string& name) {
 
 void write_partial_switch_table_file(Session& s, const std::string& name) {
   s.platform.disc.write_file(name_for_writing(name), partial_switch_table_file_bytes(s.data));
-}
-
-std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kScheduleBlockSize + kRecordsSize) return std::nullopt;
-  return ControlDataImage{block_from(bytes), records_from(bytes, kScheduleBlockSize)};
-}
-
-std::optional<ScheduleBlock> partial_schedule_block(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kScheduleBlockSize) return std::nullopt;
-  return block_from(bytes);
-}
-
-std::optional<SwitchRecords> partial_switch_table_records(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kRecordsSize) return std::nullopt;
-  return records_from(bytes, 0);
 }
 
 std::optional<ControlDataImage> read_control_data_file(Session& s, const std::string& name) {

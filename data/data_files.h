@@ -1,29 +1,17 @@
 #pragma once
-// The three kinds of file on disc, byte for byte: the control data file (583
-// bytes), the partial schedule file (393) and the partial switch table file
-// (193); and the two messages about file names and disc faults.
+// The three kinds of file on disc as the menus write and read them (their
+// layouts are in model/file_layouts.h), and the two messages about file names
+// and disc faults.
 
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "model/file_layouts.h"
 #include "shell/session.h"
 
 namespace lampcom {
-
-inline constexpr std::size_t kControlDataFileSize = 583;
-inline constexpr std::size_t kPartialScheduleFileSize = 393;
-inline constexpr std::size_t kPartialSwitchTableFileSize = 193;
-
-struct ControlDataImage {
-  ScheduleBlock schedule_block{};
-  SwitchRecords records{};
-};
-
-std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d);
-std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d);
-std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d);
 
 // Where a typed name goes to disc (see dos_file_name): cut to 8.3 after any
 // folder. Nothing for a name with nothing before its dot.
@@ -31,13 +19,6 @@ std::optional<std::string> name_on_disc(const std::string& typed);
 // The same for a new file, which must also be one DOS could have made, so
 // that every file written here is one the listing shows; throws DiscError.
 std::string name_for_writing(const std::string& typed);
-
-// The layouts taken from bytes already in memory (a file read by a command
-// beside the menus); nothing when the bytes are shorter than the layout. The
-// trailing mark is not needed, as for the reads below.
-std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes);
-std::optional<ScheduleBlock> partial_schedule_block(std::span<const std::uint8_t> bytes);
-std::optional<SwitchRecords> partial_switch_table_records(std::span<const std::uint8_t> bytes);
 
 // Writes replace the whole file or leave it as it was; they throw DiscError.
 void write_control_data_file(Session& s, const std::string& name);

@@ -4,9 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "platform/keys.h"
 #include "shell/shell.h"
+#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -59,7 +60,7 @@ bool accepted(const std::string& entry) {
 void write_page(Session& s, int first_line) {
   set_colour(s, kBlackOnWhite);
   for (int i = 0; i < kPageLines; ++i)
-    write_at(s, 3 + i, 1, s.directory.lines[static_cast<std::size_t>(first_line + i)]);
+    write_at(s, 3 + i, 1, directory_state(s).lines[static_cast<std::size_t>(first_line + i)]);
 }
 
 bool is_page_key(const std::string& key) {
@@ -69,7 +70,7 @@ bool is_page_key(const std::string& key) {
 }  // namespace
 
 void clear_directory_lines(Session& s) {
-  for (auto& l : s.directory.lines) l.clear();
+  for (auto& l : directory_state(s).lines) l.clear();
 }
 
 void build_directory_listing(Session& s) {
@@ -77,7 +78,7 @@ void build_directory_listing(Session& s) {
   write_at(s, 5, 10, " sorting your files into date and alphabetical order ", kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   for (std::size_t i = 0; i < kListingPatterns.size(); ++i)
-    s.directory.patterns[i + 1] = kListingPatterns[i];
+    directory_state(s).patterns[i + 1] = kListingPatterns[i];
 
   std::vector<std::string> names;
   for (const auto& name : s.platform.disc.list_names())
@@ -87,11 +88,11 @@ void build_directory_listing(Session& s) {
   int name_counter = 1;
   int line_counter = 1;
   for (std::size_t p = 1; p <= kListingPatterns.size(); ++p) {
-    for (const auto& entry : group_entries(names, s.directory.patterns[p])) {
+    for (const auto& entry : group_entries(names, directory_state(s).patterns[p])) {
       if (!accepted(entry)) continue;
       // Names beyond the last line are never shown, so they are not kept.
       if (line_counter > kLines) break;
-      auto& line = s.directory.lines[static_cast<std::size_t>(line_counter)];
+      auto& line = directory_state(s).lines[static_cast<std::size_t>(line_counter)];
       line += entry;
       if (name_counter % kEntriesPerLine != 0)
         line += kEntryGap;
@@ -100,7 +101,7 @@ void build_directory_listing(Session& s) {
       ++name_counter;
     }
   }
-  s.directory.page_keys_enabled = true;
+  directory_state(s).page_keys_enabled = true;
 }
 
 void show_first_page(Session& s) {
@@ -121,7 +122,7 @@ void switch_page(Session& s) {
 }
 
 void clear_file_pattern_list(Session& s) {
-  for (auto& p : s.directory.patterns) p.clear();
+  for (auto& p : directory_state(s).patterns) p.clear();
 }
 
 std::string read_file_name(Session& s) {
@@ -143,7 +144,7 @@ std::string read_file_name(Session& s) {
     write_at(s, kRow, kCol + static_cast<int>(length), std::string(kFieldCols - length, ' '),
              kBlackOnWhite, false);
     const std::string key = read_key(s);
-    if (s.directory.page_keys_enabled && is_page_key(key)) {
+    if (directory_state(s).page_keys_enabled && is_page_key(key)) {
       // The page keys are taken by the listing and never reach the name.
       switch_page(s);
       continue;

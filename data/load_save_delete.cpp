@@ -88,17 +88,6 @@ Next name_prompt_pass(Session& s) {
 
 }  // namespace
 
-bool name_check(const std::string& name) {
-  const std::string last4 = right(name, 4);
-  if (last4 == ".SCH" || last4 == ".TBL") return true;
-  if (name.size() < 4 || last4[0] != '.') return false;
-  for (char c : last4) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < '.' || code > 'C') return false;
-  }
-  return true;
-}
-
 void load_save_delete_menu(Session& s) {
   build_directory_listing(s);
   write_at(s, 5, 10, std::string(65, ' '), false);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/name_check.h"
 #include "shell/session.h"
 
 namespace lampcom {
@@ -18,8 +19,5 @@ void save_control_data(Session& s, const std::string& name);
 bool load_control_data(Session& s, const std::string& name);
 // Asks first; removes exactly the file of that name. Throws DiscError.
 void delete_control_data_file(Session& s, const std::string& name);
-// The form a name needs in this menu: an extension of "." and three
-// characters from "." to "C" (abcdefgh.MYY), or .SCH or .TBL.
-bool name_check(const std::string& name);
 
 }  // namespace lampcom

@@ -7,15 +7,16 @@
 #include "editors/date_entry.h"
 #include "editors/schedule_construction.h"
 #include "model/calendar.h"
+#include "model/changeover_rule.h"
+#include "model/schedule_dates.h"
 #include "model/text_values.h"
 #include "shell/shell.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
 
 constexpr int kSunday = 7;
-constexpr int kBstMonth = 3;
-constexpr int kGmtMonth = 10;
 constexpr std::string_view kNoDates = "00:00:00";
 constexpr std::string_view kStartDateIs = "The STARTDATE  of this CONTROL DATA FILE is ";
 
@@ -49,19 +50,6 @@ constexpr std::array<ScreenText, 2> kManualHowTo = {{
     {16, 5, "The dates must be for a SUNDAY   (only in the UK? )      "},
 }};
 
-// The day the search for the last Sunday of October steps back from. Since
-// 1996 the clocks go back on the last Sunday of October; before that (from
-// 1984, where the weekday count begins) on the Sunday after the fourth
-// Saturday, which is never later than the 29th.
-int gmt_search_day(int two_digit_year) {
-  const int year = weekday_year(two_digit_year);
-  return year >= 1984 && year <= 1995 ? 29 : 31;
-}
-
-int search_day(Changeover which, int two_digit_year) {
-  return which == Changeover::kBst ? 31 : gmt_search_day(two_digit_year);
-}
-
 void show_date(Session& s, int row, std::string_view label, const std::string& text) {
   write_at(s, row, 1, std::string(label) + "=" + text + std::string(26, ' '), kBlackOnGreen);
 }
@@ -77,35 +65,6 @@ bool is_no(const std::string& key) {
 
 }  // namespace
 
-std::string automatic_changeover_date(const std::string& start_date_text, Changeover which) {
-  const std::string& start = start_date_text;
-  int day = static_cast<int>(decimal_value(mid(start, 1, 2)));
-  int month = static_cast<int>(decimal_value(mid(start, 4, 2)));
-  int year = static_cast<int>(decimal_value(mid(start, 7, 2)));
-  const int start_year = year;
-  const int wanted = which == Changeover::kBst ? kBstMonth : kGmtMonth;
-  while (month != wanted) {
-    if (++month > 12) {
-      month = 1;
-      year = (year + 1) % 100;
-    }
-  }
-  day = search_day(which, year);
-  for (;;) {
-    while (weekday(day, month, year) != kSunday) --day;
-    const std::string found = date_text(day, month, year);
-    // A date in the start year but before the start date: the next year's.
-    // Only then, so a schedule that runs from 49 into 50, where the date keys
-    // turn from the 2000s back to the 1900s, cannot search for ever.
-    if (date_key(start) > date_key(found) && year == start_year) {
-      year = (year + 1) % 100;
-      day = search_day(which, year);
-      continue;
-    }
-    return found;
-  }
-}
-
 std::string automatic_changeover_search(Session& s, Changeover which) {
   // The search works on the working date, which keeps the date found (and
   // the start month's length) for the date entries that follow.
@@ -113,7 +72,7 @@ std::string automatic_changeover_search(Session& s, Changeover which) {
   date_entry(s, false);
   s.state.working_date_text = automatic_changeover_date(s.data.start_date_text, which);
   parse_working_date(s);
-  (which == Changeover::kBst ? s.editor.bst_weekday : s.editor.gmt_weekday) = kSunday;
+  (which == Changeover::kBst ? editor_state(s).bst_weekday : editor_state(s).gmt_weekday) = kSunday;
   return s.state.working_date_text;
 }
 
@@ -124,20 +83,20 @@ void manual_changeover_entry(Session& s) {
   if (has_start_date(s.data.start_date_text)) {
     write_at(s, 4, 5, std::string(kStartDateIs) + s.data.start_date_text);
   } else if (start_date_entry(s, false)) {
-    s.editor.finish_request = true;
+    editor_state(s).finish_request = true;
   }
   draw_texts(s, kManualQuestion);
   if (!is_yes(key_wait(s))) {
     s.data.bst_date_text = std::string(kNoDates);
     s.data.gmt_date_text = std::string(kNoDates);
-    s.editor.finish_request = true;
+    editor_state(s).finish_request = true;
     return;
   }
   draw_texts(s, kManualHowTo);
   for (Changeover which : {Changeover::kBst, Changeover::kGmt}) {
-    if (date_entry(s, true) == DateOutcome::kFinish) s.editor.finish_request = true;
+    if (date_entry(s, true) == DateOutcome::kFinish) editor_state(s).finish_request = true;
     const bool bst = which == Changeover::kBst;
-    (bst ? s.editor.bst_weekday : s.editor.gmt_weekday) = weekday_computation(s);
+    (bst ? editor_state(s).bst_weekday : editor_state(s).gmt_weekday) = weekday_computation(s);
     (bst ? s.data.bst_date_text : s.data.gmt_date_text) = s.state.working_date_text;
     show_date(s, bst ? 19 : 20, bst ? "BST DATE " : "GMT DATE ", s.state.working_date_text);
   }
@@ -145,14 +104,14 @@ void manual_changeover_entry(Session& s) {
 }
 
 void bst_gmt_routine(Session& s) {
-  s.editor.finish_request = false;
+  editor_state(s).finish_request = false;
   if (s.state.complete_build_flag == 0) data_present_check(s);
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
   if (!has_start_date(s.data.start_date_text)) {
     s.data.start_date_text = "No date ";
     if (s.state.complete_build_flag == 1 && start_date_entry(s, false))
-      s.editor.finish_request = true;
+      editor_state(s).finish_request = true;
   }
   set_colour(s, kBlackOnGreen);
   if (!has_start_date(s.data.start_date_text) && s.state.complete_build_flag == 0) {
@@ -172,12 +131,12 @@ void bst_gmt_routine(Session& s) {
   clear_rows(s, 17);
   show_changeover_dates(s);
   for (;;) {
-    if (s.editor.finish_request) {
-      s.editor.finish_request = false;
+    if (editor_state(s).finish_request) {
+      editor_state(s).finish_request = false;
       break;
     }
     set_colour(s, kBlackOnGreen);
-    if (s.editor.bst_weekday != kSunday || s.editor.gmt_weekday != kSunday) {
+    if (editor_state(s).bst_weekday != kSunday || editor_state(s).gmt_weekday != kSunday) {
       write_at(s, 21, 1, "these dates are  not  SUNDAYS........Press N");
     } else {
       write_at(s, 21, 1, "these dates are both  SUNDAYS...............");

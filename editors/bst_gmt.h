@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "model/changeover_rule.h"
 #include "shell/session.h"
 
 namespace lampcom {
-
-enum class Changeover { kBst, kGmt };
 
 void bst_gmt_routine(Session& s);
 // The first changeover date of its kind on or after the start date: the
@@ -16,9 +15,6 @@ void bst_gmt_routine(Session& s);
 // 1984-1995 the Sunday after the fourth Saturday of October. Sets that
 // date's changeover weekday number to 7 (Sunday).
 std::string automatic_changeover_search(Session& s, Changeover which);
-// The same date from a start date text alone, with no session: what
-// `lampcom terms` puts into the files it makes.
-std::string automatic_changeover_date(const std::string& start_date_text, Changeover which);
 // Both dates typed with the date entry, or none ("00:00:00").
 void manual_changeover_entry(Session& s);
 

@@ -8,6 +8,7 @@
 #include "model/text_values.h"
 #include "platform/keys.h"
 #include "shell/shell.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -21,7 +22,7 @@ bool is_key(const std::string& key, char upper) {
 }
 
 void lower_day_to_month_length(Session& s) {
-  s.editor.working_day = std::min(s.editor.working_day, month_length_lookup(s));
+  editor_state(s).working_day = std::min(editor_state(s).working_day, month_length_lookup(s));
 }
 
 // What one cursor key does to the held time; false for any other key.
@@ -44,27 +45,27 @@ bool move_time(EditorState& e, const std::string& key) {
 
 void parse_working_date(Session& s) {
   const std::string& text = s.state.working_date_text;
-  s.editor.working_day = static_cast<int>(decimal_value(mid(text, 1, 2)));
-  s.editor.working_month = static_cast<int>(decimal_value(mid(text, 4, 2)));
-  s.editor.working_year = static_cast<int>(decimal_value(mid(text, 7, 2)));
+  editor_state(s).working_day = static_cast<int>(decimal_value(mid(text, 1, 2)));
+  editor_state(s).working_month = static_cast<int>(decimal_value(mid(text, 4, 2)));
+  editor_state(s).working_year = static_cast<int>(decimal_value(mid(text, 7, 2)));
 }
 
 void format_working_date(Session& s) {
   s.state.working_date_text =
-      date_text(s.editor.working_day, s.editor.working_month, s.editor.working_year);
+      date_text(editor_state(s).working_day, editor_state(s).working_month, editor_state(s).working_year);
 }
 
 int month_length_lookup(Session& s) {
-  s.editor.month_length = month_length(s.editor.working_month, s.editor.working_year);
-  return s.editor.month_length;
+  editor_state(s).month_length = month_length(editor_state(s).working_month, editor_state(s).working_year);
+  return editor_state(s).month_length;
 }
 
 int weekday_computation(Session& s) {
-  return weekday(s.editor.working_day, s.editor.working_month, s.editor.working_year);
+  return weekday(editor_state(s).working_day, editor_state(s).working_month, editor_state(s).working_year);
 }
 
 bool move_working_date(Session& s, const std::string& key) {
-  EditorState& e = s.editor;
+  EditorState& e = editor_state(s);
   if (key == keys::kUp) {
     e.working_day = e.working_day + 1 > e.month_length ? 1 : e.working_day + 1;
   } else if (key == keys::kDown) {
@@ -110,7 +111,7 @@ DateOutcome date_entry(Session& s, bool interactive) {
 }
 
 std::string time_entry(Session& s) {
-  EditorState& e = s.editor;
+  EditorState& e = editor_state(s);
   if (e.held_hour == 0) {
     const DateTime t = s.now();
     e.held_hour = t.hour;

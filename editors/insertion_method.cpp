@@ -7,6 +7,7 @@
 #include "model/text_values.h"
 #include "platform/keys.h"
 #include "shell/shell.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -93,8 +94,8 @@ void single_switch_table_option(Session& s) {
     draw_texts(s, kSingleTexts);
     const int value = key_value(key_wait(s));
     if (value <= 4) {
-      for (int day = 0; day < 5; ++day) s.editor.week_profile[day] = value;
-      s.editor.week_profile[5] = s.editor.week_profile[6] = 0;
+      for (int day = 0; day < 5; ++day) editor_state(s).week_profile[day] = value;
+      editor_state(s).week_profile[5] = editor_state(s).week_profile[6] = 0;
       set_colour(s, kBlackOnWhite);
       return;
     }
@@ -107,7 +108,7 @@ void offer_row(Session& s) {
   std::string row(11, ' ');
   for (int day = 0; day < 7; ++day) {
     if (day > 0) row += "  ";
-    row += number_field(s.editor.week_profile[day]);
+    row += number_field(editor_state(s).week_profile[day]);
   }
   row += std::string(17, ' ');
   write_at(s, 19, kTextCol, row);
@@ -128,7 +129,7 @@ void profile_entry(Session& s) {
     }
     write_at(s, 21, 12, std::string(6, ' ') + text);
   }
-  for (int day = 0; day < 7; ++day) s.editor.week_profile[day] = text[kDayWidth * day] - '0';
+  for (int day = 0; day < 7; ++day) editor_state(s).week_profile[day] = text[kDayWidth * day] - '0';
 }
 
 // Returns false when the operator wants to choose again.
@@ -143,13 +144,13 @@ bool week_profile_option(Session& s) {
   blank_rows_20_to_22(s);
   boxed_panel(s, 14);
   write_at(s, 16, kTextCol, "    SETTING UP THE SWITCH TABLE TO BE USED FOR EACH DAY       ");
-  if (s.editor.week_profile[0] != 0) {
+  if (editor_state(s).week_profile[0] != 0) {
     offer_row(s);
     draw_texts(s, kOfferTexts);
     if (is_yes(key_wait(s))) return true;
   }
   profile_entry(s);
-  const auto& p = s.editor.week_profile;
+  const auto& p = editor_state(s).week_profile;
   if (p[5] > 0 || p[6] > 0) {
     write_at(s, 22, kTextCol, std::string(60, ' '));
     draw_texts(s, kWeekendTexts);
@@ -168,12 +169,12 @@ void insertion_method_choice(Session& s) {
     draw_texts(s, kMethodTexts);
     const std::string& key = key_wait(s);
     if (key == "S" || key == "s") {
-      s.editor.profile_method = false;
+      editor_state(s).profile_method = false;
       single_switch_table_option(s);
       return;
     }
     if (key == "P" || key == "p") {
-      s.editor.profile_method = true;
+      editor_state(s).profile_method = true;
       const bool accepted = week_profile_option(s);
       set_colour(s, kBlackOnWhite);
       if (accepted) return;

@@ -7,10 +7,12 @@
 #include "data/data_present_check.h"
 #include "editors/date_entry.h"
 #include "editors/insertion_method.h"
-#include "editors/period_fill.h"
+#include "model/period_fill.h"
+#include "model/schedule_dates.h"
 #include "model/calendar.h"
 #include "model/text_values.h"
 #include "shell/shell.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -49,13 +51,13 @@ void print_items(Session& s, int row, int col, std::initializer_list<std::string
 }
 
 void draw_period_screen(Session& s) {
-  const auto& p = s.editor.week_profile;
+  const auto& p = editor_state(s).week_profile;
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
   print_items(s, 2, 2,
               {"Current START DATE is................................................",
                s.data.start_date_text});
-  if (s.editor.profile_method) {
+  if (editor_state(s).profile_method) {
     print_items(s, 3, 2,
                 {"Current SWITCH TABLE versus WEEK PROFILE is....M", number_field(p[0]), "T",
                  number_field(p[1]), "W", number_field(p[2]), "T", number_field(p[3]), "F",
@@ -114,24 +116,8 @@ PeriodsEnd enter_periods(Session& s, const std::string& end_text) {
 
 }  // namespace
 
-bool has_start_date(const std::string& start_date_text) {
-  return decimal_value(start_date_text) != 0;
-}
-
-std::string end_date_text(const std::string& start_date_text) {
-  const int year = static_cast<int>(decimal_value(mid(start_date_text, 7, 2)));
-  return mid(start_date_text, 1, 6) + two_digits((year + 1) % 100);
-}
-
-bool date_range_check(const std::string& from_text, const std::string& to_text,
-                      const std::string& start_text, const std::string& end_text) {
-  const std::string from = date_key(from_text), to = date_key(to_text);
-  const std::string start = date_key(start_text), end = date_key(end_text);
-  return !(from > to || to < start || from < start || to >= end || from >= end);
-}
-
 void period_fill(Session& s, const std::string& from_text, const std::string& to_text) {
-  period_fill(s.data, s.editor.week_profile, from_text, to_text);
+  period_fill(s.data, editor_state(s).week_profile, from_text, to_text);
 }
 
 bool start_date_entry(Session& s, bool with_title) {

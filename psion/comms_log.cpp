@@ -6,7 +6,7 @@
 
 #include "data/data_files.h"
 #include "data/directory_listing.h"
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 #include "psion/orgcom_link.h"
@@ -14,6 +14,7 @@
 #include "shell/help_files.h"
 #include "shell/shell.h"
 #include "views/report.h"
+#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -220,7 +221,7 @@ void log_viewer(Session& s) {
   int on_line = 0;
   for (const auto& entry : log_file_entries(s)) {
     if (line > kKeptLines) break;
-    auto& text = s.directory.lines[line];
+    auto& text = directory_state(s).lines[line];
     text += entry;
     if (++on_line < kNamesPerLine) {
       text += kEntryGap;
@@ -231,7 +232,7 @@ void log_viewer(Session& s) {
   }
   write_at(s, 1, 15, "       These are the LOG FILES  on YOUR disc        ");
   for (int i = 1; i <= kShownLines; ++i)
-    write_at(s, 1 + i, 1, s.directory.lines[static_cast<std::size_t>(i)]);
+    write_at(s, 1 + i, 1, directory_state(s).lines[static_cast<std::size_t>(i)]);
   write_at(s, 22, 12, "GIVE THE NAME OF THE LOG FILE (WITH extension)  ", kBlackOnGreen);
   write_at(s, 23, 12, " that you are going to Load                     ", kBlackOnGreen, false);
   const std::string name = read_file_name(s);

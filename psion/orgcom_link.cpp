@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 // One run of the program: the control data set, the state the subsystems
-// share and the platform they draw on. Everything lives here, so every test
-// builds a fresh session.
+// share and the platform they draw on. Everything lives here (the state of
+// the layers above through layer_state), so every test builds a fresh
+// session.
 
-#include <array>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "model/control_data.h"
@@ -58,54 +60,6 @@ struct SharedState {
   int date_entry_exit_flag = 0;
 };
 
-// The directory listing and the file pattern list; entries count from 1.
-struct DirectoryState {
-  std::array<std::string, 37> lines;     // 1..36
-  std::array<std::string, 31> patterns;  // 1..30
-  bool page_keys_enabled = false;
-};
-
-// What the date and time entries and the insertion method keep between uses.
-struct EditorState {
-  int working_day = 1;
-  int working_month = 1;
-  int working_year = 91;
-  int month_length = 31;
-  int held_hour = 0;  // 0 until the first time entry: it then reads the clock
-  int held_minute = 0;
-  std::array<int, 7> week_profile{};  // Monday .. Sunday
-  bool profile_method = false;        // false: single switch table option
-  bool finish_request = false;        // BST/GMT routine: F given, or no dates
-  int bst_weekday = 0;
-  int gmt_weekday = 0;
-};
-
-struct ViewState {
-  std::string hard_copy_flag;  // "P" or empty
-  // A printed report is in progress: the views inside print all data add
-  // their lines to it instead of ending reports of their own.
-  bool report_open = false;
-};
-
-// The unit link: the key pressed at the hard copy prompt of the clock read.
-// "P" or "p" prints the clock and check reports; it lasts until the end of
-// the check (or of the clock read alone), and a break in the link leaves it.
-struct UnitState {
-  std::string report_print_choice;
-};
-
-struct BlendState {
-  std::string schedule_file_name;
-  std::string switch_table_file_name;
-  std::string start_date_extension;
-  bool schedule_only_mode = false;
-  // The old files of an update are the file pattern list entries 1..count;
-  // index is the one in hand, so a fault can go on with the next.
-  int old_file_count = 0;
-  int old_file_index = 0;
-  std::string typed_names_line;
-};
-
 // Where the help texts, the viewer T and the two print scripts are looked for
 // when the working directory has none: absolute directories, in order (the
 // installed ones, the build tree). Empty in tests unless a test sets them.
@@ -137,11 +91,6 @@ class Session {
 
   ControlData data;
   SharedState state;
-  DirectoryState directory;
-  EditorState editor;
-  ViewState view;
-  BlendState blend;
-  UnitState unit;
   HelpPaths help_paths;
 
   // The key the key wait returned last: one character, or two for an
@@ -153,9 +102,33 @@ class Session {
   // in 80, so the program works in 1991 without touching the machine's clock.
   int clock_offset_days = 0;
 
+  // The state a layer above keeps between uses (the listing's, the editors',
+  // the views', ...) is defined in that layer and kept here, one of each
+  // kind, made on first use: it lasts as long as the session, and every
+  // session starts without it.
+  template <class LayerState>
+  LayerState& layer_state() {
+    for (const auto& slot : layer_states_)
+      if (*slot.type == typeid(LayerState)) return *static_cast<LayerState*>(slot.state.get());
+    layer_states_.push_back({&typeid(LayerState), std::make_shared<LayerState>()});
+    return *static_cast<LayerState*>(layer_states_.back().state.get());
+  }
+  // Making the state on first use does not change what the session holds.
+  template <class LayerState>
+  const LayerState& layer_state() const {
+    return const_cast<Session*>(this)->layer_state<LayerState>();
+  }
+
   ScreenModel& screen() { return platform.screen; }
   // Today's date and time as the program sees them (with the offset).
   DateTime now();
+
+ private:
+  struct LayerStateSlot {
+    const std::type_info* type;
+    std::shared_ptr<void> state;  // deletes the state as its own type
+  };
+  std::vector<LayerStateSlot> layer_states_;
 };
 
 }  // namespace lampcom

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_files.h"
+#include "model/file_layouts.h"
 #include "model/control_data.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "unit/unit_protocol.h"
 #include "unit/unit_timing.h"
 #include "views/report.h"
+#include "unit/unit_state.h"
 
 namespace lampcom {
 namespace {
@@ -30,7 +31,7 @@ UnitLink link_of(Session& s) {
 }
 
 bool printing(const Session& s) {
-  return s.unit.report_print_choice == "P" || s.unit.report_print_choice == "p";
+  return unit_state(s).report_print_choice == "P" || unit_state(s).report_print_choice == "p";
 }
 
 // A report line: shown at its row, then printed when the operator chose P.
@@ -52,7 +53,7 @@ bool with_report(Session& s, const std::function<void()>& body) {
     body();
     finished = true;
   });
-  if (!finished) s.unit.report_print_choice.clear();
+  if (!finished) unit_state(s).report_print_choice.clear();
   return finished;
 }
 
@@ -67,7 +68,7 @@ void open_unit_port(Session& s, UnitLink& link) {
 void hard_copy_prompt(Session& s) {
   draw_texts(s, kHardCopyPrompt);
   key_wait(s);
-  s.unit.report_print_choice = s.current_key;
+  unit_state(s).report_print_choice = s.current_key;
 }
 
 // Steps 3 to 6 of the clock read: the unit's number and clock, the report.
@@ -125,7 +126,7 @@ void check(Session& s) {
 
 // The end of every check, once its report has gone to the printer.
 void after_check(Session& s) {
-  s.unit.report_print_choice.clear();
+  unit_state(s).report_print_choice.clear();
   press_any_key(s);
 }
 
@@ -160,7 +161,7 @@ void clock_reset(Session& s) {
 void unit_clock_read(Session& s) {
   hard_copy_prompt(s);
   if (!with_report(s, [&] { clock_report(s); })) return;
-  s.unit.report_print_choice.clear();
+  unit_state(s).report_print_choice.clear();
   save_tone(s);
   press_any_key(s);
 }

@@ -9,7 +9,8 @@
 #include "shell/shell.h"
 #include "views/hard_copy.h"
 #include "views/report.h"
-#include "views/school_periods.h"
+#include "model/school_periods.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -72,7 +73,7 @@ void list_periods(Session& s, PeriodDate start, bool prompt_shown) {
 void extract_periods(Session& s) {
   if (!data_present_check(s)) {
     s.state.no_data_flag = 0;
-    s.view.hard_copy_flag.clear();
+    view_state(s).hard_copy_flag.clear();
     return;
   }
   clear_screen(s);
@@ -86,7 +87,7 @@ void extract_periods(Session& s) {
   }
   list_periods(s, *start, prompt_shown);
   if (!hard_copy(s)) press_any_key(s);
-  s.view.hard_copy_flag.clear();
+  view_state(s).hard_copy_flag.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/shell.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -20,12 +21,12 @@ void hard_copy_prompt(Session& s) {
   draw_texts(s, kPromptTexts);
   key_wait(s);
   // assign(1, ...) rather than = "P": GCC 12 warns falsely (-Wrestrict) on the literal.
-  if (s.current_key == "p" || s.current_key == "P") s.view.hard_copy_flag.assign(1, 'P');
+  if (s.current_key == "p" || s.current_key == "P") view_state(s).hard_copy_flag.assign(1, 'P');
   s.current_key.clear();
 }
 
 bool hard_copy(const Session& s) {
-  return s.view.hard_copy_flag == "P";
+  return view_state(s).hard_copy_flag == "P";
 }
 
 }  // namespace lampcom

@@ -4,19 +4,20 @@
 #include "views/report.h"
 #include "views/schedule_view.h"
 #include "views/switch_table_view.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 
 // One printout, one job: the three parts print into a single report.
 void print_all_data(Session& s) {
   printed_report(s, [&s] {
-    s.view.hard_copy_flag = "P";
+    view_state(s).hard_copy_flag = "P";
     schedule_view(s);
-    s.view.hard_copy_flag = "P";
+    view_state(s).hard_copy_flag = "P";
     from_to_extraction(s);
-    s.view.hard_copy_flag = "P";
+    view_state(s).hard_copy_flag = "P";
     switch_table_view(s);
-    s.view.hard_copy_flag.clear();
+    view_state(s).hard_copy_flag.clear();
   });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -72,25 +73,25 @@ void print_file_heading(Session& s) {
 }
 
 void printed_report(Session& s, const std::function<void()>& body) {
-  if (s.view.report_open) {
+  if (view_state(s).report_open) {
     body();  // part of a larger report, which ends it
     return;
   }
-  s.view.report_open = true;
+  view_state(s).report_open = true;
   try {
     body();
-    s.view.report_open = false;
+    view_state(s).report_open = false;
     s.printer.end_report();
   } catch (const PrinterError& fault) {
-    s.view.report_open = false;
-    s.view.hard_copy_flag.clear();
+    view_state(s).report_open = false;
+    view_state(s).hard_copy_flag.clear();
     printer_fault_message(s, fault);
   } catch (...) {
     // Quit, restart or another fault: what was printed goes out, as it had
     // on LPT1. That exit is what matters now, so a printer that fails here
     // too does not replace it.
-    s.view.report_open = false;
-    s.view.hard_copy_flag.clear();
+    view_state(s).report_open = false;
+    view_state(s).hard_copy_flag.clear();
     try {
       s.printer.end_report();
     } catch (const PrinterError&) {

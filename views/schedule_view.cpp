@@ -7,8 +7,9 @@
 #include "shell/recovery.h"
 #include "shell/shell.h"
 #include "views/hard_copy.h"
-#include "views/month_names.h"
+#include "model/month_names.h"
 #include "views/report.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -132,7 +133,7 @@ void show_schedule(Session& s) {
   // Still black on green: the prompt is written in the line's colours.
   if (!hard_copy(s)) press_any_key(s);
   set_colour(s, kBlackOnWhite);
-  s.view.hard_copy_flag.clear();
+  view_state(s).hard_copy_flag.clear();
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ void schedule_view(Session& s) {
     switch_recovery_off(s);
     if (!data_present_check(s)) {
       s.state.no_data_flag = 0;
-      s.view.hard_copy_flag.clear();
+      view_state(s).hard_copy_flag.clear();
       return;
     }
     show_schedule(s);

@@ -5,6 +5,7 @@
 #include "shell/shell.h"
 #include "views/hard_copy.h"
 #include "views/report.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -83,7 +84,7 @@ void switch_table_view(Session& s) {
   printed_report(s, [&s] {
     if (!data_present_check(s)) {
       s.state.no_data_flag = 0;
-      s.view.hard_copy_flag.clear();
+      view_state(s).hard_copy_flag.clear();
       return;
     }
     if (!hard_copy(s)) hard_copy_prompt(s);
@@ -92,7 +93,7 @@ void switch_table_view(Session& s) {
       print_table_rows(s);
     else
       press_any_key(s);
-    s.view.hard_copy_flag.clear();
+    view_state(s).hard_copy_flag.clear();
   });
 }
 

@@ -8,6 +8,7 @@
 #include "blend/update_blend.h"
 #include "platform/errors.h"
 #include "tests/blend/blend_fixtures.h"
+#include "blend/blend_state.h"
 
 namespace lampcom {
 namespace {
@@ -123,7 +124,7 @@ TEST(BlendRecoveries, AFaultElsewhereContinuesAtTheRecoverysPrompt) {
   {
     Harness h;
     h.session.recovery = Recovery::kSwitchTableFile;
-    h.session.blend.schedule_file_name = "WINTER.SCH";
+    blend_state(h.session).schedule_file_name = "WINTER.SCH";
     h.run([](Session& s) { handle_fault(s, DiscError("x")); });
     EXPECT_TRUE(h.has_text(
         20, 4, "You have tried to load a SWITCH TABLE file without the extension '.TBL'"));

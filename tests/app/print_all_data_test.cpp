@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "tests/fakes/harness.h"
 #include "tests/views/view_data.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -53,7 +54,7 @@ TEST(PrintAllData, ALoadedFileReachesThePrinterAsItsThreeReports) {
             "ON      0110               0210               0310               0410           ");
   // One printout.
   EXPECT_EQ(h.printer.reports, std::vector<std::size_t>{lines.size()});
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
   EXPECT_EQ(h.session.recovery, Recovery::kStartDate);
 }
 
@@ -71,7 +72,7 @@ TEST(PrintAllData, WithNoDataEachPartWarnsInTurn) {
   EXPECT_EQ(h.keyboard.reads(), 3u);
   EXPECT_EQ(h.printer.lines, (std::vector<std::string>{"", "      CONTROL DATA FILE :-", ""}));
   EXPECT_FALSE(h.screen.contains("HARD COPY"));
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
 }
 
 // A printer that cannot be reached stops the printout with one message;

@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "data/directory_listing.h"
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "shell/session.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"
+#include "data/directory_state.h"
 
 using namespace lampcom;
 using namespace lampcom::testing;
@@ -36,7 +37,7 @@ void BM_DirectoryListingOf10000Files(benchmark::State& state) {
   for (auto _ : state) {
     build_directory_listing(s);
     show_first_page(s);
-    benchmark::DoNotOptimize(s.directory.lines[1]);
+    benchmark::DoNotOptimize(directory_state(s).lines[1]);
   }
 }
 BENCHMARK(BM_DirectoryListingOf10000Files)->Unit(benchmark::kMillisecond);

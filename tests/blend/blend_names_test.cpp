@@ -1,5 +1,5 @@
 // The names the partial-file options make and the names they refuse to write.
-#include "blend/blend_names.h"
+#include "model/blend_names.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "platform/timing.h"
 #include "tests/blend/blend_fixtures.h"
 #include "tests/fakes/screen_dump.h"
+#include "blend/blend_state.h"
 
 namespace lampcom {
 namespace {
@@ -47,7 +48,7 @@ TEST(UpdateOldFiles, AutumnGivesTheOldFilesTheNewSchedule) {
   update(h);
   EXPECT_TRUE(at_old_names_prompt(h));
   EXPECT_TRUE(h.has_text(22, 1, "you wish to update using the new SCHEDULE AUTUMN.SCH"));
-  EXPECT_EQ(h.session.blend.start_date_extension, ".992");
+  EXPECT_EQ(blend_state(h.session).start_date_extension, ".992");
   EXPECT_EQ(h.session.data.start_date_text, "01:09:92");
 
   h.type("school1.991\rnorth.991\r");
@@ -223,7 +224,7 @@ TEST(UpdateOldFiles, TheListHoldsThirtyNamesAndSaysSoWhenItIsFull) {
   h.type("autumn.sch\r");
   for (int i = 1; i <= 30; ++i) h.type("OLD" + std::to_string(i) + ".991\r");
   ASSERT_EQ(update(h), Ended::kWaiting);
-  EXPECT_EQ(h.session.blend.old_file_count, 30);
+  EXPECT_EQ(blend_state(h.session).old_file_count, 30);
   EXPECT_TRUE(
       h.has_text(20, 1, "The list is full: 30 OLD CONTROL DATAFILES is the most for one update"));
   EXPECT_EQ(h.colour(20, 1), kBlackOnGreen);
@@ -274,7 +275,7 @@ TEST(NewFileFromParts, TheTypedNameTakesTheStartDateExtension) {
     EXPECT_TRUE(at_blend_table_prompt(h));
     EXPECT_TRUE(
         h.has_text(22, 4, "you wish to add to WINTER.SCH to make a new  CONTROL DATA FILE"));
-    EXPECT_FALSE(h.session.blend.schedule_only_mode);
+    EXPECT_FALSE(blend_state(h.session).schedule_only_mode);
     h.type("south.tbl\r");
     h.wait();
     EXPECT_TRUE(at_blend_new_name_prompt(h));
@@ -407,7 +408,7 @@ TEST(NewFileFromParts, ReturnAtEitherFilePromptLeaves) {
   november_schedule_and_tables(h);
   h.type("\r");
   EXPECT_EQ(make_new(h), Ended::kReturned);
-  EXPECT_FALSE(h.session.blend.schedule_only_mode);
+  EXPECT_FALSE(blend_state(h.session).schedule_only_mode);
 
   h.type("winter.sch\r\r");
   EXPECT_EQ(make_new(h), Ended::kReturned);

@@ -1,7 +1,7 @@
 // lampcom as a command-line program: --help, --version, bad options and no
 // terminal each give their text, their exit status and leave the working
 // directory as it was.
-#include "app/command_line.h"
+#include "commands/command_line.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

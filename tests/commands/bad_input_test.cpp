@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "app/calendar_command.h"
-#include "app/check_command.h"
-#include "app/command_line.h"
-#include "app/diff_command.h"
+#include "commands/calendar_command.h"
+#include "commands/check_command.h"
+#include "commands/command_line.h"
+#include "commands/diff_command.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/commands/run_program.h"
 #include "tests/fakes/temp_dir.h"

@@ -1,11 +1,11 @@
 // The bank holidays of England and Wales as the rules give them, with the
 // substitute days when Christmas, Boxing Day or New Year's Day fall at a
 // weekend.
-#include "app/bank_holidays.h"
+#include "plan/bank_holidays.h"
 
 #include <gtest/gtest.h>
 
-#include "app/plan_file.h"
+#include "plan/plan_file.h"
 
 namespace lampcom {
 namespace {

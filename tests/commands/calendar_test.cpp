@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/calendar_command.h"
-#include "app/calendar_pdf.h"
-#include "app/calendar_text.h"
-#include "app/calendar_year.h"
+#include "commands/calendar_command.h"
+#include "renderers/calendar_pdf.h"
+#include "renderers/calendar_text.h"
+#include "plan/calendar_year.h"
 #include "tests/commands/run_program.h"
 #include "tests/fakes/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/check_command.h"
-#include "app/plan_checks.h"
+#include "commands/check_command.h"
+#include "plan/plan_checks.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/fakes/temp_dir.h"
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/diff_command.h"
+#include "commands/diff_command.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/fakes/temp_dir.h"
 

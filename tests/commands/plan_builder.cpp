@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/bank_holidays.h"
-#include "app/plan_file.h"
+#include "plan/bank_holidays.h"
+#include "plan/plan_file.h"
 #include "data/data_files.h"
 
 namespace lampcom::testing {

@@ -8,6 +8,7 @@
 
 #include "shell/shell.h"
 #include "tests/fakes/harness.h"
+#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -38,8 +39,8 @@ TEST(DirectoryListing, GroupedByDecadeThenPartialFilesOnOneRow) {
   build(h);
   const std::string row =
       "ABC     .189    XYZ     .C95    ABC     .100    NEW     .SCH    OLD     .TBL";
-  EXPECT_EQ(h.session.directory.lines[1], row);
-  EXPECT_EQ(h.session.directory.lines[2], "");
+  EXPECT_EQ(directory_state(h.session).lines[1], row);
+  EXPECT_EQ(directory_state(h.session).lines[2], "");
   EXPECT_TRUE(h.has_text(3, 1, row));
   EXPECT_EQ(h.colour(3, 1), kBlackOnWhite);
   EXPECT_TRUE(
@@ -48,10 +49,10 @@ TEST(DirectoryListing, GroupedByDecadeThenPartialFilesOnOneRow) {
       2, 1, "   Use the UP or DOWN CURSOR to TOGGLE a large DIRECTORY  (up to 170 files)"));
   EXPECT_EQ(h.colour(2, 1), kBlackOnGreen);
   EXPECT_TRUE(h.has_text(5, 10, " sorting your files into date and alphabetical order "));
-  EXPECT_EQ(h.session.directory.patterns[1], "*.?8?");
-  EXPECT_EQ(h.session.directory.patterns[3], "*.?0?");
-  EXPECT_EQ(h.session.directory.patterns[12], "*.TBL");
-  EXPECT_TRUE(h.session.directory.page_keys_enabled);
+  EXPECT_EQ(directory_state(h.session).patterns[1], "*.?8?");
+  EXPECT_EQ(directory_state(h.session).patterns[3], "*.?0?");
+  EXPECT_EQ(directory_state(h.session).patterns[12], "*.TBL");
+  EXPECT_TRUE(directory_state(h.session).page_keys_enabled);
   EXPECT_TRUE(h.dir.exists("PROG.EXE"));
   EXPECT_FALSE(h.dir.exists("INDEX"));
 }
@@ -62,9 +63,9 @@ TEST(DirectoryListing, FilesOfTheYears2010To2079FollowTheirDecadesInOrder) {
   make_files(
       h, {"SCHOOL.926", "OLD.991", "AUTUMN.SCH", "NORTH.A79", "WEST.B15", "EAST.100", "OLD.189"});
   build(h);
-  EXPECT_EQ(h.session.directory.lines[1],
+  EXPECT_EQ(directory_state(h.session).lines[1],
             "OLD     .189    OLD     .991    EAST    .100    WEST    .B15    SCHOOL  .926");
-  EXPECT_EQ(h.session.directory.lines[2], "NORTH   .A79    AUTUMN  .SCH    ");
+  EXPECT_EQ(directory_state(h.session).lines[2], "NORTH   .A79    AUTUMN  .SCH    ");
 }
 
 TEST(DirectoryListing, NamesAreTakenAsDosSeesThem) {
@@ -76,7 +77,7 @@ TEST(DirectoryListing, NamesAreTakenAsDosSeesThem) {
                  "ABC.095", "ABC.D80", "x.sch", ".lampcom-save-abc123"});
   std::filesystem::create_directory(h.dir.file("DIR.189"));
   build(h);
-  EXPECT_EQ(h.session.directory.lines[1],
+  EXPECT_EQ(directory_state(h.session).lines[1],
             "AB      .C8     ABC     .189    MIXED   .C95    X       .SCH    ");
 }
 
@@ -84,8 +85,8 @@ TEST(DirectoryListing, SeventeenNamesFillThreeRowsAndTwoAndThePageKeysToggle) {
   Harness h;
   for (int i = 1; i <= 17; ++i) h.dir.write(numbered(i, "189"), std::string(583, '\0'));
   build(h);
-  for (int line = 1; line <= 3; ++line) EXPECT_EQ(h.session.directory.lines[line].size(), 76u);
-  EXPECT_EQ(h.session.directory.lines[4], "F016    .189    F017    .189    ");
+  for (int line = 1; line <= 3; ++line) EXPECT_EQ(directory_state(h.session).lines[line].size(), 76u);
+  EXPECT_EQ(directory_state(h.session).lines[4], "F016    .189    F017    .189    ");
   EXPECT_TRUE(h.has_text(6, 1, "F016    .189    F017    .189"));
 
   // The menus set the flag to 0 after the first page, so Up shows the second
@@ -111,7 +112,7 @@ TEST(DirectoryListing, ASecondShorterListingLeavesNothingOnTheSecondPage) {
   Harness h;
   for (int i = 1; i <= 150; ++i) h.dir.write(numbered(i, "C95"), std::string(583, '\0'));
   build(h);
-  EXPECT_TRUE(h.session.directory.lines[30].starts_with("F146    .C95"));
+  EXPECT_TRUE(directory_state(h.session).lines[30].starts_with("F146    .C95"));
   for (int i = 16; i <= 150; ++i) std::filesystem::remove(h.dir.file(numbered(i, "C95")));
   h.session.state.directory_page_flag = 0;
   h.keys({keys::kUp});
@@ -127,7 +128,7 @@ TEST(DirectoryListing, NamesBeyondTheLastLineAreDropped) {
   Harness h;
   for (int i = 1; i <= 200; ++i) h.dir.write(numbered(i, "SCH"), "");
   build(h);
-  EXPECT_TRUE(h.session.directory.lines[36].ends_with("F180    .SCH"));
+  EXPECT_TRUE(directory_state(h.session).lines[36].ends_with("F180    .SCH"));
   EXPECT_TRUE(h.has_text(18, 1, "F076    .SCH"));
 }
 

@@ -1,5 +1,5 @@
 // DOS names and DIR's wildcard matching.
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -23,8 +24,8 @@ std::pair<std::string, std::string> automatic_dates(const std::string& start) {
   h.session.data.start_date_text = start;
   std::string bst = automatic_changeover_search(h.session, Changeover::kBst);
   std::string gmt = automatic_changeover_search(h.session, Changeover::kGmt);
-  EXPECT_EQ(h.session.editor.bst_weekday, 7);
-  EXPECT_EQ(h.session.editor.gmt_weekday, 7);
+  EXPECT_EQ(editor_state(h.session).bst_weekday, 7);
+  EXPECT_EQ(editor_state(h.session).gmt_weekday, 7);
   return {bst, gmt};
 }
 
@@ -134,7 +135,7 @@ TEST(EditorsBstGmt, DecliningManualDatesStoresNone) {
   EXPECT_EQ(h.session.data.gmt_date_text, "00:00:00");
   for (int n = 385; n <= 390; ++n) EXPECT_EQ(h.session.data.block(n), 0) << n;
   EXPECT_EQ(h.speaker.tones.size(), 1u);
-  EXPECT_FALSE(h.session.editor.finish_request);
+  EXPECT_FALSE(editor_state(h.session).finish_request);
 }
 
 TEST(EditorsBstGmt, ManualDatesThatAreNotSundaysAreAcceptedOnRequest) {

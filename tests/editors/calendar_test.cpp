@@ -9,6 +9,7 @@
 #include "editors/date_entry.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -125,9 +126,9 @@ TEST(EditorsDateEntry, ParseOnlyRewritesTheTextAndWaitsForNoKey) {
   EXPECT_EQ(h.run([&](Session& s) { outcome = date_entry(s, false); }), Ended::kReturned);
   EXPECT_EQ(outcome, DateOutcome::kAccepted);
   EXPECT_EQ(h.session.state.working_date_text, "31:02:95");
-  EXPECT_EQ(h.session.editor.working_day, 31);
-  EXPECT_EQ(h.session.editor.working_month, 2);
-  EXPECT_EQ(h.session.editor.working_year, 95);
+  EXPECT_EQ(editor_state(h.session).working_day, 31);
+  EXPECT_EQ(editor_state(h.session).working_month, 2);
+  EXPECT_EQ(editor_state(h.session).working_year, 95);
   EXPECT_EQ(h.keyboard.reads(), 0u);
   EXPECT_EQ(h.dump(), before);
 }
@@ -156,8 +157,8 @@ TEST(EditorsTimeEntry, CursorKeysWrapWithinTheHourAndTheDay) {
   };
   for (const auto& c : cases) {
     Harness h;
-    h.session.editor.held_hour = c.hour;
-    h.session.editor.held_minute = c.minute;
+    editor_state(h.session).held_hour = c.hour;
+    editor_state(h.session).held_minute = c.minute;
     EXPECT_EQ(time_after(h, c.keys), c.result) << c.hour << ":" << c.minute;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -37,10 +38,10 @@ TEST(EditorsInsertionMethod, TheSingleOptionGivesMondayToFriday) {
   };
   for (const auto& c : cases) {
     Harness h;
-    h.session.editor.week_profile = {9, 9, 9, 9, 9, 9, 9};
+    editor_state(h.session).week_profile = {9, 9, 9, 9, 9, 9, 9};
     EXPECT_EQ(choose(h, c.keys), Ended::kReturned) << c.keys;
-    EXPECT_EQ(h.session.editor.week_profile, c.profile) << c.keys;
-    EXPECT_FALSE(h.session.editor.profile_method);
+    EXPECT_EQ(editor_state(h.session).week_profile, c.profile) << c.keys;
+    EXPECT_FALSE(editor_state(h.session).profile_method);
   }
 }
 
@@ -65,8 +66,8 @@ TEST(EditorsInsertionMethod, AProfileIsCompleteAfterItsSeventhDigit) {
   EXPECT_EQ(h.colour(21, 18), kBlackOnGreen);
   h.type("0");
   EXPECT_EQ(h.wait(), Ended::kReturned);
-  EXPECT_EQ(h.session.editor.week_profile, (Profile{1, 1, 1, 1, 2, 0, 0}));
-  EXPECT_TRUE(h.session.editor.profile_method);
+  EXPECT_EQ(editor_state(h.session).week_profile, (Profile{1, 1, 1, 1, 2, 0, 0}));
+  EXPECT_TRUE(editor_state(h.session).profile_method);
   EXPECT_FALSE(h.screen.contains("is this OK Y/N"));
   EXPECT_EQ(h.speaker.tones.size(), 1u);  // the warning tone of the note
 }
@@ -78,7 +79,7 @@ TEST(EditorsInsertionMethod, BackspaceRemovesTheLastDigit) {
   EXPECT_EQ(h.colour(21, 28), kBlackOnWhite);
   h.type("41100");
   h.wait();
-  EXPECT_EQ(h.session.editor.week_profile, (Profile{1, 2, 4, 1, 1, 0, 0}));
+  EXPECT_EQ(editor_state(h.session).week_profile, (Profile{1, 2, 4, 1, 1, 0, 0}));
 }
 
 TEST(EditorsInsertionMethod, AWeekendNumberNeedsAnExplicitYes) {
@@ -97,12 +98,12 @@ TEST(EditorsInsertionMethod, AWeekendNumberNeedsAnExplicitYes) {
   EXPECT_TRUE(h.has_text(22, 6, "    Press Y to ACCEPT or any other key to modify              "));
   h.type("y");
   EXPECT_EQ(h.wait(), Ended::kReturned);
-  EXPECT_EQ(h.session.editor.week_profile, (Profile{1, 1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(editor_state(h.session).week_profile, (Profile{1, 1, 1, 1, 1, 1, 0}));
 }
 
 TEST(EditorsInsertionMethod, AProfileStartingWithZeroIsNotOffered) {
   Harness h;
-  h.session.editor.week_profile = {0, 1, 1, 1, 1, 0, 0};
+  editor_state(h.session).week_profile = {0, 1, 1, 1, 1, 0, 0};
   choose(h, "P");
   EXPECT_FALSE(h.screen.contains("This is the current SWITCH TABLE"));
   EXPECT_TRUE(h.has_text(18, 6, "  Please insert the SWITCH TABLE required against DAY OF WEEK "));

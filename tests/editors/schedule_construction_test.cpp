@@ -7,6 +7,7 @@
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
+#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -39,7 +40,7 @@ TEST(EditorsScheduleConstruction, DateRangeCheck) {
 TEST(EditorsScheduleConstruction, PeriodFillFollowsTheWeekdays) {
   Harness h;
   auto& grid = h.session.data.day_grid;
-  h.session.editor.week_profile = {1, 1, 1, 1, 1, 0, 0};
+  editor_state(h.session).week_profile = {1, 1, 1, 1, 1, 0, 0};
   grid[9][1] = 4;
   grid[9][6] = 3;
   period_fill(h.session, "02:09:94", "05:09:94");  // a Friday to a Monday
@@ -50,7 +51,7 @@ TEST(EditorsScheduleConstruction, PeriodFillFollowsTheWeekdays) {
   EXPECT_EQ(grid[9][5], 1);
   EXPECT_EQ(grid[9][6], 3);
 
-  h.session.editor.week_profile = {2, 2, 2, 2, 2, 2, 2};
+  editor_state(h.session).week_profile = {2, 2, 2, 2, 2, 2, 2};
   period_fill(h.session, "15:12:99", "15:01:00");
   for (int d = 1; d <= 31; ++d) EXPECT_EQ(grid[12][d], d >= 15 ? 2 : 0) << "December " << d;
   for (int d = 1; d <= 31; ++d) EXPECT_EQ(grid[1][d], d <= 15 ? 2 : 0) << "January " << d;
@@ -65,7 +66,7 @@ TEST(EditorsScheduleConstruction, PeriodFillFollowsTheWeekdays) {
 TEST(EditorsScheduleConstruction, PeriodFillOfDatesThatAreNoCalendarDates) {
   for (const char* date : {"05:13:99", "40:02:95", "25:00:00", "00:13:99", "00:09:94"}) {
     Harness h;
-    h.session.editor.week_profile = {3, 3, 3, 3, 3, 3, 3};
+    editor_state(h.session).week_profile = {3, 3, 3, 3, 3, 3, 3};
     period_fill(h.session, date, date);
     for (int m = 1; m <= 12; ++m)
       for (int d = 1; d <= 32; ++d) EXPECT_EQ(h.session.data.day_grid[m][d], 0) << date;

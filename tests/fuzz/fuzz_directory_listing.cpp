@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/directory_listing.h"
-#include "data/dos_names.h"
+#include "model/dos_names.h"
 #include "data/load_save_delete.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/term_dates.h"
-#include "app/term_schedule.h"
+#include "plan/term_dates.h"
+#include "plan/term_schedule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lampcom;

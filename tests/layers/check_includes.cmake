@@ -1,23 +1,65 @@
-# Every #include "folder/..." of a layer's files names its own layer or one
-# below it. Run as: cmake -DSOURCE_DIR=... -P check_includes.cmake
-set(layers platform model shell data editors views blend unit psion app)
+# Every #include "folder/..." of a layer's files names its own layer or one it
+# may use: the graph below, not one linear order (views and blend stand side
+# by side, as do unit and psion; the plan library and the commands stand
+# beside the menus and reach none of them).
+# Run as: cmake -DSOURCE_DIR=... [-DPLANTED=file|folder/header.h;...] -P check_includes.cmake
+# PLANTED adds include lines as if the file held them, so a test can show that
+# an include against the graph is refused.
+set(uses_platform "")
+set(uses_model platform)
+set(uses_shell model platform)
+set(uses_data shell model platform)
+set(uses_editors data shell model platform)
+set(uses_views editors data shell model platform)
+set(uses_blend editors data shell model platform)
+set(uses_unit views editors data shell model platform)
+set(uses_psion views editors data shell model platform)
+set(uses_register model platform)
+set(uses_plan model platform)
+set(uses_renderers plan model platform)
+set(uses_commands register renderers plan model platform)
+set(uses_app commands register unit psion views blend editors data shell model platform)
+# The unit simulator speaks the unit's protocol, which has no screen code.
+set(uses_simulators unit model platform)
+set(uses_tools model platform)
+set(layers platform model shell data editors views blend unit psion register plan renderers
+    commands app simulators tools)
+
 set(failures "")
+function(check_include file layer line)
+  string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" used "${line}")
+  if(used STREQUAL layer)
+    return()
+  endif()
+  list(FIND layers ${used} known)
+  if(known EQUAL -1)
+    return()  # a system header in a folder of its own, such as "ncursesw/..."
+  endif()
+  list(FIND uses_${layer} ${used} allowed)
+  if(allowed EQUAL -1)
+    string(APPEND failures "${file} (${layer}) includes ${used}/, a layer it may not use\n")
+    set(failures "${failures}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 foreach(layer ${layers})
-  list(FIND layers ${layer} rank)
   file(GLOB files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(f ${files})
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${f})
     file(STRINGS ${f} includes REGEX "^#include \"[a-z_]+/")
     foreach(line ${includes})
-      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" used "${line}")
-      list(FIND layers ${used} used_rank)
-      if(used_rank GREATER rank)
-        file(RELATIVE_PATH name ${SOURCE_DIR} ${f})
-        string(APPEND failures "${name} (${layer}) includes ${used}/, a layer above it\n")
-      endif()
+      check_include(${name} ${layer} "${line}")
     endforeach()
   endforeach()
+endforeach()
+foreach(plant ${PLANTED})
+  string(REPLACE "|" ";" parts "${plant}")
+  list(GET parts 0 name)
+  list(GET parts 1 header)
+  string(REGEX REPLACE "/.*" "" layer "${name}")
+  check_include(${name} ${layer} "#include \"${header}\"")
 endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
-message(STATUS "every layer includes only itself and the layers below it")
+message(STATUS "every layer includes only itself and the layers it may use")

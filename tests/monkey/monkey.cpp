@@ -25,8 +25,8 @@
 #include "shell/session.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
-#include "tools/orgcom_sim/orgcom_peer.h"
-#include "tools/unit_simulator.h"
+#include "simulators/orgcom_peer.h"
+#include "simulators/unit_simulator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1

@@ -9,7 +9,7 @@
 
 #include "data/data_files.h"
 #include "tests/fakes/harness.h"
-#include "tools/orgcom_sim/orgcom_peer.h"
+#include "simulators/orgcom_peer.h"
 
 namespace lampcom::testing {
 

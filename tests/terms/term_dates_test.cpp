@@ -1,5 +1,5 @@
 // The term table as spreadsheets save it, and the dates it may hold.
-#include "app/term_dates.h"
+#include "plan/term_dates.h"
 
 #include <gtest/gtest.h>
 

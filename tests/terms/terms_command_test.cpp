@@ -1,6 +1,6 @@
 // `lampcom terms` end to end in a directory of its own: what it prints, the
 // file it makes, and what it refuses.
-#include "app/terms_command.h"
+#include "commands/terms_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "commands/command_line.h"
 #include "data/data_files.h"
 #include "tests/fakes/temp_dir.h"
 

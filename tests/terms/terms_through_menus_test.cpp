@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/term_schedule.h"
-#include "app/terms_command.h"
+#include "plan/term_schedule.h"
+#include "commands/terms_command.h"
 #include "data/data_files.h"
 #include "model/calendar.h"
 #include "tests/editors/editor_keys.h"

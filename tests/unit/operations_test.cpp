@@ -8,6 +8,7 @@
 #include "tests/unit/unit_fixture.h"
 #include "unit/unit_protocol.h"
 #include "unit/unit_timing.h"
+#include "unit/unit_state.h"
 
 namespace lampcom::testing {
 namespace {
@@ -140,7 +141,7 @@ TEST(UnitClock, Option1ShowsTheReportAndPrintsItWithP) {
   f.h.type(" ");
   f.h.wait();
   EXPECT_TRUE(shows_link_menu(f.h));
-  EXPECT_TRUE(f.h.session.unit.report_print_choice.empty());
+  EXPECT_TRUE(unit_state(f.h.session).report_print_choice.empty());
 }
 
 TEST(UnitClock, Option1WithAnotherKeyPrintsNothing) {
@@ -188,7 +189,7 @@ TEST(UnitEverything, Option6WithPPrintsTenLinesAndTwoEmptyOnesInOrder) {
   f.h.type(" ");
   f.h.wait();
   EXPECT_TRUE(shows_link_menu(f.h));
-  EXPECT_TRUE(f.h.session.unit.report_print_choice.empty());
+  EXPECT_TRUE(unit_state(f.h.session).report_print_choice.empty());
 }
 
 TEST(UnitEverything, Option6WithNothingLoadedStopsAfterTheClock) {
@@ -302,7 +303,7 @@ TEST(UnitBreak, APrintChoiceOutlivesABrokenClockRead) {
   UnitFixture f;
   with_faults(f, silent());
   f.menu("1P ");
-  EXPECT_EQ(f.h.session.unit.report_print_choice, "P");
+  EXPECT_EQ(unit_state(f.h.session).report_print_choice, "P");
 }
 
 TEST(UnitPrinter, APrinterFaultEndsTheReportAndTheChoice) {
@@ -315,7 +316,7 @@ TEST(UnitPrinter, APrinterFaultEndsTheReportAndTheChoice) {
   f.h.type(" ");
   f.h.wait();
   EXPECT_TRUE(shows_link_menu(f.h));
-  EXPECT_TRUE(f.h.session.unit.report_print_choice.empty());
+  EXPECT_TRUE(unit_state(f.h.session).report_print_choice.empty());
 }
 
 TEST(UnitPrinter, APrinterFaultInTheClockReadGoesStraightBackToTheMenu) {

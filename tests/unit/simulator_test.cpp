@@ -3,7 +3,7 @@
 
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_devices.h"
-#include "tools/unit_simulator.h"
+#include "simulators/unit_simulator.h"
 #include "unit/unit_protocol.h"
 
 namespace lampcom::testing {

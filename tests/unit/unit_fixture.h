@@ -9,7 +9,7 @@
 #include "data/load_save_delete.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
-#include "tools/unit_simulator.h"
+#include "simulators/unit_simulator.h"
 
 namespace lampcom::testing {
 

@@ -10,6 +10,7 @@
 #include "tests/fakes/harness.h"
 #include "tests/views/view_data.h"
 #include "views/switch_table_view.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -25,7 +26,7 @@ TEST(CupsPrint, TheSwitchTableViewGoesToTheDefaultPrinter) {
   testing::load_school_year_91(s);
   testing::set_switch_times(s);
   s.state.entered_file_name = "CUPSTEST.991";
-  s.view.hard_copy_flag = "P";
+  view_state(s).hard_copy_flag = "P";
   h.keyboard.set_closed(true);  // a key awaited would end the test
   switch_table_view(s);
 

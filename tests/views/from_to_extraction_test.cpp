@@ -7,6 +7,7 @@
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/views/view_data.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -156,7 +157,7 @@ TEST(FromToExtraction, HardCopyFromTheMenuPrintsThePeriodsWithoutHeading) {
       "FROM 02  SEPTEMBER 1991--------------->TO  19  DECEMBER  1991", "",
       "FROM 06  JANUARY   1992--------------->TO  31  JULY      1992", ""};
   EXPECT_EQ(h.printer.lines, expected);
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
 }
 
 // Alternate weeks make more periods than one screen holds: each full screen

@@ -11,6 +11,7 @@
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/views/view_data.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -46,7 +47,7 @@ TEST(ScheduleView, TheSchoolYearOnScreen) {
   EXPECT_EQ(h.session.state.working_date_text, "01:09:91");
   h.type(" ");
   EXPECT_EQ(h.wait(), Ended::kReturned);
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
 }
 
 TEST(ScheduleView, TheAsteriskFollowsTheStartDayInRow17) {
@@ -173,14 +174,14 @@ TEST(ScheduleView, DamagedStartDateBytesStillGiveTheWholeView) {
     d.block(96) = c.year;
     decode_start_date_and_changeover_dates(d);
     unpack_day_grid(d);
-    h.session.view.hard_copy_flag = "P";
+    view_state(h.session).hard_copy_flag = "P";
     ASSERT_EQ(h.run(schedule_view), Ended::kReturned) << c.text;
     EXPECT_TRUE(h.has_text(23, 1, "DECEMBER >")) << c.text;
     EXPECT_TRUE(h.has_text(24, 31, std::string("* START DATE  ") + c.text)) << c.text;
     for (int row = 1; row <= 23; ++row)
       EXPECT_EQ(h.text(row).find('*'), std::string::npos) << c.text << " row " << row;
     EXPECT_EQ(h.printer.lines.size(), 31u) << c.text;
-    EXPECT_EQ(h.session.view.hard_copy_flag, "") << c.text;
+    EXPECT_EQ(view_state(h.session).hard_copy_flag, "") << c.text;
   }
 }
 
@@ -203,7 +204,7 @@ TEST(ScheduleView, PrintedWithHeadingTwoLinesAMonthAndTheChangeoverLine) {
                      h.commands, h.disc});
   testing::load_schedule(s, ymd(1991, 9, 1), [](const auto&) { return 1; });
   s.data.block(32 * 9 + 1) = 9;  // 1 October: a glyph on paper too
-  s.view.hard_copy_flag = "P";
+  view_state(s).hard_copy_flag = "P";
   h.keyboard.set_closed(true);
   schedule_view(s);
 
@@ -231,7 +232,7 @@ TEST(ScheduleView, PrintedWithHeadingTwoLinesAMonthAndTheChangeoverLine) {
   EXPECT_EQ(lines[28], "");
   EXPECT_EQ(lines[29], "");
   EXPECT_EQ(lines[30], "BST= 31March GMT= 27October*= START DATE  01:09:91");
-  EXPECT_EQ(s.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(s).hard_copy_flag, "");
 }
 
 // With P the view goes to the printer as it is drawn: the terminal shows

@@ -10,6 +10,7 @@
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/views/view_data.h"
+#include "views/view_state.h"
 
 namespace lampcom {
 namespace {
@@ -47,7 +48,7 @@ TEST(SwitchTableView, PrintedWithAllZeroTimesIsTheTwentyFourLineLayout) {
                      h.commands, h.disc});
   testing::load_school_year_91(s);
   s.state.entered_file_name = "ZEROS.991";
-  s.view.hard_copy_flag = "P";
+  view_state(s).hard_copy_flag = "P";
   h.keyboard.set_closed(true);  // a key awaited would end the test
   switch_table_view(s);
 
@@ -61,7 +62,7 @@ TEST(SwitchTableView, PrintedWithAllZeroTimesIsTheTwentyFourLineLayout) {
     expected += "ON  " + times + times + times + times + "\n\n" + "OFF " + times + times + times +
                 times + "\n\n\n";
   EXPECT_EQ(read_text(file), expected);
-  EXPECT_EQ(s.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(s).hard_copy_flag, "");
 }
 
 TEST(SwitchTableView, PAtThePromptPrintsAndDoesNotWaitAtTheEnd) {
@@ -77,7 +78,7 @@ TEST(SwitchTableView, PAtThePromptPrintsAndDoesNotWaitAtTheEnd) {
   EXPECT_EQ(h.printer.lines[21],
             "OFF     1145               1245               1345               1445           ");
   EXPECT_EQ(h.printer.reports, std::vector<std::size_t>{24});
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
 }
 
 TEST(SwitchTableView, NoDataWarnsWithoutAskingForHardCopy) {
@@ -105,8 +106,8 @@ TEST(SwitchTableView, APrinterFaultShowsOneLineAndReturns) {
   EXPECT_EQ(h.wait(), Ended::kReturned);
   EXPECT_EQ(h.session.data.schedule_block, before.schedule_block);
   EXPECT_EQ(h.session.data.switch_times, before.switch_times);
-  EXPECT_EQ(h.session.view.hard_copy_flag, "");
-  EXPECT_FALSE(h.session.view.report_open);
+  EXPECT_EQ(view_state(h.session).hard_copy_flag, "");
+  EXPECT_FALSE(view_state(h.session).report_open);
 }
 
 // The reason was cut at column 80, and the message cleared rows 17 to 24,

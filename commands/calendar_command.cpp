@@ -1,0 +1,157 @@
+#include "commands/calendar_command.h"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "commands/command_args.h"
+#include "commands/command_files.h"
+#include "plan/calendar_year.h"
+#include "plan/clock_changes.h"
+#include "plan/plan_checks.h"
+#include "plan/plan_file.h"
+#include "platform/command_runner.h"
+#include "platform/errors.h"
+#include "platform/printer.h"
+#include "renderers/calendar_pdf.h"
+#include "renderers/calendar_text.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: lampcom calendar [-o OUT] [--text] [--print] [--holidays FILE]...\n"
+    "                        [--zone ZONE] FILE\n"
+    "\n"
+    "Draws the year of a control data file (or partial schedule file) on one\n"
+    "A4 landscape page as PDF: twelve months from the start month, each day\n"
+    "coloured by its switch table, weekends, bank holidays and the BST/GMT\n"
+    "days marked, a legend with each table's switch times, and the findings of\n"
+    "lampcom check at the foot.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output OUT  the file to write (default: FILE with .pdf added; with\n"
+    "                    --text, standard output)\n"
+    "  --text            the same calendar as 80-column text\n"
+    "  --print           print it as well: the PDF with lp, the text as the\n"
+    "                    menus print (LAMPCOM_LPT1, else lp)\n"
+    "  --holidays FILE   more closed days, one yyyy-mm-dd (and a name) a line\n"
+    "  --zone ZONE       the time zone for the check (default Europe/London)\n"
+    "  -h, --help        print this text and exit\n"
+    "\n"
+    "Exit status: 0 written, 2 the file could not be read or the calendar\n"
+    "could not be written or printed.\n";
+
+constexpr std::array<OptionSpec, 6> kOptions = {{
+    {"--output", 'o', true},
+    {"--text", 0, false},
+    {"--print", 0, false},
+    {"--holidays", 0, true},
+    {"--zone", 0, true},
+    {"--help", 'h', false},
+}};
+
+Date today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  return Date{std::chrono::year{tm.tm_year + 1900},
+              std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+              std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The text calendar through the printer the menus use.
+void print_lines(const std::vector<std::string>& lines) {
+  const char* lpt1 = std::getenv("LAMPCOM_LPT1");
+  std::unique_ptr<PrinterDevice> printer;
+  if (lpt1 && *lpt1)
+    printer = std::make_unique<FilePrinter>(lpt1);
+  else
+    printer = std::make_unique<CupsPrinter>();
+  for (const auto& line : lines) printer->write_line(line);
+  printer->end_report();
+}
+
+// The PDF through lp, started directly: the name is one argument, never
+// read by a shell, and a name that starts with "-" is not taken for an
+// option.
+void print_pdf(const std::string& path) {
+  PosixCommandRunner runner(nullptr, nullptr);
+  const std::string file = path.starts_with("-") ? "./" + path : path;
+  const int status = runner.run("lp", {"-s", "-t", "LAMPCOM calendar", file});
+  if (status != 0)
+    throw PrinterError("lp did not take the calendar (exit status " + std::to_string(status) + ")");
+}
+
+}  // namespace
+
+int calendar_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "calendar", kHelp, out, err)) return *status;
+  if (p.operands.size() != 1) return usage_error("calendar", "one file to draw is needed", err);
+  const std::string& name = p.operands.front();
+  auto fail = [&err](const std::string& who, const std::string& reason) {
+    err << "lampcom calendar: " << shown_name(who) << ": " << reason << "\n";
+    return 2;
+  };
+
+  CheckOptions options;
+  options.zone = p.value("--zone", options.zone);
+  if (const auto problem = zone_problem(options.zone)) {
+    err << "lampcom calendar: " << shown_name(*problem) << "\n";
+    return 2;
+  }
+  for (const std::string& list : p.values("--holidays")) {
+    std::string reason;
+    if (!read_holiday_file(list, options.extra_holidays, reason)) return fail(list, reason);
+  }
+
+  std::string reason;
+  const auto bytes = read_plan_file(name, reason);
+  if (!bytes) return fail(name, reason);
+  const auto plan = plan_from_bytes(name, *bytes);
+  if (!plan || !plan->has_schedule())
+    return fail(name, "a partial switch table file holds no schedule to draw");
+  const auto cal = calendar_year(*plan, name, options, check_plan(name, *bytes, options), today());
+  if (!cal) return fail(name, "no start date (bytes 32, 64 and 96), so there is no year to draw");
+
+  const bool as_text = p.has("--text");
+  const bool print = p.has("--print");
+  std::string output = p.value("--output", as_text ? "" : name + ".pdf");
+  if (!output.empty() && same_file(output, name))
+    return fail(output, "is the file being drawn; name another output");
+
+  try {
+    if (as_text) {
+      const auto lines = calendar_text(*cal);
+      if (output.empty() || output == "-") {
+        for (const auto& line : lines) out << line << "\n";
+      } else {
+        std::vector<std::uint8_t> text;
+        for (const auto& line : lines) {
+          text.insert(text.end(), line.begin(), line.end());
+          text.push_back('\n');
+        }
+        if (!write_named_file(output, text, reason)) return fail(output, reason);
+      }
+      if (print) print_lines(lines);
+      return 0;
+    }
+    const auto pdf = calendar_pdf(*cal);
+    if (!write_named_file(output, pdf, reason)) return fail(output, reason);
+    if (print) print_pdf(output);
+  } catch (const std::exception& e) {
+    return fail(output.empty() ? name : output, e.what());
+  }
+  return 0;
+}
+
+}  // namespace lampcom

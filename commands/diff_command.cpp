@@ -1,0 +1,66 @@
+#include "commands/diff_command.h"
+
+#include <array>
+
+#include "commands/command_args.h"
+#include "commands/command_files.h"
+#include "plan/plan_diff.h"
+#include "plan/plan_file.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: lampcom diff [--quiet] A B\n"
+    "\n"
+    "Compares two control data files (or partial files) and prints each\n"
+    "difference on a line: the days whose switch table differs (days in a row\n"
+    "on one line), each switch table cycle, the start date and the BST/GMT\n"
+    "dates. A partial file is compared in what it holds.\n"
+    "\n"
+    "Options:\n"
+    "  -q, --quiet  print nothing; only the exit status tells\n"
+    "  -h, --help   print this text and exit\n"
+    "\n"
+    "Exit status: 0 the same, 1 different, 2 a file could not be read.\n";
+
+constexpr std::array<OptionSpec, 2> kOptions = {{
+    {"--quiet", 'q', false},
+    {"--help", 'h', false},
+}};
+
+}  // namespace
+
+int diff_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "diff", kHelp, out, err)) return *status;
+  if (p.operands.size() != 2) return usage_error("diff", "two files to compare are needed", err);
+  const bool quiet = p.has("--quiet");
+
+  std::array<std::optional<Plan>, 2> plans;
+  bool unreadable = false;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& name = p.operands[i];
+    std::string reason;
+    const auto bytes = read_plan_file(name, reason);
+    if (bytes) plans[i] = plan_from_bytes(name, *bytes);
+    if (!plans[i]) {
+      if (!quiet) err << "lampcom diff: " << shown_name(name) << ": " << reason << "\n";
+      unreadable = true;
+    }
+  }
+  if (unreadable) return 2;
+  if (!(plans[0]->has_schedule() && plans[1]->has_schedule()) &&
+      !(plans[0]->has_tables() && plans[1]->has_tables())) {
+    if (!quiet)
+      err << "lampcom diff: " << shown_name(p.operands[0]) << " and " << shown_name(p.operands[1])
+          << ": a schedule and switch tables have nothing in common\n";
+    return 2;
+  }
+  const auto lines = diff_plans(*plans[0], p.operands[0], *plans[1], p.operands[1]);
+  if (!quiet)
+    for (const auto& line : lines) out << line << "\n";
+  return lines.empty() ? 0 : 1;
+}
+
+}  // namespace lampcom

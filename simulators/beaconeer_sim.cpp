@@ -1,0 +1,313 @@
+// beaconeer-sim: a BEACONEER unit on a pseudo-terminal (or a serial device),
+// to try the unit link of lampcom without hardware. It prints the device to
+// point LAMPCOM_COM1 at on its first line and answers until it is stopped
+// (Ctrl-C or SIGTERM).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/file_layouts.h"
+#include "simulators/unit_simulator.h"
+#include "unit/unit_timing.h"
+
+namespace {
+
+using namespace lampcom;
+using Steady = std::chrono::steady_clock;
+
+constexpr const char* kUsage =
+    "Usage: beaconeer-sim [OPTION]...\n"
+    "A BEACONEER unit on a pseudo-terminal, for lampcom's unit link (sub-menu 3).\n"
+    "Prints the device to point LAMPCOM_COM1 at, then answers until stopped\n"
+    "(Ctrl-C or SIGTERM).\n"
+    "\n"
+    "  --device PATH       answer on this serial device (4800 8N1) instead of a\n"
+    "                      new pseudo-terminal\n"
+    "  --link PATH         also make PATH a symbolic link to the pseudo-terminal\n"
+    "  --unit-number N     the unit number it reports (0-25599; default 1234)\n"
+    "  --clock-offset S    its clock runs S seconds ahead of this machine's\n"
+    "                      (negative: behind; default 0)\n"
+    "  --data FILE         starts with the data of a control data file\n"
+    "  --save FILE         writes its data as a control data file whenever the PC\n"
+    "                      sends data, and at the end\n"
+    "  --log FILE          writes every byte received to FILE\n"
+    "  --pace              takes and sends bytes at the real 4800 bit/s\n"
+    "  --silent            never answers\n"
+    "  --cut-replies       every reply stops halfway\n"
+    "  --stop-after N      answers the first N commands, then nothing\n"
+    "  --drop-byte N       byte N (1-390) of each schedule block received is lost\n"
+    "  --random-faults SEED  each command meets one of these faults at random\n"
+    "  --help              this text\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+void on_signal(int) {
+  g_stop = 1;
+}
+
+struct Options {
+  std::string device, link, data, save, log;
+  int unit_number = 1234;
+  long clock_offset = 0;
+  bool pace = false;
+  sim::Faults faults;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "beaconeer-sim: %s\nTry 'beaconeer-sim --help' for more information.\n",
+               message.c_str());
+  std::exit(2);
+}
+
+long number_arg(const std::string& option, const char* text, long lo, long hi) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno || !end || *end || end == text || v < lo || v > hi)
+    usage_error(option + " wants a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", not '" + text + "'");
+  return v;
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) usage_error(a + " wants a value");
+      return argv[++i];
+    };
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--device") {
+      o.device = value();
+    } else if (a == "--link") {
+      o.link = value();
+    } else if (a == "--unit-number") {
+      o.unit_number = static_cast<int>(number_arg(a, value(), 0, 25599));
+    } else if (a == "--clock-offset") {
+      o.clock_offset = number_arg(a, value(), -3'000'000'000L / 1000, 3'000'000'000L / 1000);
+    } else if (a == "--data") {
+      o.data = value();
+    } else if (a == "--save") {
+      o.save = value();
+    } else if (a == "--log") {
+      o.log = value();
+    } else if (a == "--pace") {
+      o.pace = true;
+    } else if (a == "--silent") {
+      o.faults.silent = true;
+    } else if (a == "--cut-replies") {
+      o.faults.cut_replies = true;
+    } else if (a == "--stop-after") {
+      o.faults.stop_after = static_cast<int>(number_arg(a, value(), 0, 1'000'000));
+    } else if (a == "--drop-byte") {
+      o.faults.drop_block_byte = static_cast<std::size_t>(number_arg(a, value(), 1, 390));
+    } else if (a == "--random-faults") {
+      o.faults.random_seed = static_cast<std::uint64_t>(number_arg(a, value(), 0, 1L << 62));
+    } else {
+      usage_error("unknown option '" + a + "'");
+    }
+  }
+  return o;
+}
+
+DateTime local_now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min,         tm.tm_sec,     0};
+}
+
+void make_raw(int fd, bool with_speed) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return;
+  ::cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cflag &= ~(CRTSCTS | HUPCL);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  if (with_speed) {
+    ::cfsetospeed(&t, B4800);
+    ::cfsetispeed(&t, B4800);
+  }
+  ::tcsetattr(fd, TCSANOW, &t);
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "beaconeer-sim: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void load_data(sim::SimulatedUnit& unit, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(path + ": " + std::strerror(errno));
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (bytes.size() < kScheduleBlockSize + kTables * kRecordSize)
+    fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
+  std::copy_n(bytes.begin(), kScheduleBlockSize, unit.block.begin());
+  for (int r = 0; r < kTables; ++r)
+    std::copy_n(bytes.begin() + kScheduleBlockSize + r * kRecordSize, kRecordSize,
+                unit.records[r].begin());
+}
+
+// Written beside the file and renamed into place: never half a file.
+void save_data(const sim::SimulatedUnit& unit, const std::string& path) {
+  ControlData d;
+  d.schedule_block = unit.block;
+  d.records = unit.records;
+  const auto bytes = control_data_file_bytes(d);
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "beaconeer-sim: cannot write %s\n", temp.c_str());
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec)
+    std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(),
+                 ec.message().c_str());
+}
+
+// The line at 4800 bit/s: each byte takes its wire time after the last.
+class Pacer {
+ public:
+  explicit Pacer(bool on) : on_(on) {}
+  void wait_byte() {
+    if (!on_) return;
+    const auto now = Steady::now();
+    if (next_ < now) next_ = now;
+    next_ += kByte;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  static constexpr auto kByte =
+      std::chrono::microseconds(1'000'000 * unit::kBitsPerByte / unit::kBitsPerSecond);
+  bool on_;
+  Steady::time_point next_{};
+};
+
+void send_all(int fd, const std::vector<std::uint8_t>& bytes, Pacer& pacer) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    pacer.wait_byte();
+    const ssize_t n = ::write(fd, bytes.data() + i, 1);
+    if (n == 1) {
+      ++i;
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+      return;  // nobody at the other end: the reply is lost, as on a cut cable
+    } else if (n < 0 && errno == EAGAIN) {
+      ::usleep(1000);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse(argc, argv);
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  std::signal(SIGHUP, on_signal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  int fd = -1;
+  int own_slave = -1;
+  std::string path;
+  if (!o.device.empty()) {
+    fd = ::open(o.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(o.device + ": " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail(o.device + ": in use by another program");
+    make_raw(fd, true);
+    path = o.device;
+  } else {
+    fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0)
+      fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
+    path = ::ptsname(fd);
+    // The simulator holds the slave open too, so the line stays up between
+    // the operations of lampcom, each of which opens and closes it.
+    own_slave = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (own_slave < 0) fail(path + ": " + std::strerror(errno));
+    make_raw(own_slave, true);
+    if (!o.link.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(o.link, ec);
+      std::filesystem::create_symlink(path, o.link, ec);
+      if (ec) fail(o.link + ": " + ec.message());
+    }
+  }
+
+  sim::SimulatedUnit unit(o.unit_number, o.clock_offset, local_now, o.faults);
+  if (!o.data.empty()) load_data(unit, o.data);
+  FILE* log = nullptr;
+  if (!o.log.empty() && !(log = std::fopen(o.log.c_str(), "wb")))
+    fail(o.log + ": " + std::strerror(errno));
+
+  std::printf("%s\n", o.link.empty() ? path.c_str() : o.link.c_str());
+  std::fflush(stdout);
+  std::fprintf(stderr, "beaconeer-sim: unit %d on %s; try: LAMPCOM_COM1=%s lampcom\n",
+               o.unit_number, path.c_str(), o.link.empty() ? path.c_str() : o.link.c_str());
+
+  Pacer in_pacer(o.pace), out_pacer(o.pace);
+  while (!g_stop) {
+    pollfd p{fd, POLLIN, 0};
+    const int rc = ::poll(&p, 1, 200);
+    if (rc < 0 && errno == EINTR) continue;
+    if (rc <= 0) continue;
+    std::uint8_t buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) {
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      ::usleep(10000);  // no peer yet on a device
+      continue;
+    }
+    if (log) {
+      std::fwrite(buf, 1, static_cast<std::size_t>(n), log);
+      std::fflush(log);
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      in_pacer.wait_byte();
+      const auto reply = unit.receive(buf[i]);
+      if (!reply.empty()) send_all(fd, reply, out_pacer);
+    }
+    if (unit.data_changed && !o.save.empty()) {
+      save_data(unit, o.save);
+      unit.data_changed = false;
+    }
+  }
+  if (!o.save.empty()) save_data(unit, o.save);
+  if (log) std::fclose(log);
+  if (!o.link.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(o.link, ec);
+  }
+  if (own_slave >= 0) ::close(own_slave);
+  ::close(fd);
+  return 0;
+}
