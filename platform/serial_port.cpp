@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/tty.h"
 
 namespace lampcom {
 namespace {
@@ -96,26 +97,10 @@ void PosixSerialPort::open() {
   }
 }
 
-// The next settings are made from the ones found and applied in one step,
-// then read back: a device that does not take them is refused.
+// The raw line is applied in one step, then read back: a device that does
+// not take it is refused.
 void PosixSerialPort::apply_settings() {
-  termios next = original_;
-  ::cfmakeraw(&next);
-  next.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNCR | ICRNL | INLCR);
-  next.c_iflag |= IGNBRK;
-  next.c_oflag &= ~OPOST;
-  next.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | HUPCL);
-  next.c_cflag |= CS8 | CREAD | CLOCAL;
-  next.c_lflag &= ~(ICANON | ECHO | ECHOE | ECHONL | ISIG | IEXTEN);
-  next.c_cc[VMIN] = 1;
-  next.c_cc[VTIME] = 0;
-  ::cfsetospeed(&next, kSpeed);
-  ::cfsetispeed(&next, kSpeed);
-  int rc;
-  do {
-    rc = ::tcsetattr(fd_, TCSANOW, &next);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0 || ::tcgetattr(fd_, &current_) != 0) fail_errno(errno);
+  if (!make_raw(fd_, kSpeed) || ::tcgetattr(fd_, &current_) != 0) fail_errno(errno);
   const bool took = ::cfgetospeed(&current_) == kSpeed &&
                     (current_.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS)) == CS8 &&
                     (current_.c_cflag & CLOCAL) && !(current_.c_iflag & (IXON | IXOFF)) &&

@@ -1,8 +1,6 @@
 #include "tests/e2e/pty_terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/tty.h"
 
 #ifndef LAMPCOM_BINARY
 #error "LAMPCOM_BINARY must name the built program"
@@ -39,18 +38,18 @@ PtyTerminal::~PtyTerminal() {
     int status;
     ::waitpid(pid_, &status, 0);
   }
-  if (master_ >= 0) ::close(master_);
   vterm_free(vt_);
 }
 
 void PtyTerminal::start(const std::string& program, const std::string& directory,
                         const std::vector<std::string>& env) {
-  winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows_);
-  ws.ws_col = static_cast<unsigned short>(cols_);
-  pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  pty_ = std::make_unique<PseudoTerminal>(true);
+  pty_->set_window_size(rows_, cols_);
+  master_ = pty_->master();
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    if (!pty_->attach_slave_to_child()) ::_exit(126);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("LINES");
@@ -59,7 +58,6 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 void PtyTerminal::send(const std::string& bytes) {
@@ -168,10 +166,7 @@ int PtyTerminal::wait_exit(std::chrono::milliseconds timeout) {
 void PtyTerminal::resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
-  winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows);
-  ws.ws_col = static_cast<unsigned short>(cols);
-  ::ioctl(master_, TIOCSWINSZ, &ws);
+  if (pty_) pty_->set_window_size(rows, cols);
   vterm_set_size(vt_, rows, cols);
   if (pid_ > 0) ::kill(pid_, SIGWINCH);
 }

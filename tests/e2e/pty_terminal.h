@@ -3,11 +3,16 @@
 // build/lampcom (or any program), types keys and reads the terminal's screen.
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct VTerm;
 struct VTermScreen;
+
+namespace lampcom {
+class PseudoTerminal;
+}
 
 namespace lampcom::testing {
 
@@ -53,7 +58,8 @@ class PtyTerminal {
   int pid() const { return pid_; }
 
  private:
-  int master_ = -1;
+  std::unique_ptr<PseudoTerminal> pty_;
+  int master_ = -1;  // the master end of pty_, once started
   int pid_ = -1;
   int exit_status_ = -1;
   int rows_;
