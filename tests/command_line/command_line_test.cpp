@@ -3,62 +3,22 @@
 // directory as it was.
 #include "commands/command_line.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom::testing {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string read_all(int fd) {
-  std::string s;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<size_t>(n));
-  return s;
-}
-
 // Standard input from /dev/null, the two outputs into pipes: no terminal.
-Outcome run_lampcom(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-  int out[2], err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    const int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, 0);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(LAMPCOM_BINARY)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(LAMPCOM_BINARY, argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  Outcome r;
-  // The outputs are small; read one after the other.
-  r.out = read_all(out[0]);
-  r.err = read_all(err[0]);
-  ::close(out[0]);
-  ::close(err[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
+ProgramResult run_lampcom(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+  return run_program(LAMPCOM_BINARY, args, dir);
 }
 
 struct Case {
@@ -74,7 +34,7 @@ class CommandLine : public ::testing::TestWithParam<Case> {};
 TEST_P(CommandLine, GivesItsTextAndStatusAndTouchesNothing) {
   const Case& c = GetParam();
   TempDir dir;
-  const Outcome r = run_lampcom(c.args, dir.path());
+  const ProgramResult r = run_lampcom(c.args, dir.path());
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   if (*c.out)
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;

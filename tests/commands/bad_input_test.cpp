@@ -10,7 +10,7 @@
 #include "commands/command_line.h"
 #include "commands/diff_command.h"
 #include "tests/commands/plan_builder.h"
-#include "tests/commands/run_program.h"
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "commands/calendar_command.h"
+#include "plan/calendar_year.h"
 #include "renderers/calendar_pdf.h"
 #include "renderers/calendar_text.h"
-#include "plan/calendar_year.h"
-#include "tests/commands/run_program.h"
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {

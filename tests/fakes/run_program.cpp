@@ -1,4 +1,4 @@
-#include "tests/commands/run_program.h"
+#include "tests/fakes/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,8 @@ extern char** environ;
 
 namespace lampcom::testing {
 
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& args) {
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& directory) {
   ProgramResult r;
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return r;
@@ -24,6 +25,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
