@@ -12,14 +12,16 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "commands/command_line.h"
 #include "app/program.h"
+#include "commands/command_line.h"
 #include "commands/subcommands.h"
+#include "platform/command_args.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
 #include "platform/printer.h"
@@ -85,9 +87,7 @@ int main(int argc, char** argv) {
       std::fputs(version_text().c_str(), stdout);
       return 0;
     case CommandLine::Action::kError:
-      std::fprintf(stderr, "lampcom: %s\nTry 'lampcom --help' for more information.\n",
-                   options.error.c_str());
-      return 2;
+      return program_usage_error("lampcom", options.error, std::cerr);
     case CommandLine::Action::kRun:
       break;
   }

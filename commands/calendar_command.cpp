@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "commands/command_args.h"
 #include "commands/command_files.h"
 #include "plan/calendar_year.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
+#include "platform/command_args.h"
 #include "platform/command_runner.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
@@ -22,7 +22,23 @@
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::array<OptionSpec, 6> kOptions = {{
+    {"--output", 'o', true, "OUT",
+     "the file to write (default: FILE with .pdf added; with\n"
+     "--text, standard output)"},
+    {"--text", 0, false, {}, "the same calendar as 80-column text"},
+    {"--print",
+     0,
+     false,
+     {},
+     "print it as well: the PDF with lp, the text as the\n"
+     "menus print (LAMPCOM_LPT1, else lp)"},
+    {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
+    {"--zone", 0, true, "ZONE", "the time zone for the check (default Europe/London)"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+}};
+
+const std::string kHelp = help_text(
     "Usage: lampcom calendar [-o OUT] [--text] [--print] [--holidays FILE]...\n"
     "                        [--zone ZONE] FILE\n"
     "\n"
@@ -31,28 +47,11 @@ constexpr std::string_view kHelp =
     "coloured by its switch table, weekends, bank holidays and the BST/GMT\n"
     "days marked, a legend with each table's switch times, and the findings of\n"
     "lampcom check at the foot.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output OUT  the file to write (default: FILE with .pdf added; with\n"
-    "                    --text, standard output)\n"
-    "  --text            the same calendar as 80-column text\n"
-    "  --print           print it as well: the PDF with lp, the text as the\n"
-    "                    menus print (LAMPCOM_LPT1, else lp)\n"
-    "  --holidays FILE   more closed days, one yyyy-mm-dd (and a name) a line\n"
-    "  --zone ZONE       the time zone for the check (default Europe/London)\n"
-    "  -h, --help        print this text and exit\n"
+    "\n",
+    kOptions,
     "\n"
     "Exit status: 0 written, 2 the file could not be read or the calendar\n"
-    "could not be written or printed.\n";
-
-constexpr std::array<OptionSpec, 6> kOptions = {{
-    {"--output", 'o', true},
-    {"--text", 0, false},
-    {"--print", 0, false},
-    {"--holidays", 0, true},
-    {"--zone", 0, true},
-    {"--help", 'h', false},
-}};
+    "could not be written or printed.\n");
 
 Date today() {
   const std::time_t now = std::time(nullptr);

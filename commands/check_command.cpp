@@ -2,16 +2,25 @@
 
 #include <array>
 
-#include "commands/command_args.h"
 #include "commands/command_files.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
+#include "platform/command_args.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::array<OptionSpec, 4> kOptions = {{
+    {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
+    {"--zone", 0, true, "ZONE",
+     "the time zone the changeover dates must match\n"
+     "(default Europe/London, from /usr/share/zoneinfo)"},
+    {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+}};
+
+const std::string kHelp = help_text(
     "Usage: lampcom check [--holidays FILE]... [--zone ZONE] [--quiet] FILE...\n"
     "\n"
     "Checks each control data file (abcdefgh.MYY) or partial schedule file\n"
@@ -20,22 +29,10 @@ constexpr std::string_view kHelp =
     "  Wales; a day that names a switch table without switch times; switch\n"
     "  times that overlap or run backwards; BST/GMT dates missing or not the\n"
     "  days the clocks change; a start date unlike the name's .MYY.\n"
+    "\n",
+    kOptions,
     "\n"
-    "Options:\n"
-    "  --holidays FILE  more closed days, one yyyy-mm-dd (and a name) a line\n"
-    "  --zone ZONE      the time zone the changeover dates must match\n"
-    "                   (default Europe/London, from /usr/share/zoneinfo)\n"
-    "  -q, --quiet      print nothing; only the exit status tells\n"
-    "  -h, --help       print this text and exit\n"
-    "\n"
-    "Exit status: 0 nothing found, 1 something found, 2 a file could not be read.\n";
-
-constexpr std::array<OptionSpec, 4> kOptions = {{
-    {"--holidays", 0, true},
-    {"--zone", 0, true},
-    {"--quiet", 'q', false},
-    {"--help", 'h', false},
-}};
+    "Exit status: 0 nothing found, 1 something found, 2 a file could not be read.\n");
 
 }  // namespace
 

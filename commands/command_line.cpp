@@ -1,6 +1,9 @@
 #include "commands/command_line.h"
 
+#include <array>
+
 #include "commands/subcommands.h"
+#include "platform/command_args.h"
 
 #ifndef LAMPCOM_BUILD_ID
 #define LAMPCOM_BUILD_ID "unknown"
@@ -20,13 +23,16 @@ constexpr std::string_view kUsageHead =
     "Organiser over the serial port. Without a command it runs the menus on the\n"
     "terminal (at least 80 x 25); start it in the directory that holds the data\n"
     "files (abcdefgh.MYY, name.SCH, name.TBL, P*.LOG).\n"
-    "\n"
-    "Options:\n"
-    "  --com1 DEVICE  the serial device for COM1 (as LAMPCOM_COM1)\n"
-    "  --lpt1 FILE    append printed lines to FILE instead of printing (as\n"
-    "                 LAMPCOM_LPT1)\n"
-    "  --help         print this text and exit\n"
-    "  --version      print the version and exit\n";
+    "\n";
+
+constexpr std::array<OptionSpec, 4> kOptions = {{
+    {"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"},
+    {"--lpt1", 0, true, "FILE",
+     "append printed lines to FILE instead of printing (as\n"
+     "LAMPCOM_LPT1)"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+    {"--version", 'V', false, {}, "print the version and exit"},
+}};
 
 constexpr std::string_view kUsageTail =
     "\n"
@@ -41,47 +47,27 @@ constexpr std::string_view kUsageTail =
 }  // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> args) {
+  const ParsedArgs p = parse_args(args, kOptions);
   CommandLine c;
-  auto fail = [&c](std::string message) {
-    c.action = CommandLine::Action::kError;
-    c.error = std::move(message);
-    return c;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    if (a == "--help" || a == "-h") {
-      c.action = CommandLine::Action::kHelp;
-      return c;
-    }
-    if (a == "--version" || a == "-V") {
-      c.action = CommandLine::Action::kVersion;
-      return c;
-    }
-    for (auto [name, target] : {std::pair{std::string_view("--com1"), &c.com1},
-                                std::pair{std::string_view("--lpt1"), &c.lpt1}}) {
-      if (a == name) {
-        if (i + 1 >= args.size() || args[i + 1].empty())
-          return fail("option " + std::string(name) + " needs a value");
-        *target = std::string(args[++i]);
-        goto next;
-      }
-      const std::string prefix = std::string(name) + "=";
-      if (a.starts_with(prefix)) {
-        if (a.size() == prefix.size())
-          return fail("option " + std::string(name) + " needs a value");
-        *target = std::string(a.substr(prefix.size()));
-        goto next;
-      }
-    }
-    if (a.starts_with("-")) return fail("unknown option '" + std::string(a) + "'");
-    return fail("unknown command '" + std::string(a) + "'");
-  next:;
+  c.action = CommandLine::Action::kError;
+  if (!p.error.empty()) {
+    c.error = p.error;
+  } else if (p.has("--help")) {
+    c.action = CommandLine::Action::kHelp;
+  } else if (p.has("--version")) {
+    c.action = CommandLine::Action::kVersion;
+  } else if (!p.operands.empty()) {
+    c.error = "unknown command '" + p.operands.front() + "'";
+  } else {
+    c.action = CommandLine::Action::kRun;
   }
+  if (p.has("--com1")) c.com1 = p.value("--com1");
+  if (p.has("--lpt1")) c.lpt1 = p.value("--lpt1");
   return c;
 }
 
 std::string usage_text() {
-  std::string text(kUsageHead);
+  std::string text = help_text(kUsageHead, kOptions);
   if (!subcommands().empty()) {
     text += "\nCommands (lampcom COMMAND --help for each):\n";
     for (const auto& c : subcommands()) {

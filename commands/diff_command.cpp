@@ -2,32 +2,30 @@
 
 #include <array>
 
-#include "commands/command_args.h"
 #include "commands/command_files.h"
 #include "plan/plan_diff.h"
 #include "plan/plan_file.h"
+#include "platform/command_args.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kHelp =
+constexpr std::array<OptionSpec, 2> kOptions = {{
+    {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+}};
+
+const std::string kHelp = help_text(
     "Usage: lampcom diff [--quiet] A B\n"
     "\n"
     "Compares two control data files (or partial files) and prints each\n"
     "difference on a line: the days whose switch table differs (days in a row\n"
     "on one line), each switch table cycle, the start date and the BST/GMT\n"
     "dates. A partial file is compared in what it holds.\n"
+    "\n",
+    kOptions,
     "\n"
-    "Options:\n"
-    "  -q, --quiet  print nothing; only the exit status tells\n"
-    "  -h, --help   print this text and exit\n"
-    "\n"
-    "Exit status: 0 the same, 1 different, 2 a file could not be read.\n";
-
-constexpr std::array<OptionSpec, 2> kOptions = {{
-    {"--quiet", 'q', false},
-    {"--help", 'h', false},
-}};
+    "Exit status: 0 the same, 1 different, 2 a file could not be read.\n");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -19,13 +20,29 @@
 #include "plan/plan_checks.h"
 #include "plan/term_dates.h"
 #include "plan/term_schedule.h"
+#include "platform/command_args.h"
 #include "platform/errors.h"
 #include "platform/posix_disc.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::array<OptionSpec, 8> kOptions = {{
+    {"--output", 'o', true, "NAME",
+     "the new file, in the current directory; the extension\n"
+     ".MYY is made from the start date when it is left out"},
+    {"--from", 0, true, "FILE", "take the switch tables from this control data file"},
+    {"--tables", 0, true, "FILE", "take the switch tables from this partial switch table file"},
+    {"--start", 0, true, "DATE",
+     "the schedule's first day (default: 1 September before\n"
+     "the first period)"},
+    {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
+    {"--force", 0, false, {}, "replace an existing file"},
+    {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+}};
+
+const std::string kUsage = help_text(
     "Usage: lampcom terms DATES -o NAME[.MYY] (--from FILE.MYY | --tables FILE.TBL)\n"
     "                     [--start dd:mm:yy] [--profile 1,1,1,1,1,0,0] [--force] [--dry-run]\n"
     "\n"
@@ -33,19 +50,11 @@ constexpr std::string_view kUsage =
     "table (CSV or tab-separated: FROM,TO of each open period, dates as dd/mm/yyyy\n"
     "or yyyy-mm-dd, a third column \"closed\" for days shut inside them) or an\n"
     "iCalendar file (.ics) of all-day events.\n"
-    "\n"
-    "  -o NAME         the new file, in the current directory; the extension .MYY\n"
-    "                  is made from the start date when it is left out\n"
-    "  --from FILE     take the switch tables from this control data file\n"
-    "  --tables FILE   take the switch tables from this partial switch table file\n"
-    "  --start DATE    the schedule's first day (default: 1 September before the\n"
-    "                  first period)\n"
-    "  --profile LIST  the table for Monday to Sunday (default 1,1,1,1,1,0,0)\n"
-    "  --force         replace an existing file\n"
-    "  --dry-run       show what would be made; write nothing\n"
+    "\n",
+    kOptions,
     "\n"
     "Exit status: 0 made and checked clean, 1 made but the checks found something,\n"
-    "2 nothing made (the reason on standard error).\n";
+    "2 nothing made (the reason on standard error).\n");
 
 constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
 constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
@@ -59,7 +68,6 @@ struct TermsArgs {
   std::optional<std::string> profile;
   bool force = false;
   bool dry_run = false;
-  bool help = false;
 };
 
 // A one-line refusal: the command ends with status 2 and writes nothing.
@@ -67,62 +75,33 @@ struct Refusal {
   std::string message;
 };
 
-TermsArgs parse_args(std::span<const std::string_view> args) {
+// A command line that does not say what to make: a usage error, status 2.
+struct UsageProblem {
+  std::string message;
+};
+
+std::optional<std::string> given(const ParsedArgs& p, std::string_view option) {
+  if (!p.has(option)) return std::nullopt;
+  return p.value(option);
+}
+
+TermsArgs terms_args(const ParsedArgs& p) {
+  if (p.operands.size() != 1)
+    throw UsageProblem{p.operands.empty()
+                           ? "no DATES file given"
+                           : "one DATES file only, not " + std::to_string(p.operands.size())};
   TermsArgs a;
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    std::optional<std::string> inline_value;
-    if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
-      inline_value = std::string(arg.substr(arg.find('=') + 1));
-      arg = arg.substr(0, arg.find('='));
-    }
-    auto value = [&](std::optional<std::string>& target) {
-      if (inline_value) {
-        target = *inline_value;
-      } else if (i + 1 < args.size()) {
-        target = std::string(args[++i]);
-      } else {
-        throw Refusal{std::string(arg) + " needs a value"};
-      }
-    };
-    auto flag = [&](bool& target) {
-      if (inline_value) throw Refusal{std::string(arg) + " takes no value"};
-      target = true;
-    };
-    std::optional<std::string> output;
-    if (arg == "--help" || arg == "-h") {
-      flag(a.help);
-    } else if (arg == "-o" || arg == "--output") {
-      value(output);
-      a.output = *output;
-    } else if (arg == "--from") {
-      value(a.from);
-    } else if (arg == "--tables") {
-      value(a.tables);
-    } else if (arg == "--start") {
-      value(a.start);
-    } else if (arg == "--profile") {
-      value(a.profile);
-    } else if (arg == "--force") {
-      flag(a.force);
-    } else if (arg == "--dry-run") {
-      flag(a.dry_run);
-    } else if (arg.starts_with("-") && arg != "-") {
-      throw Refusal{"unknown option " + std::string(arg) + " (see lampcom terms --help)"};
-    } else {
-      positional.emplace_back(arg);
-    }
-  }
-  if (a.help) return a;
-  if (positional.size() != 1)
-    throw Refusal{positional.empty()
-                      ? "no DATES file given (see lampcom terms --help)"
-                      : "one DATES file only, not " + std::to_string(positional.size())};
-  a.dates = positional.front();
-  if (a.output.empty()) throw Refusal{"-o NAME is needed: the file to make"};
+  a.dates = p.operands.front();
+  a.output = p.value("--output");
+  a.from = given(p, "--from");
+  a.tables = given(p, "--tables");
+  a.start = given(p, "--start");
+  a.profile = given(p, "--profile");
+  a.force = p.has("--force");
+  a.dry_run = p.has("--dry-run");
+  if (a.output.empty()) throw UsageProblem{"-o NAME is needed: the file to make"};
   if (a.from.has_value() == a.tables.has_value())
-    throw Refusal{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
+    throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
   return a;
 }
 
@@ -309,13 +288,12 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
 
 int terms_command(std::span<const std::string_view> args, const std::string& directory,
                   std::ostream& out, std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "terms", kUsage, out, err)) return *status;
   try {
-    const TermsArgs a = parse_args(args);
-    if (a.help) {
-      out << kUsage;
-      return 0;
-    }
-    return run(a, directory, out);
+    return run(terms_args(p), directory, out);
+  } catch (const UsageProblem& u) {
+    return usage_error("terms", u.message, err);
   } catch (const Refusal& r) {
     err << "lampcom terms: " << r.message << '\n';
     return 2;

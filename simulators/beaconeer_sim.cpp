@@ -5,26 +5,30 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <sys/file.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "model/file_layouts.h"
+#include "platform/command_args.h"
+#include "platform/tty.h"
 #include "simulators/unit_simulator.h"
 #include "unit/unit_timing.h"
 
@@ -33,29 +37,38 @@ namespace {
 using namespace lampcom;
 using Steady = std::chrono::steady_clock;
 
-constexpr const char* kUsage =
+// The unit's line.
+constexpr speed_t kLineSpeed = B4800;
+
+constexpr OptionSpec kOptions[] = {
+    {"--device", 0, true, "PATH",
+     "answer on this serial device (4800 8N1) instead of a\n"
+     "new pseudo-terminal"},
+    {"--link", 0, true, "PATH", "also make PATH a symbolic link to the pseudo-terminal"},
+    {"--unit-number", 0, true, "N", "the unit number it reports (0-25599; default 1234)"},
+    {"--clock-offset", 0, true, "S",
+     "its clock runs S seconds ahead of this machine's\n"
+     "(negative: behind; default 0)"},
+    {"--data", 0, true, "FILE", "starts with the data of a control data file"},
+    {"--save", 0, true, "FILE",
+     "writes its data as a control data file whenever the PC\n"
+     "sends data, and at the end"},
+    {"--log", 0, true, "FILE", "writes every byte received to FILE"},
+    {"--pace", 0, false, {}, "takes and sends bytes at the real 4800 bit/s"},
+    {"--silent", 0, false, {}, "never answers"},
+    {"--cut-replies", 0, false, {}, "every reply stops halfway"},
+    {"--stop-after", 0, true, "N", "answers the first N commands, then nothing"},
+    {"--drop-byte", 0, true, "N", "byte N (1-390) of each schedule block received is lost"},
+    {"--random-faults", 0, true, "SEED", "each command meets one of these faults at random"},
+    {"--help", 0, false, {}, "this text"},
+};
+
+constexpr const char* kUsageHead =
     "Usage: beaconeer-sim [OPTION]...\n"
     "A BEACONEER unit on a pseudo-terminal, for lampcom's unit link (sub-menu 3).\n"
     "Prints the device to point LAMPCOM_COM1 at, then answers until stopped\n"
     "(Ctrl-C or SIGTERM).\n"
-    "\n"
-    "  --device PATH       answer on this serial device (4800 8N1) instead of a\n"
-    "                      new pseudo-terminal\n"
-    "  --link PATH         also make PATH a symbolic link to the pseudo-terminal\n"
-    "  --unit-number N     the unit number it reports (0-25599; default 1234)\n"
-    "  --clock-offset S    its clock runs S seconds ahead of this machine's\n"
-    "                      (negative: behind; default 0)\n"
-    "  --data FILE         starts with the data of a control data file\n"
-    "  --save FILE         writes its data as a control data file whenever the PC\n"
-    "                      sends data, and at the end\n"
-    "  --log FILE          writes every byte received to FILE\n"
-    "  --pace              takes and sends bytes at the real 4800 bit/s\n"
-    "  --silent            never answers\n"
-    "  --cut-replies       every reply stops halfway\n"
-    "  --stop-after N      answers the first N commands, then nothing\n"
-    "  --drop-byte N       byte N (1-390) of each schedule block received is lost\n"
-    "  --random-faults SEED  each command meets one of these faults at random\n"
-    "  --help              this text\n";
+    "\n";
 
 volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) {
@@ -71,46 +84,45 @@ struct Options {
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "beaconeer-sim: %s\nTry 'beaconeer-sim --help' for more information.\n",
-               message.c_str());
-  std::exit(2);
+  std::exit(program_usage_error("beaconeer-sim", message, std::cerr));
 }
 
-long number_arg(const std::string& option, const char* text, long lo, long hi) {
+long number_arg(const std::string& option, const std::string& text, long lo, long hi) {
   char* end = nullptr;
   errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno || !end || *end || end == text || v < lo || v > hi)
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno || !end || *end || end == text.c_str() || v < lo || v > hi)
     usage_error(option + " wants a number from " + std::to_string(lo) + " to " +
                 std::to_string(hi) + ", not '" + text + "'");
   return v;
 }
 
 Options parse(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (!p.error.empty()) usage_error(p.error);
+  if (p.has("--help")) {
+    std::fputs(help_text(kUsageHead, kOptions).c_str(), stdout);
+    std::exit(0);
+  }
+  if (!p.operands.empty()) usage_error("unexpected argument '" + p.operands.front() + "'");
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) usage_error(a + " wants a value");
-      return argv[++i];
-    };
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (a == "--device") {
-      o.device = value();
+  // In the order given: the last of an option given twice counts.
+  for (const auto& [a, v] : p.options) {
+    if (a == "--device") {
+      o.device = v;
     } else if (a == "--link") {
-      o.link = value();
+      o.link = v;
     } else if (a == "--unit-number") {
-      o.unit_number = static_cast<int>(number_arg(a, value(), 0, 25599));
+      o.unit_number = static_cast<int>(number_arg(a, v, 0, 25599));
     } else if (a == "--clock-offset") {
-      o.clock_offset = number_arg(a, value(), -3'000'000'000L / 1000, 3'000'000'000L / 1000);
+      o.clock_offset = number_arg(a, v, -3'000'000'000L / 1000, 3'000'000'000L / 1000);
     } else if (a == "--data") {
-      o.data = value();
+      o.data = v;
     } else if (a == "--save") {
-      o.save = value();
+      o.save = v;
     } else if (a == "--log") {
-      o.log = value();
+      o.log = v;
     } else if (a == "--pace") {
       o.pace = true;
     } else if (a == "--silent") {
@@ -118,13 +130,11 @@ Options parse(int argc, char** argv) {
     } else if (a == "--cut-replies") {
       o.faults.cut_replies = true;
     } else if (a == "--stop-after") {
-      o.faults.stop_after = static_cast<int>(number_arg(a, value(), 0, 1'000'000));
+      o.faults.stop_after = static_cast<int>(number_arg(a, v, 0, 1'000'000));
     } else if (a == "--drop-byte") {
-      o.faults.drop_block_byte = static_cast<std::size_t>(number_arg(a, value(), 1, 390));
+      o.faults.drop_block_byte = static_cast<std::size_t>(number_arg(a, v, 1, 390));
     } else if (a == "--random-faults") {
-      o.faults.random_seed = static_cast<std::uint64_t>(number_arg(a, value(), 0, 1L << 62));
-    } else {
-      usage_error("unknown option '" + a + "'");
+      o.faults.random_seed = static_cast<std::uint64_t>(number_arg(a, v, 0, 1L << 62));
     }
   }
   return o;
@@ -137,21 +147,6 @@ DateTime local_now() {
   localtime_r(&t, &tm);
   return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                   tm.tm_min,         tm.tm_sec,     0};
-}
-
-void make_raw(int fd, bool with_speed) {
-  termios t{};
-  if (::tcgetattr(fd, &t) != 0) return;
-  ::cfmakeraw(&t);
-  t.c_cflag |= CLOCAL | CREAD;
-  t.c_cflag &= ~(CRTSCTS | HUPCL);
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-  if (with_speed) {
-    ::cfsetospeed(&t, B4800);
-    ::cfsetispeed(&t, B4800);
-  }
-  ::tcsetattr(fd, TCSANOW, &t);
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -238,23 +233,27 @@ int main(int argc, char** argv) {
 
   int fd = -1;
   int own_slave = -1;
+  std::optional<PseudoTerminal> pty;
   std::string path;
   if (!o.device.empty()) {
     fd = ::open(o.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) fail(o.device + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail(o.device + ": in use by another program");
-    make_raw(fd, true);
+    // A device that is no tty (a file, a pipe) is taken as it is.
+    make_raw(fd, kLineSpeed);
     path = o.device;
   } else {
-    fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0)
-      fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
-    path = ::ptsname(fd);
-    // The simulator holds the slave open too, so the line stays up between
-    // the operations of lampcom, each of which opens and closes it.
-    own_slave = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (own_slave < 0) fail(path + ": " + std::strerror(errno));
-    make_raw(own_slave, true);
+    try {
+      pty.emplace(true);
+      fd = pty->master();
+      path = pty->slave_path();
+      // The simulator holds the slave open too, so the line stays up between
+      // the operations of lampcom, each of which opens and closes it.
+      own_slave = pty->open_slave();
+    } catch (const std::system_error& e) {
+      fail(e.what());
+    }
+    make_raw(own_slave, kLineSpeed);
     if (!o.link.empty()) {
       std::error_code ec;
       std::filesystem::remove(o.link, ec);
@@ -308,6 +307,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove(o.link, ec);
   }
   if (own_slave >= 0) ::close(own_slave);
-  ::close(fd);
+  if (!pty) ::close(fd);
   return 0;
 }

@@ -1,29 +1,37 @@
 // orgcom-sim: ORGCOM, the Psion Organiser's PC link program, on a
 // pseudo-terminal. Prints the terminal's path; point LAMPCOM_COM1 at it.
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "platform/command_args.h"
+#include "platform/tty.h"
 #include "simulators/orgcom_peer.h"
 
 namespace {
 
 using namespace lampcom::orgcom_sim;
+using lampcom::help_text;
+using lampcom::OptionSpec;
+using lampcom::parse_args;
+using lampcom::ParsedArgs;
+using lampcom::program_usage_error;
 using Steady = std::chrono::steady_clock;
 
 // ORGCOM forgets a half-received command or file after this long without a
@@ -40,37 +48,44 @@ void on_signal(int) {
   g_stop = 1;
 }
 
-const char kUsage[] =
+constexpr OptionSpec kOptions[] = {
+    {"--dir", 0, true, "DIR",
+     "the Psion's PAKs: DIR/A and DIR/B hold their files\n"
+     "(default: the current directory); no DIR/B means no\n"
+     "PAK in slot B"},
+    {"--link", 0, true, "PATH", "also make PATH a symbolic link to the terminal"},
+    {"--config", 0, true, "TEXT",
+     "the 12-character configuration reply, as it is\n"
+     "(default: counted from the folders)"},
+    {"--model", 0, true, "N", "model code in the counted reply (13 = LZ64; default 13)"},
+    {"--pak-b-size", 0, true, "N", "PAK B size in units of 8 K bytes (default 2)"},
+    {"--capacity", 0, true, "N", "files a PAK holds (default 20)"},
+    {"--log", 0, true, "FILE",
+     "the comms log to send (line feeds become carriage\n"
+     "returns); ENDOFPLOG follows it"},
+    {"--log-text", 0, true, "TEXT", "the same, given on the command line"},
+    {"--empty-message", 0, true, "TEXT", "what a get of an empty PAK sends (default NO FILES)"},
+    {"--fault", 0, true, "NAME",
+     "switch a fault on (more than once for several):\n"
+     "  silent           answers nothing\n"
+     "  quiet-config     answers the link check only\n"
+     "  pak-full         every PAK is full\n"
+     "  short-reply      the configuration reply is cut short\n"
+     "  stop-mid-file    a get stops in the middle of a file\n"
+     "  untrusted-names  a get sends ../EVIL    .191 and the like\n"
+     "  no-name-end      a get or list never ends a name\n"
+     "  endless-log      the comms log never ends"},
+    {"--record", 0, true, "FILE", "every byte the PC sends, appended to FILE"},
+    {"--verbose", 0, false, {}, "each command on standard error"},
+    {"--help", 0, false, {}, "this text"},
+};
+
+constexpr const char* kUsageHead =
     "Usage: orgcom-sim [OPTION]...\n"
     "ORGCOM, the Psion Organiser's PC link program, on a pseudo-terminal: prints\n"
     "the terminal's path on the first line of standard output; run LAMPCOM with\n"
     "LAMPCOM_COM1 set to it. Ends on SIGINT or SIGTERM.\n"
-    "\n"
-    "  --dir DIR            the Psion's PAKs: DIR/A and DIR/B hold their files\n"
-    "                       (default: the current directory); no DIR/B means no\n"
-    "                       PAK in slot B\n"
-    "  --link PATH          also make PATH a symbolic link to the terminal\n"
-    "  --config TEXT        the 12-character configuration reply, as it is\n"
-    "                       (default: counted from the folders)\n"
-    "  --model N            model code in the counted reply (13 = LZ64; default 13)\n"
-    "  --pak-b-size N       PAK B size in units of 8 K bytes (default 2)\n"
-    "  --capacity N         files a PAK holds (default 20)\n"
-    "  --log FILE           the comms log to send (line feeds become carriage\n"
-    "                       returns); ENDOFPLOG follows it\n"
-    "  --log-text TEXT      the same, given on the command line\n"
-    "  --empty-message TEXT what a get of an empty PAK sends (default NO FILES)\n"
-    "  --fault NAME         switch a fault on (more than once for several):\n"
-    "                         silent           answers nothing\n"
-    "                         quiet-config     answers the link check only\n"
-    "                         pak-full         every PAK is full\n"
-    "                         short-reply      the configuration reply is cut short\n"
-    "                         stop-mid-file    a get stops in the middle of a file\n"
-    "                         untrusted-names  a get sends ../EVIL    .191 and the like\n"
-    "                         no-name-end      a get or list never ends a name\n"
-    "                         endless-log      the comms log never ends\n"
-    "  --record FILE        every byte the PC sends, appended to FILE\n"
-    "  --verbose            each command on standard error\n"
-    "  --help               this text\n";
+    "\n";
 
 bool set_fault(Faults& f, const std::string& name) {
   struct Entry {
@@ -108,55 +123,55 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedArgs parsed = parse_args(args, kOptions);
+  auto usage_error = [](const std::string& message) {
+    return program_usage_error("orgcom-sim", message, std::cerr);
+  };
+  if (!parsed.error.empty()) return usage_error(parsed.error);
+  if (parsed.has("--help")) {
+    std::cout << help_text(kUsageHead, kOptions);
+    return 0;
+  }
+  if (!parsed.operands.empty())
+    return usage_error("unexpected argument '" + parsed.operands.front() + "'");
   Options options;
   std::string link_path;
   std::string record_path;
   bool verbose = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help") {
-      std::cout << kUsage;
-      return 0;
-    } else if (arg == "--verbose") {
+  // In the order given: of --log and --log-text the last counts.
+  for (const auto& [arg, v] : parsed.options) {
+    if (arg == "--verbose") {
       verbose = true;
-    } else if (arg == "--dir" && value(v)) {
+    } else if (arg == "--dir") {
       options.folder = v;
-    } else if (arg == "--link" && value(v)) {
+    } else if (arg == "--link") {
       link_path = v;
-    } else if (arg == "--record" && value(v)) {
+    } else if (arg == "--record") {
       record_path = v;
-    } else if (arg == "--config" && value(v)) {
-      if (v.size() != 12) return fail("--config needs 12 characters");
+    } else if (arg == "--config") {
+      if (v.size() != 12) return usage_error("--config needs 12 characters");
       options.configuration = v;
-    } else if ((arg == "--model" || arg == "--pak-b-size" || arg == "--capacity") && value(v)) {
+    } else if (arg == "--model" || arg == "--pak-b-size" || arg == "--capacity") {
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || n < 0 || n > 99) return fail(arg + " needs 0 to 99");
+      if (v.empty() || *end != '\0' || n < 0 || n > 99) return usage_error(arg + " needs 0 to 99");
       if (arg == "--model") options.model_code = static_cast<int>(n);
       if (arg == "--pak-b-size") options.pak_b_size = static_cast<int>(n);
       if (arg == "--capacity") options.capacity = static_cast<int>(n);
-    } else if (arg == "--log" && value(v)) {
+    } else if (arg == "--log") {
       std::ifstream in(v, std::ios::binary);
       if (!in) return fail("cannot read " + v);
       std::ostringstream text;
       text << in.rdbuf();
       options.log_text = as_log(text.str());
-    } else if (arg == "--log-text" && value(v)) {
+    } else if (arg == "--log-text") {
       options.log_text = as_log(v);
-    } else if (arg == "--empty-message" && value(v)) {
+    } else if (arg == "--empty-message") {
       options.empty_message = v;
-    } else if (arg == "--fault" && value(v)) {
-      if (!set_fault(options.faults, v)) return fail("no fault called " + v + " (see --help)");
-    } else {
-      std::cerr << "orgcom-sim: unknown or incomplete option " << arg << "\n"
-                << "Try 'orgcom-sim --help'.\n";
-      return 2;
+    } else if (arg == "--fault") {
+      if (!set_fault(options.faults, v))
+        return usage_error("no fault called " + v);
     }
   }
 
@@ -165,20 +180,19 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options.folder / "A", ec);
   if (ec) return fail("cannot make " + (options.folder / "A").string() + ": " + ec.message());
 
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
-    return fail(std::string("no pseudo-terminal: ") + std::strerror(errno));
-  const std::string path = ::ptsname(master);
-  // The simulator keeps the terminal open itself, so it lives on while
-  // LAMPCOM closes and opens it; raw, as a serial line is.
-  const int keep = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (keep < 0) return fail("cannot open " + path + ": " + std::strerror(errno));
-  termios t{};
-  ::tcgetattr(keep, &t);
-  ::cfmakeraw(&t);
-  ::cfsetspeed(&t, B4800);
-  ::tcsetattr(keep, TCSANOW, &t);
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  std::optional<lampcom::PseudoTerminal> pty;
+  int keep = -1;
+  try {
+    pty.emplace(true);
+    // The simulator keeps the terminal open itself, so it lives on while
+    // LAMPCOM closes and opens it; raw, as a serial line is.
+    keep = pty->open_slave();
+  } catch (const std::system_error& e) {
+    return fail(e.what());
+  }
+  lampcom::make_raw(keep, B4800);
+  const int master = pty->master();
+  const std::string path = pty->slave_path();
   if (!link_path.empty()) {
     ::unlink(link_path.c_str());
     if (::symlink(path.c_str(), link_path.c_str()) != 0)
@@ -240,6 +254,5 @@ int main(int argc, char** argv) {
   }
   if (!link_path.empty()) ::unlink(link_path.c_str());
   ::close(keep);
-  ::close(master);
   return 0;
 }

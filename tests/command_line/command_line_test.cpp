@@ -64,6 +64,44 @@ INSTANTIATE_TEST_SUITE_P(
              "not a terminal"}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// The program, each command and both simulators read their command lines
+// one way: a usage error has one form and status 2, and --help lists the
+// options under one heading.
+TEST(CommandLines, EveryProgramGivesUsageErrorsAndHelpOneWay) {
+  struct Program {
+    std::string binary;
+    std::vector<std::string> command;
+    std::string shown;  // how errors name it
+  };
+  const Program programs[] = {
+      {LAMPCOM_BINARY, {}, "lampcom"},
+      {LAMPCOM_BINARY, {"check"}, "lampcom check"},
+      {LAMPCOM_BINARY, {"diff"}, "lampcom diff"},
+      {LAMPCOM_BINARY, {"calendar"}, "lampcom calendar"},
+      {LAMPCOM_BINARY, {"terms"}, "lampcom terms"},
+      {BEACONEER_SIM_BINARY, {}, "beaconeer-sim"},
+      {ORGCOM_SIM_BINARY, {}, "orgcom-sim"},
+  };
+  for (const auto& p : programs) {
+    TempDir dir;
+    auto args = p.command;
+    args.push_back("--bogus");
+    const ProgramResult bad = run_program(p.binary, args, dir.path());
+    EXPECT_EQ(bad.status, 2) << p.shown;
+    EXPECT_EQ(bad.err, p.shown + ": unknown option '--bogus'\nTry '" + p.shown +
+                           " --help' for more information.\n");
+    EXPECT_EQ(bad.out, "") << p.shown;
+    args.back() = "--help";
+    const ProgramResult help = run_program(p.binary, args, dir.path());
+    EXPECT_EQ(help.status, 0) << p.shown;
+    EXPECT_TRUE(help.out.starts_with("Usage: " + p.shown)) << help.out;
+    EXPECT_NE(help.out.find("\nOptions:\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(" --help "), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "") << p.shown;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << p.shown;
+  }
+}
+
 TEST(CommandLineParse, OptionsMirrorTheEnvironment) {
   const std::array<std::string_view, 4> args{"--com1", "/dev/ttyUSB0", "--lpt1=out.txt"};
   const lampcom::CommandLine c = parse_command_line(std::span(args).first(3));

@@ -328,28 +328,35 @@ TEST(TermsCommand, TheWeekProfileAndTheTablesOfAControlDataFile) {
   for (int d = 7; d <= 13; ++d) EXPECT_EQ(day_value(file, 9, d), expected[d - 7]) << d;
 }
 
-TEST(TermsCommand, UsageIsOneLineAndStatusTwo) {
+// A command line that does not say what to make is a usage error, which
+// points to --help; any other refusal is one line. Both are status 2.
+TEST(TermsCommand, RefusalsAreOneLineUsageErrorsPointToHelpStatusTwo) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string error;
+    bool usage = false;
   };
   const Case cases[] = {
-      {"nothing", {}, "no DATES file given (see lampcom terms --help)"},
-      {"no -o", {"dates.csv", "--tables", "SCHOOL.TBL"}, "-o NAME is needed: the file to make"},
+      {"nothing", {}, "no DATES file given", true},
+      {"no -o",
+       {"dates.csv", "--tables", "SCHOOL.TBL"},
+       "-o NAME is needed: the file to make",
+       true},
       {"no tables",
        {"dates.csv", "-o", "T"},
-       "the switch tables come from --from FILE or --tables FILE.TBL: give one"},
+       "the switch tables come from --from FILE or --tables FILE.TBL: give one",
+       true},
       {"both tables",
        {"dates.csv", "-o", "T", "--tables", "SCHOOL.TBL", "--from", "X.926"},
-       "the switch tables come from --from FILE or --tables FILE.TBL: give one"},
+       "the switch tables come from --from FILE or --tables FILE.TBL: give one",
+       true},
       {"two dates files",
        {"dates.csv", "more.csv", "-o", "T", "--tables", "SCHOOL.TBL"},
-       "one DATES file only, not 2"},
-      {"unknown option",
-       {"dates.csv", "--verbose"},
-       "unknown option --verbose (see lampcom terms --help)"},
-      {"no value", {"dates.csv", "--tables", "SCHOOL.TBL", "-o"}, "-o needs a value"},
+       "one DATES file only, not 2",
+       true},
+      {"unknown option", {"dates.csv", "--verbose"}, "unknown option '--verbose'", true},
+      {"no value", {"dates.csv", "--tables", "SCHOOL.TBL", "-o"}, "option -o needs a value", true},
       {"bad profile",
        {"dates.csv", "-o", "T", "--tables", "SCHOOL.TBL", "--profile", "1,1,1,1,5,0,0"},
        "--profile 1,1,1,1,5,0,0: seven tables 0-4, Monday to Sunday, as 1,1,1,1,1,0,0"},
@@ -377,7 +384,9 @@ TEST(TermsCommand, UsageIsOneLineAndStatusTwo) {
     std::filesystem::create_directory(dir.file("sub"));
     const Result r = terms(dir, c.args);
     EXPECT_EQ(r.status, 2) << c.name;
-    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n") << c.name;
+    const std::string help_hint =
+        c.usage ? "Try 'lampcom terms --help' for more information.\n" : "";
+    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n" + help_hint) << c.name;
     EXPECT_EQ(dir.names().size(), 4u) << c.name;
   }
   TempDir dir;

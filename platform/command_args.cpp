@@ -1,4 +1,6 @@
-#include "commands/command_args.h"
+#include "platform/command_args.h"
+
+#include <algorithm>
 
 namespace lampcom {
 
@@ -33,11 +35,23 @@ struct NamedOption {
 NamedOption named_option(std::string_view a, std::span<const OptionSpec> specs) {
   for (const auto& s : specs) {
     if (a == s.name || (s.letter && a.size() == 2 && a[1] == s.letter)) return {&s, std::nullopt};
-    if (s.takes_value && a.size() > s.name.size() && a.starts_with(s.name) &&
-        a[s.name.size()] == '=')
+    if (a.size() > s.name.size() && a.starts_with(s.name) && a[s.name.size()] == '=')
       return {&s, a.substr(s.name.size() + 1)};
   }
   return {};
+}
+
+// Options after which nothing more is read.
+bool ends_command_line(std::string_view name) {
+  return name == "--help" || name == "--version";
+}
+
+std::string label(const OptionSpec& s) {
+  std::string out;
+  if (s.letter) out = std::string("-") + s.letter + ", ";
+  out += s.name;
+  if (s.takes_value && !s.value_name.empty()) out += " " + std::string(s.value_name);
+  return out;
 }
 
 }  // namespace
@@ -60,14 +74,21 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
       p.error = "unknown option '" + std::string(a) + "'";
       return p;
     }
+    // Named in errors as it was typed: -o or --output.
+    const std::string typed(a.substr(0, a.find('=')));
     if (!spec->takes_value) {
+      if (given) {
+        p.error = "option " + typed + " takes no value";
+        return p;
+      }
       p.options.emplace_back(spec->name, "");
+      if (ends_command_line(spec->name)) return p;
       continue;
     }
     std::optional<std::string_view> value = given;
     if (!value && i + 1 < args.size()) value = args[++i];
     if (!value || value->empty()) {
-      p.error = "option " + std::string(spec->name) + " needs a value";
+      p.error = "option " + typed + " needs a value";
       return p;
     }
     p.options.emplace_back(spec->name, std::string(*value));
@@ -75,10 +96,40 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
   return p;
 }
 
-int usage_error(std::string_view command, std::string_view message, std::ostream& err) {
-  err << "lampcom " << command << ": " << message << "\nTry 'lampcom " << command
-      << " --help' for more information.\n";
+std::string options_help(std::span<const OptionSpec> specs) {
+  std::size_t width = 0;
+  for (const auto& s : specs) width = std::max(width, label(s).size());
+  const std::string indent(2 + width + 2, ' ');
+  std::string out = "Options:\n";
+  for (const auto& s : specs) {
+    std::string line = "  " + label(s);
+    std::string_view help = s.help;
+    for (bool first = true; first || !help.empty(); first = false) {
+      const auto end = help.find('\n');
+      const std::string_view part = help.substr(0, end);
+      if (!first) line.clear();
+      if (!part.empty()) line.resize(indent.size(), ' ');
+      out += line;
+      out += part;
+      out += '\n';
+      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+  }
+  return out;
+}
+
+std::string help_text(std::string_view head, std::span<const OptionSpec> specs,
+                      std::string_view tail) {
+  return std::string(head) + options_help(specs) + std::string(tail);
+}
+
+int program_usage_error(std::string_view program, std::string_view message, std::ostream& err) {
+  err << program << ": " << message << "\nTry '" << program << " --help' for more information.\n";
   return 2;
+}
+
+int usage_error(std::string_view command, std::string_view message, std::ostream& err) {
+  return program_usage_error("lampcom " + std::string(command), message, err);
 }
 
 std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
