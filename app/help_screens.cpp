@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/letter_case.h"
 #include "shell/shell.h"
 
 namespace lampcom {
@@ -87,8 +88,7 @@ std::optional<HelpCommand> command_for_key(Session& s, const std::string& key) {
   if (key.size() != 1) return std::nullopt;
   const char c = key[0];
   if (c <= ' ' || c > '~' || c == '/' || c == '\\') return std::nullopt;
-  const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return view_text(s, std::string("HELP") + upper + ".TXT");
+  return view_text(s, std::string("HELP") + upper(c) + ".TXT");
 }
 
 }  // namespace

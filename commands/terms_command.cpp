@@ -22,6 +22,7 @@
 #include "plan/term_schedule.h"
 #include "platform/command_args.h"
 #include "platform/errors.h"
+#include "platform/letter_case.h"
 #include "platform/posix_disc.h"
 
 namespace lampcom {
@@ -199,12 +200,6 @@ SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
     throw Refusal{*a.tables + ": not a partial switch table file (" + std::to_string(bytes.size()) +
                   " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")"};
   return records_at(bytes, 0);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 // NAME or NAME.MYY, in the current directory, with the extension the start

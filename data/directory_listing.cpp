@@ -4,10 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "data/directory_state.h"
 #include "model/dos_names.h"
 #include "platform/keys.h"
+#include "platform/letter_case.h"
 #include "shell/shell.h"
-#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -155,7 +156,7 @@ std::string read_file_name(Session& s) {
     if (key == keys::kBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-      name += static_cast<char>(key[0] - 'a' + 'A');
+      name += upper(key[0]);
     } else if (!done) {
       name += key;
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "editors/cursor_key_box.h"
+#include "editors/editor_state.h"
 #include "editors/switch_table_editor.h"
 #include "model/calendar.h"
 #include "model/text_values.h"
 #include "platform/keys.h"
 #include "shell/shell.h"
-#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -16,10 +16,6 @@ namespace {
 // The cursor keys never go back past January 1980, where the PC's clock
 // begins.
 constexpr int kEarliestYear = 80;
-
-bool is_key(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
-}
 
 void lower_day_to_month_length(Session& s) {
   editor_state(s).working_day = std::min(editor_state(s).working_day, month_length_lookup(s));
@@ -51,17 +47,19 @@ void parse_working_date(Session& s) {
 }
 
 void format_working_date(Session& s) {
-  s.state.working_date_text =
-      date_text(editor_state(s).working_day, editor_state(s).working_month, editor_state(s).working_year);
+  s.state.working_date_text = date_text(editor_state(s).working_day, editor_state(s).working_month,
+                                        editor_state(s).working_year);
 }
 
 int month_length_lookup(Session& s) {
-  editor_state(s).month_length = month_length(editor_state(s).working_month, editor_state(s).working_year);
+  editor_state(s).month_length =
+      month_length(editor_state(s).working_month, editor_state(s).working_year);
   return editor_state(s).month_length;
 }
 
 int weekday_computation(Session& s) {
-  return weekday(editor_state(s).working_day, editor_state(s).working_month, editor_state(s).working_year);
+  return weekday(editor_state(s).working_day, editor_state(s).working_month,
+                 editor_state(s).working_year);
 }
 
 bool move_working_date(Session& s, const std::string& key) {
@@ -101,11 +99,11 @@ DateOutcome date_entry(Session& s, bool interactive) {
              kBlackOnWhite);
     const std::string key = read_key(s);
     if (move_working_date(s, key)) continue;
-    if (is_key(key, 'E')) {
+    if (keys::is_letter(key, 'E')) {
       s.state.date_entry_exit_flag = 1;
       return DateOutcome::kChange;
     }
-    if (is_key(key, 'F')) return DateOutcome::kFinish;
+    if (keys::is_letter(key, 'F')) return DateOutcome::kFinish;
     if (key == keys::kReturn || key == keys::kSpace) return DateOutcome::kAccepted;
   }
 }
@@ -125,7 +123,8 @@ std::string time_entry(Session& s) {
              kBlackOnWhite);
     const std::string key = read_key(s);
     if (move_time(e, key)) continue;
-    if (key == keys::kReturn || key == keys::kSpace || is_key(key, 'E') || is_key(key, 'F'))
+    if (key == keys::kReturn || key == keys::kSpace || keys::is_letter(key, 'E') ||
+        keys::is_letter(key, 'F'))
       return key;
   }
 }

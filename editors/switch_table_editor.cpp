@@ -38,10 +38,6 @@ int time_row(int cycle, Edge edge) {
   return 3 * cycle + (edge == kOn ? 3 : 4);
 }
 
-bool is_key(const std::string& key, char upper) {
-  return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
-}
-
 void draw_table_screen(Session& s, int table) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
@@ -101,8 +97,8 @@ TableEnd edit_table(Session& s, int table) {
       write_at(s, 21, 28, "SETUP NEXT TIME HERE >>", kBlackOnWhite);
       const std::string key = time_entry(s);
       const bool first_entry = table == 1 && c == 1 && e == kOn;
-      if (is_key(key, 'F')) return first_entry ? TableEnd::kLeave : TableEnd::kFinish;
-      if (is_key(key, 'E')) return TableEnd::kNext;
+      if (keys::is_letter(key, 'F')) return first_entry ? TableEnd::kLeave : TableEnd::kFinish;
+      if (keys::is_letter(key, 'E')) return TableEnd::kNext;
       std::string& time = s.data.switch_time(table, c, e);
       if (key == keys::kReturn)
         time = mid(s.state.working_time_text, 1, 2) + mid(s.state.working_time_text, 4, 2);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/letter_case.h"
+
 namespace lampcom {
 namespace {
 
@@ -12,10 +14,6 @@ constexpr std::size_t kExtLength = 3;
 bool is_name_char(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 struct Parts {

@@ -11,6 +11,7 @@
 #include "plan/bank_holidays.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_file.h"
+#include "platform/letter_case.h"
 
 namespace lampcom {
 namespace {
@@ -39,13 +40,6 @@ std::optional<Date> parse_iso_date(std::string_view text) {
                day{static_cast<unsigned>(parts[2])}};
   if (!d.ok()) return std::nullopt;
   return d;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 std::string base_name(std::string_view name) {

@@ -6,6 +6,7 @@
 #include "model/bcd.h"
 #include "model/calendar.h"
 #include "model/file_layouts.h"
+#include "platform/letter_case.h"
 
 namespace lampcom {
 namespace {
@@ -22,9 +23,7 @@ bool ends_with_no_case(std::string_view name, std::string_view tail) {
   if (name.size() < tail.size()) return false;
   const std::string_view end = name.substr(name.size() - tail.size());
   for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = end[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != tail[i]) return false;
+    if (upper(end[i]) != tail[i]) return false;
   }
   return true;
 }

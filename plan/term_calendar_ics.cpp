@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/letter_case.h"
+
 namespace lampcom {
 namespace {
 
@@ -44,11 +46,9 @@ constexpr std::array<SummaryWord, 12> kSummaryWords = {{
 std::string normalised(std::string_view text) {
   std::string out = " ";
   for (char c : text) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (c >= 'A' && c <= 'Z') {
-      out += static_cast<char>(c - 'A' + 'a');
-    } else if (letter) {
-      out += c;
+    const char l = lower(c);
+    if ((l >= 'a' && l <= 'z') || (l >= '0' && l <= '9')) {
+      out += l;
     } else if (out.back() != ' ') {
       out += ' ';
     }

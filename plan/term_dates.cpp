@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "plan/term_calendar_ics.h"
+#include "platform/letter_case.h"
 
 namespace lampcom {
 namespace {
@@ -65,13 +66,6 @@ std::vector<std::string> split_fields(std::string_view line) {
   }
   while (!fields.empty() && fields.back().empty()) fields.pop_back();
   return fields;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // The digits of the parts split at one separator: {"03", "09", "2026"}.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/letter_case.h"
+
 namespace lampcom::keys {
 
 inline const std::string kUp{'\0', 'H'};     // scan code 72
@@ -14,6 +16,11 @@ inline const std::string kReturn{"\r"};      // 13
 inline const std::string kBackspace{"\b"};   // 8
 inline const std::string kEscape{"\x1b"};    // 27
 inline const std::string kSpace{" "};
+
+// The letter key `capital` in either case: 'E' is E or e.
+inline bool is_letter(const std::string& key, char capital) {
+  return key.size() == 1 && upper(key[0]) == capital;
+}
 
 inline bool is_extended(const std::string& key) {
   return key.size() == 2 && key[0] == '\0';

@@ -1,11 +1,12 @@
 #include "tests/monkey/data_seeds.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "platform/letter_case.h"
 
 namespace lampcom::testing {
 namespace {
@@ -19,11 +20,6 @@ constexpr std::uint8_t kEof = 0x1A;
 
 std::uint8_t bcd(int v) {
   return static_cast<std::uint8_t>((v / 10) * 16 + v % 10);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool ends_with(const Bytes& b, std::initializer_list<std::uint8_t> tail) {

@@ -21,12 +21,13 @@
 
 #include "app/program.h"
 #include "platform/keys.h"
+#include "platform/letter_case.h"
 #include "shell/control.h"
 #include "shell/session.h"
-#include "tests/fakes/harness.h"
-#include "tests/monkey/data_seeds.h"
 #include "simulators/orgcom_peer.h"
 #include "simulators/unit_simulator.h"
+#include "tests/fakes/harness.h"
+#include "tests/monkey/data_seeds.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1
@@ -80,7 +81,7 @@ std::vector<Weighted> key_table() {
   for (const auto& k : {keys::kUp, keys::kDown, keys::kLeft, keys::kRight}) one(30, k);
   for (char c : std::string("YNEFPSLD")) {
     one(20, std::string(1, c));
-    one(6, std::string(1, static_cast<char>(c - 'A' + 'a')));
+    one(6, std::string(1, lower(c)));
   }
   for (char c = 'A'; c <= 'Z'; ++c)
     if (c != 'Q' && c != 'H') one(2, std::string(1, c));
@@ -416,8 +417,8 @@ Keys random_keys(std::uint64_t seed, std::size_t count) {
     std::string name = random_name(rng);
     for (char c : name) {
       if (out.size() == count) break;
-      const bool lower = c >= 'A' && c <= 'Z' && rng() % 4 == 0;
-      out.push_back(std::string(1, lower ? static_cast<char>(c - 'A' + 'a') : c));
+      const bool in_lower_case = c >= 'A' && c <= 'Z' && rng() % 4 == 0;
+      out.push_back(std::string(1, in_lower_case ? lower(c) : c));
     }
     if (out.size() < count && rng() % 10 < 8) out.push_back(keys::kReturn);
   }
