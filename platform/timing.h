@@ -1,7 +1,13 @@
 #pragma once
-// Every sound and every pause of the program, in one place. The PC counted
-// time in clock ticks of 1/18.2 s and paused with idle loops; here both are
-// real delays, taken through the Clock so that tests take no time.
+// The PC's units of time, its three tunes and the plain pause the screens
+// share. The PC counted time in clock ticks of 1/18.2 s and paused with idle
+// loops; here both are real delays, taken through the Clock so that tests
+// take no time. A pause that belongs to one screen is named beside it, in
+// idle counts (the editors' "computing" holds and blinks, the blend's saved
+// message); the links' pauses and time limits are with their protocols
+// (unit/unit_timing.h, psion/orgcom_link.h and the Psion operations), the
+// key decoder's sequence gap in platform/key_decoder.h and the serial port's
+// stall limit in platform/serial_port.cpp.
 
 #include <array>
 #include <chrono>
