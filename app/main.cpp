@@ -27,11 +27,15 @@
 #include "platform/printer.h"
 #include "platform/serial_port.h"
 #include "platform/speaker.h"
+#include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "shell/session.h"
 
 namespace {
+
+// Shown on row 25 while lp takes longer than a second over a report.
+constexpr std::string_view kPrintingNote = " PRINTING ....... PLEASE WAIT ";
 
 std::string env_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
   }
   // A printer job whose lp has gone away must fail as an error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  Terminal::install_signal_handlers();
+  install_stop_handlers();
+  Terminal::install_crash_handlers();
 
   ScreenModel screen;
   try {
@@ -113,7 +118,9 @@ int main(int argc, char** argv) {
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);
     else
-      printer = std::make_unique<CupsPrinter>();
+      printer = std::make_unique<CupsPrinter>("lp", [&terminal](bool printing) {
+        printing ? terminal.show_note(kPrintingNote) : terminal.clear_note();
+      });
     PosixSerialPort serial(option_or_env(options.com1, "LAMPCOM_COM1", "/dev/ttyS0"));
     PosixCommandRunner commands([&terminal] { terminal.suspend(); },
                                 [&terminal] { terminal.resume(); });
@@ -125,8 +132,9 @@ int main(int argc, char** argv) {
     run_program(session);
     terminal.present();
     return 0;
-  } catch (const TerminalSignal& sig) {
-    return 128 + sig.signal;
+  } catch (const StopRequested& stop) {
+    // The serial port and the terminal have been put back on the way here.
+    return 128 + stop.signal;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lampcom: %s\n", e.what());
     return 1;

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/child_process.h"
 #include "platform/errors.h"
+#include "platform/stop_signals.h"
 
 namespace lampcom {
 namespace {
@@ -40,6 +42,22 @@ class KeyboardSignalsIgnored {
 // In the child, before exec: the signals this program ignores or blocks
 // (SIGPIPE for the printer, SIGINT and SIGQUIT while it waits) must reach the
 // new program as they would from a shell. Only async-signal-safe calls here.
+// The program runs as a process group of its own that has the terminal, as
+// a shell runs a job: Ctrl-C and Ctrl-\ are its own, and when this program
+// has to stop, the program and whatever it started can be ended together.
+// Both sides set it, whichever runs first. The terminal comes back to this
+// program's group afterwards; SIGTTOU is held off meanwhile, since a process
+// group in the background may not take the terminal otherwise.
+void give_terminal_to(pid_t group) {
+  if (!::isatty(STDIN_FILENO)) return;
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &old);
+  ::tcsetpgrp(STDIN_FILENO, group);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 void default_signals_for_child() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -79,6 +97,8 @@ int PosixCommandRunner::run(const std::string& program, const std::vector<std::s
     }
     if (pid == 0) {
       ::close(report[0]);
+      ::setpgid(0, 0);
+      give_terminal_to(::getpid());
       default_signals_for_child();
       ::execvp(program.c_str(), argv.data());
       const int err = errno;
@@ -86,13 +106,23 @@ int PosixCommandRunner::run(const std::string& program, const std::vector<std::s
       ::_exit(127);
     }
     ::close(report[1]);
+    ::setpgid(pid, pid);
+    give_terminal_to(pid);
     do {
       n = ::read(report[0], &exec_error, sizeof exec_error);
     } while (n < 0 && errno == EINTR);
     ::close(report[0]);
 
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    try {
+      status = wait_for_child(pid);
+    } catch (const StopRequested&) {
+      // The program is being stopped: the child has been ended, and the
+      // terminal is taken back so that it can be put back as it was found.
+      give_terminal_to(::getpgrp());
+      if (after_) after_();
+      throw;
     }
+    give_terminal_to(::getpgrp());
   }
   if (after_) after_();
   if (n == static_cast<ssize_t>(sizeof exec_error))

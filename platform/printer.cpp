@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/stop_signals.h"
 
 extern char** environ;
 
@@ -19,6 +21,9 @@ namespace {
 
 // lp's complaint is kept for the message; more than a line or two is noise.
 constexpr std::size_t kMaxComplaint = 512;
+// lp normally hands a job to the spooler at once; one that takes longer than
+// this (a busy or remote CUPS server) is shown as printing.
+constexpr std::chrono::milliseconds kSlowJob{1000};
 
 bool write_all(int fd, std::string_view text) {
   std::size_t done = 0;
@@ -29,18 +34,6 @@ bool write_all(int fd, std::string_view text) {
     done += static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string read_all(int fd) {
-  std::string out;
-  char buf[256];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (out.size() < kMaxComplaint) out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
 }
 
 std::string first_line(const std::string& text) {
@@ -80,10 +73,18 @@ void CupsPrinter::write_line(std::string_view line) {
   job_ += '\n';
 }
 
+void CupsPrinter::end_slow_note() {
+  if (!slow_told_) return;
+  slow_told_ = false;
+  slow_job_note_(false);
+}
+
 void CupsPrinter::end_report() {
   if (job_.empty()) return;
   std::string job;
   job.swap(job_);
+  // A program being stopped starts no job.
+  throw_if_stopped();
 
   // The job waits in memory as lp's standard input: lp may refuse it without
   // reading a byte, and nothing then blocks or breaks a pipe.
@@ -121,10 +122,28 @@ void CupsPrinter::end_report() {
   if (spawn_error != 0)
     throw PrinterError(lp_ + " cannot be started: " + std::strerror(spawn_error));
 
-  const std::string said = first_line(read_all(complaint.get()));
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  std::string complaint_text;
+  ChildWait how;
+  how.output_fd = complaint.get();
+  how.output = &complaint_text;
+  how.keep = kMaxComplaint;
+  if (slow_job_note_) {
+    how.slow_after = kSlowJob;
+    how.on_slow = [this] {
+      slow_told_ = true;
+      slow_job_note_(true);
+    };
   }
+  slow_told_ = false;
+  int status = 0;
+  try {
+    status = wait_for_child(pid, how);
+  } catch (const StopRequested&) {
+    end_slow_note();
+    throw;
+  }
+  end_slow_note();
+  const std::string said = first_line(complaint_text);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw PrinterError(said.empty() ? "the printer did not take the report" : said);
 }

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "platform/errors.h"
+#include "platform/stop_signals.h"
 #include "platform/tty.h"
 
 namespace lampcom {
@@ -124,10 +124,17 @@ void PosixSerialPort::restore_and_release() noexcept {
 void PosixSerialPort::close() {
   if (fd_ < 0) return;
   // Bytes still queued go out at 4800 bit/s before the settings change back;
-  // a port that cannot send them any more is closed all the same.
-  try {
-    drain();
-  } catch (const SerialError&) {
+  // a port that cannot send them any more is closed all the same. When the
+  // program is being stopped they are dropped: it must not wait.
+  if (stop_signal() != 0) {
+    ::tcflush(fd_, TCOFLUSH);
+  } else {
+    try {
+      drain();
+    } catch (const SerialError&) {
+    } catch (const StopRequested&) {
+      ::tcflush(fd_, TCOFLUSH);
+    }
   }
   restore_and_release();
 }
@@ -135,7 +142,7 @@ void PosixSerialPort::close() {
 bool PosixSerialPort::wait_ready(short events, Steady::time_point deadline) {
   for (;;) {
     pollfd p{fd_, events, 0};
-    const int rc = ::poll(&p, 1, remaining_ms(deadline));
+    const int rc = poll_or_stop(&p, 1, remaining_ms(deadline));
     if (rc < 0) {
       if (errno == EINTR) continue;
       fail_errno(errno);
@@ -207,7 +214,7 @@ void PosixSerialPort::drain() {
     while (queued > 0) {
       if (Steady::now() >= deadline)
         fail("cannot send: " + std::to_string(queued) + " bytes did not go out");
-      std::this_thread::sleep_for(kDrainPoll);
+      sleep_or_stop(kDrainPoll);
       const int before = queued;
       if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) fail_transfer(errno);
       if (queued < before) deadline = Steady::now() + kOutputStall;

@@ -1,7 +1,8 @@
 #include "platform/speaker.h"
 
-#include <thread>
 #include <vector>
+
+#include "platform/stop_signals.h"
 
 #ifdef LAMPCOM_HAVE_ALSA
 #include <alsa/asoundlib.h>
@@ -55,14 +56,16 @@ void PcSpeaker::play(std::span<const timing::Note> notes) {
     }
     snd_pcm_prepare(sound_->pcm);
     snd_pcm_writei(sound_->pcm, samples.data(), samples.size());
+    // A stop signal cuts the tone short (the drain gives up with EINTR).
     snd_pcm_drain(sound_->pcm);
+    throw_if_stopped();
     return;
   }
 #endif
   if (bell_) bell_();
   std::chrono::milliseconds total{0};
   for (const auto& n : notes) total += timing::ticks(n.ticks);
-  std::this_thread::sleep_for(total);
+  sleep_or_stop(total);
 }
 
 }  // namespace lampcom

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include <thread>
+#include "platform/stop_signals.h"
 
 namespace lampcom {
 
@@ -23,7 +23,7 @@ DateTime SystemClock::now() {
 }
 
 void SystemClock::sleep(std::chrono::milliseconds duration) {
-  std::this_thread::sleep_for(duration);
+  sleep_or_stop(duration);
 }
 
 }  // namespace lampcom

@@ -17,13 +17,13 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/stop_signals.h"
 
 namespace lampcom {
 namespace {
 
 // What the signal handlers share with the program. A handler may only touch
 // data of this kind, so these few live outside the Terminal object.
-volatile std::sig_atomic_t g_pending_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 // The terminal's modes before the program changed them, and the bytes that
 // undo what the program asked of the terminal (keypad mode, attributes,
@@ -34,10 +34,6 @@ volatile std::sig_atomic_t g_modes_saved = 0;
 char g_reset_bytes[256];
 std::size_t g_reset_length = 0;
 volatile std::sig_atomic_t g_restore_ready = 0;
-
-extern "C" void on_signal(int sig) {
-  g_pending_signal = sig;
-}
 
 extern "C" void on_resize(int) {
   g_resized = 1;
@@ -266,12 +262,7 @@ chtype narrow_glyph(std::uint8_t ch) {
 
 }  // namespace
 
-void Terminal::install_signal_handlers() {
-  struct sigaction sa {};
-  sa.sa_handler = on_signal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: the key wait must wake up
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+void Terminal::install_crash_handlers() {
   struct sigaction fatal {};
   fatal.sa_handler = on_fatal_signal;
   sigemptyset(&fatal.sa_mask);
@@ -314,7 +305,10 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
     use_default_colors();
   }
   pairs_.fill(0);
-  keypad_transmit();
+  // Keypad transmit mode, as terminfo programs expect it; the decoder takes
+  // the keys in either mode, so this only keeps the terminal as they leave
+  // it.
+  write_capability("smkx");
 }
 
 // endwin puts the keypad back into its local mode.
@@ -324,15 +318,13 @@ Terminal::~Terminal() {
   g_restore_ready = 0;
 }
 
-// Keypad transmit mode, as terminfo programs expect it; the decoder takes
-// the keys in either mode, so this only keeps the terminal as they leave it.
 // Written straight to the terminal: ncurses has sent all it holds at the
 // last refresh, and putp would leave it in stdio's buffer.
-void Terminal::keypad_transmit() {
-  const std::string smkx = without_padding(capability("smkx"));
+void Terminal::write_capability(const char* name) {
+  const std::string text = without_padding(capability(name));
   std::size_t done = 0;
-  while (done < smkx.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, smkx.data() + done, smkx.size() - done);
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
@@ -416,9 +408,12 @@ void Terminal::present() {
     clearok(curscr, TRUE);
     erase();
   }
-  if (shown_valid_ && shown_generation_ == model_.generation()) return;
+  if (shown_valid_ && !note_changed_ && shown_generation_ == model_.generation()) return;
+  note_changed_ = false;
+  const int note_length = static_cast<int>(note_.size());
   for (int r = 1; r <= ScreenModel::kRows; ++r) {
     for (int c = 1; c <= ScreenModel::kCols; ++c) {
+      if (r == ScreenModel::kRows && c <= note_length) continue;
       const Cell& cell = model_.at(r, c);
       Cell& shown = shown_[(r - 1) * ScreenModel::kCols + (c - 1)];
       if (shown_valid_ && shown == cell) continue;
@@ -426,17 +421,10 @@ void Terminal::present() {
       shown = cell;
     }
   }
+  draw_note();
   shown_valid_ = true;
   shown_generation_ = model_.generation();
   refresh();
-}
-
-void Terminal::check_signal() {
-  if (g_pending_signal != 0) {
-    const int sig = g_pending_signal;
-    g_pending_signal = 0;
-    throw TerminalSignal{sig};
-  }
 }
 
 // What the keyboard has sent, into the decoder. A keyboard that has gone
@@ -450,14 +438,14 @@ void Terminal::read_input() {
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  throw TerminalSignal{SIGHUP};
+  throw StopRequested{SIGHUP};
 }
 
 std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
   using clock = std::chrono::steady_clock;
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
   for (;;) {
-    check_signal();
+    throw_if_stopped();
     present();
     const auto now = clock::now();
     if (auto key = decoder_.next(now)) return *key;
@@ -472,7 +460,7 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
       wait_ms = static_cast<int>(std::max<long long>(0, left.count()));
     }
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&fd, 1, wait_ms);
+    const int ready = poll_or_stop(&fd, 1, wait_ms);
     if (ready > 0) {
       read_input();
       continue;
@@ -486,21 +474,51 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
   }
 }
 
+// endwin leaves the alternate screen; the program goes back to it (cleared),
+// so that what it writes there goes when this program ends.
 void Terminal::suspend() {
   if (!active_) return;
   def_prog_mode();
   endwin();
+  write_capability("smcup");
 }
 
-// The program that ran may have left the keypad in either mode; ask for
-// transmit mode again (the keys are taken in both anyway) and draw the
-// whole screen, since that program drew over it.
+// Back to the terminal's own screen first, as endwin left it (a pager may
+// have gone there itself), so that ncurses enters the alternate screen from
+// there and the cursor it keeps for the end is the operator's. The program
+// that ran may have left the keypad in either mode; ask for transmit mode
+// again (the keys are taken in both anyway) and draw the whole screen, since
+// that program drew over it.
 void Terminal::resume() {
+  write_capability("rmcup");
   reset_prog_mode();
-  keypad_transmit();
+  write_capability("smkx");
   clearok(curscr, TRUE);
   shown_valid_ = false;
   present();
+}
+
+void Terminal::show_note(std::string_view text) {
+  note_ = text.substr(0, ScreenModel::kCols - 1);
+  note_changed_ = true;
+  present();
+}
+
+void Terminal::clear_note() {
+  if (note_.empty()) return;
+  note_.clear();
+  note_changed_ = true;
+  present();
+}
+
+// The note's cells stand for the model's in shown_ with a cell the model
+// never holds, so the model's cells are drawn again once the note goes.
+void Terminal::draw_note() {
+  for (std::size_t i = 0; i < note_.size(); ++i) {
+    const int col = static_cast<int>(i) + 1;
+    draw_cell(ScreenModel::kRows, col, Cell{static_cast<std::uint8_t>(note_[i]), kBlackOnGreen});
+    shown_[(ScreenModel::kRows - 1) * ScreenModel::kCols + i] = Cell{0, {0xFF, 0xFF}};
+  }
 }
 
 void Terminal::beep() {

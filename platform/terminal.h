@@ -11,17 +11,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/devices.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_model.h"
 
 namespace lampcom {
-
-// SIGTERM, SIGHUP or SIGINT arrived while the program waited for a key.
-struct TerminalSignal {
-  int signal;
-};
 
 // The terminal named by TERM cannot show the menus; what() says why in one
 // line, naming TERM and what is needed.
@@ -43,15 +39,20 @@ class Terminal : public Keyboard, public Display {
   // Pushes what changed in the model to the terminal; after a resize, clears
   // the whole terminal and draws everything again.
   void present() override;
-  // Hands the terminal to another program and takes it back.
+  // Hands the terminal to another program and takes it back. The program
+  // draws on the alternate screen, where this one does, so that nothing it
+  // leaves is on the terminal's own screen when this one ends.
   void suspend();
   void resume();
+  // A one-row note over row 25 (the row below the text window) until
+  // clear_note; the screen model is left as it is.
+  void show_note(std::string_view text);
+  void clear_note();
   void beep();
 
-  // Installs the handlers that turn SIGTERM, SIGHUP and SIGINT into a
-  // TerminalSignal at the next key wait, and those that restore the
-  // terminal before a crash ends the program.
-  static void install_signal_handlers();
+  // Installs the handlers that restore the terminal before a crash ends the
+  // program.
+  static void install_crash_handlers();
 
  private:
   bool big_enough() const;
@@ -59,8 +60,8 @@ class Terminal : public Keyboard, public Display {
   void take_resize();
   short pair_for(ColourPair c);
   void draw_cell(int row, int col, const Cell& cell);
-  void check_signal();
-  void keypad_transmit();
+  void draw_note();
+  void write_capability(const char* name);
   void read_input();
 
   ScreenModel& model_;
@@ -76,6 +77,9 @@ class Terminal : public Keyboard, public Display {
   // own line-drawing set.
   bool utf8_ = false;
   bool active_ = false;
+  // The note over row 25, and whether it changed since the last present.
+  std::string note_;
+  bool note_changed_ = false;
 };
 
 }  // namespace lampcom

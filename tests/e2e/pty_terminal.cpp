@@ -46,6 +46,9 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
   pty_ = std::make_unique<PseudoTerminal>(true);
   pty_->set_window_size(rows_, cols_);
   master_ = pty_->master();
+  // The modes as the program will find them, taken before it can change them
+  // (the master shows those of the slave).
+  ::tcgetattr(master_, &modes_at_start_);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -173,6 +176,43 @@ void PtyTerminal::resize(int rows, int cols) {
 
 void PtyTerminal::kill(int signal) {
   ::kill(pid_, signal);
+}
+
+namespace {
+
+int on_termprop(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_ALTSCREEN) *static_cast<bool*>(user) = value->boolean != 0;
+  return 1;
+}
+
+const VTermScreenCallbacks kScreenCallbacks = [] {
+  VTermScreenCallbacks c{};
+  c.settermprop = on_termprop;
+  return c;
+}();
+
+}  // namespace
+
+void PtyTerminal::keep_alternate_screen() {
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &alternate_screen_);
+}
+
+std::string PtyTerminal::modes_changed() const {
+  termios now{};
+  if (::tcgetattr(master_, &now) != 0) return "the modes cannot be read";
+  std::string out;
+  auto flag = [&](const char* name, tcflag_t was, tcflag_t is) {
+    if (was != is)
+      out += std::string(name) + " " + std::to_string(was) + " -> " + std::to_string(is) + "; ";
+  };
+  flag("iflag", modes_at_start_.c_iflag, now.c_iflag);
+  flag("oflag", modes_at_start_.c_oflag, now.c_oflag);
+  flag("cflag", modes_at_start_.c_cflag, now.c_cflag);
+  flag("lflag", modes_at_start_.c_lflag, now.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i)
+    if (modes_at_start_.c_cc[i] != now.c_cc[i]) out += "c_cc[" + std::to_string(i) + "]; ";
+  return out;
 }
 
 bool PtyTerminal::terminal_restored() const {

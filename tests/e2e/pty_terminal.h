@@ -2,6 +2,8 @@
 // The real program on a pseudo-terminal, read through libvterm: a test starts
 // build/lampcom (or any program), types keys and reads the terminal's screen.
 
+#include <termios.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,6 +25,11 @@ class PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
+  // From now on the terminal keeps its own screen apart from the alternate
+  // screen, as xterm does; call before start.
+  void keep_alternate_screen();
+  // Whether the alternate screen shows (only kept apart after the call above).
+  bool in_alternate_screen() const { return alternate_screen_; }
   // Starts the program in `directory` with extra environment entries.
   void start(const std::string& program, const std::string& directory,
              const std::vector<std::string>& env = {});
@@ -54,6 +61,10 @@ class PtyTerminal {
   void kill(int signal);
   // Whether the pty is back in its normal (cooked, echoing) mode.
   bool terminal_restored() const;
+  // Whether the pty's modes are exactly those it had before the program
+  // started (every flag and control character); empty if so, else what
+  // differs.
+  std::string modes_changed() const;
   std::size_t bytes_read() const { return bytes_read_; }
   int pid() const { return pid_; }
 
@@ -65,6 +76,8 @@ class PtyTerminal {
   int rows_;
   int cols_;
   std::size_t bytes_read_ = 0;
+  termios modes_at_start_{};
+  bool alternate_screen_ = false;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
 };
