@@ -96,5 +96,42 @@ TEST(HelpEndToEnd, AHelpTextInTheWorkingDirectoryIsShownInsteadOfTheInstalledOne
   EXPECT_EQ(term.wait_exit(), 0);
 }
 
+// The viewer's own message waits on the screen the program draws on, the
+// alternate screen: after Q the terminal's own screen is as it was before the
+// program started, with nothing of the viewer on it.
+struct ViewerLeftover {
+  const char* name;
+  const char* keys;  // from the welcome screen to the viewer's message
+  const char* back;  // what shows again after the key
+};
+
+class ViewerOnTheProgramsScreen : public ::testing::TestWithParam<ViewerLeftover> {};
+
+TEST_P(ViewerOnTheProgramsScreen, LeavesNothingOnTheTerminalsOwnScreenAfterQ) {
+  const ViewerLeftover& c = GetParam();
+  TempDir dir;
+  PtyTerminal term;
+  term.keep_alternate_screen();
+  term.start(lampcom_binary(), dir.path().string());
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send(c.keys);
+  ASSERT_TRUE(term.wait_for("Press any key to go back to LAMPCOM")) << term.screen_text();
+  EXPECT_TRUE(term.in_alternate_screen());
+  term.send("x");
+  ASSERT_TRUE(term.wait_for(c.back)) << term.screen_text();
+  term.send("q");
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_FALSE(term.in_alternate_screen());
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(term.row(r), std::string(80, ' ')) << r << "\n" << term.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers, ViewerOnTheProgramsScreen,
+    ::testing::Values(ViewerLeftover{"MissingHelpText", "H9", "THIS IS THE MAIN MENU"},
+                      ViewerLeftover{"MissingLogFile", " 6NOFILE.LOG\rv",
+                                     "CHOOSE.....1,2,3,4,5,6 H(elp),Q(uit) or return"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lampcom::testing
