@@ -305,6 +305,10 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
     use_default_colors();
   }
   pairs_.fill(0);
+  cursor_address_ = without_padding(capability("cup"));
+  set_foreground_ = without_padding(capability("setaf"));
+  set_background_ = without_padding(capability("setab"));
+  reset_attributes_ = without_padding(capability("sgr0") + capability("op"));
   // Keypad transmit mode, as terminfo programs expect it; the decoder takes
   // the keys in either mode, so this only keeps the terminal as they leave
   // it.
@@ -314,6 +318,7 @@ Terminal::Terminal(ScreenModel& model) : model_(model) {
 // endwin puts the keypad back into its local mode.
 Terminal::~Terminal() {
   if (!active_) return;
+  leave_in_place();
   endwin();
   g_restore_ready = 0;
 }
@@ -321,7 +326,10 @@ Terminal::~Terminal() {
 // Written straight to the terminal: ncurses has sent all it holds at the
 // last refresh, and putp would leave it in stdio's buffer.
 void Terminal::write_capability(const char* name) {
-  const std::string text = without_padding(capability(name));
+  write_bytes(without_padding(capability(name)));
+}
+
+void Terminal::write_bytes(const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
@@ -385,19 +393,90 @@ short Terminal::pair_for(ColourPair c) {
 }
 
 void Terminal::draw_cell(int row, int col, const Cell& cell) {
+  put_cell(stdscr, row, col, cell);
+}
+
+void Terminal::put_cell(WINDOW* window, int row, int col, const Cell& cell) {
   const attr_t attr = colours_ ? A_NORMAL : mono_attributes(cell.colour);
   const short pair = pair_for(cell.colour);
   if (!utf8_) {
-    mvaddch(row - 1, col - 1, narrow_glyph(cell.ch) | attr | COLOR_PAIR(pair));
+    mvwaddch(window, row - 1, col - 1, narrow_glyph(cell.ch) | attr | COLOR_PAIR(pair));
     return;
   }
   wchar_t wc[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
   cchar_t cc;
   setcchar(&cc, wc, attr, pair, nullptr);
-  mvadd_wch(row - 1, col - 1, &cc);
+  mvwadd_wch(window, row - 1, col - 1, &cc);
+}
+
+// A change of a few plain characters of one colour within one row (the
+// clock's tick, a typed letter) is written here without ncurses, which
+// would end every update by resetting the attributes and set them again at
+// the next: the colours stay set between such updates and each tick costs
+// the cursor address and its digits. ncurses is told what the terminal now
+// shows (its view of the terminal, curscr, gets the same cells), and before
+// it writes again the attributes and the cursor are put back where it left
+// them.
+bool Terminal::present_in_place() {
+  if (!colours_ || set_foreground_.empty() || set_background_.empty()) return false;
+  int row = 0, first = 0, last = 0;
+  for (int r = 1; r <= ScreenModel::kRows; ++r) {
+    for (int c = 1; c <= ScreenModel::kCols; ++c) {
+      if (shown_[(r - 1) * ScreenModel::kCols + (c - 1)] == model_.at(r, c)) continue;
+      if (row != 0 && r != row) return false;
+      row = r;
+      if (first == 0) first = c;
+      last = c;
+    }
+  }
+  // The last column and the last row are left to ncurses: a character there
+  // may move the cursor on or scroll, and row 25 may hold the note.
+  if (row == 0 || row == ScreenModel::kRows || last == ScreenModel::kCols) return false;
+  const ColourPair colour = model_.at(row, first).colour;
+  std::string text;
+  for (int c = first; c <= last; ++c) {
+    const Cell& cell = model_.at(row, c);
+    if (cell.colour != colour || cell.ch < 0x20 || cell.ch > 0x7E) return false;
+    text += static_cast<char>(cell.ch);
+  }
+  if (!in_place_) {
+    // Where ncurses left the cursor, before curscr's cursor moves with the
+    // cells put into it.
+    getyx(curscr, ncurses_row_, ncurses_col_);
+    in_place_ = true;
+    in_place_colour_.reset();
+  }
+  std::string bytes = tiparm(cursor_address_.c_str(), row - 1, first - 1);
+  if (in_place_colour_ != colour) {
+    bytes += tiparm(set_foreground_.c_str(), curses_colour(colour.fg));
+    bytes += tiparm(set_background_.c_str(), curses_colour(colour.bg));
+    in_place_colour_ = colour;
+  }
+  bytes += text;
+  write_bytes(bytes);
+  for (int c = first; c <= last; ++c) {
+    const Cell& cell = model_.at(row, c);
+    put_cell(stdscr, row, c, cell);
+    put_cell(curscr, row, c, cell);
+    shown_[(row - 1) * ScreenModel::kCols + (c - 1)] = cell;
+  }
+  wmove(curscr, ncurses_row_, ncurses_col_);
+  shown_generation_ = model_.generation();
+  return true;
+}
+
+// The attributes and the cursor as ncurses left them, before it writes.
+void Terminal::leave_in_place() {
+  if (!in_place_) return;
+  in_place_ = false;
+  write_bytes(reset_attributes_ + tiparm(cursor_address_.c_str(), ncurses_row_, ncurses_col_));
 }
 
 void Terminal::present() {
+  if (!g_resized && !too_small_ && shown_valid_ && !note_changed_ && big_enough()) {
+    if (shown_generation_ == model_.generation() || present_in_place()) return;
+  }
+  leave_in_place();
   if (g_resized) take_resize();
   if (!big_enough()) {
     if (!too_small_) show_too_small();
@@ -478,6 +557,7 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
 // so that what it writes there goes when this program ends.
 void Terminal::suspend() {
   if (!active_) return;
+  leave_in_place();
   def_prog_mode();
   endwin();
   write_capability("smcup");

@@ -17,6 +17,9 @@
 #include "platform/key_decoder.h"
 #include "platform/screen_model.h"
 
+// ncurses' WINDOW, without its header here.
+struct _win_st;
+
 namespace lampcom {
 
 // The terminal named by TERM cannot show the menus; what() says why in one
@@ -60,6 +63,10 @@ class Terminal : public Keyboard, public Display {
   void take_resize();
   short pair_for(ColourPair c);
   void draw_cell(int row, int col, const Cell& cell);
+  void put_cell(::_win_st* window, int row, int col, const Cell& cell);
+  bool present_in_place();
+  void leave_in_place();
+  void write_bytes(const std::string& text);
   void draw_note();
   void write_capability(const char* name);
   void read_input();
@@ -77,6 +84,17 @@ class Terminal : public Keyboard, public Display {
   // own line-drawing set.
   bool utf8_ = false;
   bool active_ = false;
+  // Updates written without ncurses: whether one is in force, the cursor
+  // ncurses left (0-based), the colours set since, and the terminfo strings
+  // they are written with.
+  bool in_place_ = false;
+  int ncurses_row_ = 0;
+  int ncurses_col_ = 0;
+  std::optional<ColourPair> in_place_colour_;
+  std::string cursor_address_;
+  std::string set_foreground_;
+  std::string set_background_;
+  std::string reset_attributes_;
   // The note over row 25, and whether it changed since the last present.
   std::string note_;
   bool note_changed_ = false;

@@ -133,7 +133,7 @@ int main() {
               welcome);
   report("CPU in 10 s idle on the main menu", idle_cpu, "ms", 10, "/proc/<pid>/schedstat");
   report("terminal bytes in 10 s idle on the main menu", static_cast<double>(idle_bytes), "bytes",
-         300, "read from the pty master");
+         200, "read from the pty master");
   report("key to screen update, median", median(all), "ms", 5, "1 / RETURN, 80 presses");
   report("key to screen update, slowest", *std::max_element(all.begin(), all.end()), "ms", 5,
          "1 / RETURN, 80 presses");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -323,6 +325,110 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"Vt100CLocale", {"TERM=vt100", "LC_ALL=C"}, true},
                       LookCase{"NoColor", {"NO_COLOR=1"}, true}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+// The clock's ticks go out in place, their colours left set between them;
+// whatever the program draws next stands where it belongs and in its own
+// colours, exactly as when no tick came before it.
+TEST(IdleClock, TicksInPlaceAndTheNextScreenIsAsWithoutThem) {
+  TempDir dir;
+  put_data_file(dir);
+  struct Seen {
+    std::string text;
+    std::vector<PtyTerminal::Look> looks;
+  };
+  auto run = [&](std::chrono::milliseconds idle) {
+    PtyTerminal term;
+    term.start(lampcom_binary(), dir.path().string());
+    to_main_menu(term);
+    const std::string first = term.row(1).substr(69, 8);
+    const auto end = std::chrono::steady_clock::now() + idle;
+    int ticks = 0;
+    std::string last = first;
+    while (std::chrono::steady_clock::now() < end) {
+      term.pump(50ms);
+      const std::string now = term.row(1).substr(69, 8);
+      if (now != last) ++ticks;
+      last = now;
+    }
+    if (idle > 2s) {
+      EXPECT_GE(ticks, 2) << "the clock runs";
+      EXPECT_EQ(term.look(1, 77).bg, 2) << "the clock in black on green";
+      EXPECT_EQ(term.look(1, 77).fg, 0);
+      EXPECT_EQ(term.look(6, 10).bg, 7) << "the menu text on white";
+    }
+    to_name_prompt(term);
+    term.send("AB");
+    EXPECT_TRUE(term.wait_for("AB")) << term.screen_text();
+    term.pump(300ms);
+    Seen seen{term.screen_text(), {}};
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) seen.looks.push_back(term.look(r, c));
+    term.send("\rq");
+    EXPECT_EQ(term.wait_exit(), 0);
+    return seen;
+  };
+  const Seen quick = run(0ms);
+  const Seen after_ticks = run(3500ms);
+  EXPECT_EQ(after_ticks.text, quick.text);
+  ASSERT_EQ(after_ticks.looks.size(), quick.looks.size());
+  for (std::size_t i = 0; i < quick.looks.size(); ++i) {
+    const auto& a = quick.looks[i];
+    const auto& b = after_ticks.looks[i];
+    EXPECT_TRUE(a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse)
+        << "row " << i / 80 + 1 << " column " << i % 80 + 1;
+  }
+}
+
+// Whatever mix of changes the screen goes through (a few characters in one
+// row, written in place; two rows at once; the last column and row 25; a
+// cleared screen), the terminal shows exactly the model, every character in
+// its colours. tests/e2e/terminal_driver.cpp makes the changes.
+class TerminalShowsTheModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalShowsTheModel, AfterRandomChanges) {
+  constexpr int kSteps = 400;
+  constexpr int kChecks = kSteps / 50 + 1;
+  TempDir dir;
+  PtyTerminal term;
+  const std::string dump = dir.file("model").string();
+  term.start(TERMINAL_DRIVER, dir.path().string(),
+             {"DRIVER_SEED=" + std::to_string(GetParam()), "DRIVER_STEPS=" + std::to_string(kSteps),
+              "DRIVER_DUMP=" + dump});
+  constexpr int kFg[] = {0, 0, 7};
+  constexpr int kBg[] = {7, 2, 0};
+  for (int check = 0; check < kChecks; ++check) {
+    const std::string name = dump + "." + std::to_string(check);
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(name) && std::chrono::steady_clock::now() < limit)
+      term.pump(10ms);
+    ASSERT_TRUE(std::filesystem::exists(name)) << name;
+    // Until the driver's output has settled.
+    for (std::size_t seen = 0; seen != term.bytes_read();) {
+      seen = term.bytes_read();
+      term.pump(50ms);
+    }
+    std::ifstream in(name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 50u);
+    for (int r = 1; r <= 25; ++r) {
+      ASSERT_EQ(term.row(r), lines[static_cast<std::size_t>(r - 1)])
+          << "check " << check << ", row " << r;
+      const std::string& colours = lines[static_cast<std::size_t>(24 + r)];
+      for (int c = 1; c <= 80; ++c) {
+        const int code = colours[static_cast<std::size_t>(c - 1)] - '0';
+        const auto look = term.look(r, c);
+        ASSERT_TRUE(look.fg == kFg[code] && look.bg == kBg[code])
+            << "check " << check << ", row " << r << ", column " << c << ": " << look.fg << " on "
+            << look.bg;
+      }
+    }
+    term.send(" ");
+  }
+  EXPECT_EQ(term.wait_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TerminalShowsTheModel, ::testing::Range(1, 7));
 
 class FatalSignal : public ::testing::TestWithParam<int> {};
 
