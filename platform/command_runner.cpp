@@ -39,9 +39,6 @@ class KeyboardSignalsIgnored {
   struct sigaction old_quit_ {};
 };
 
-// In the child, before exec: the signals this program ignores or blocks
-// (SIGPIPE for the printer, SIGINT and SIGQUIT while it waits) must reach the
-// new program as they would from a shell. Only async-signal-safe calls here.
 // The program runs as a process group of its own that has the terminal, as
 // a shell runs a job: Ctrl-C and Ctrl-\ are its own, and when this program
 // has to stop, the program and whatever it started can be ended together.
@@ -58,6 +55,9 @@ void give_terminal_to(pid_t group) {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// In the child, before exec: the signals this program ignores or blocks
+// (SIGPIPE for the printer, SIGINT and SIGQUIT while it waits) must reach the
+// new program as they would from a shell. Only async-signal-safe calls here.
 void default_signals_for_child() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;

@@ -56,7 +56,8 @@ void PcSpeaker::play(std::span<const timing::Note> notes) {
     }
     snd_pcm_prepare(sound_->pcm);
     snd_pcm_writei(sound_->pcm, samples.data(), samples.size());
-    // A stop signal cuts the tone short (the drain gives up with EINTR).
+    // The longest tone lasts half a second; a stop signal that comes while
+    // it sounds is acted on when it ends.
     snd_pcm_drain(sound_->pcm);
     throw_if_stopped();
     return;

@@ -89,6 +89,12 @@ void prepare_crash_restore() {
   std::memcpy(g_reset_bytes, reset.data(), g_reset_length);
 }
 
+// A terminfo string with its parameters filled in; empty when it cannot be.
+std::string with_parameters(const std::string& capability, int first, int second = 0) {
+  const char* filled = tiparm(capability.c_str(), first, second);
+  return filled ? filled : "";
+}
+
 // TERM as the message shows it: whatever the environment holds, control
 // characters must not reach the operator's terminal.
 std::string printable(const char* text) {
@@ -418,7 +424,8 @@ void Terminal::put_cell(WINDOW* window, int row, int col, const Cell& cell) {
 // it writes again the attributes and the cursor are put back where it left
 // them.
 bool Terminal::present_in_place() {
-  if (!colours_ || set_foreground_.empty() || set_background_.empty()) return false;
+  if (!colours_ || cursor_address_.empty() || set_foreground_.empty() || set_background_.empty())
+    return false;
   int row = 0, first = 0, last = 0;
   for (int r = 1; r <= ScreenModel::kRows; ++r) {
     for (int c = 1; c <= ScreenModel::kCols; ++c) {
@@ -446,10 +453,10 @@ bool Terminal::present_in_place() {
     in_place_ = true;
     in_place_colour_.reset();
   }
-  std::string bytes = tiparm(cursor_address_.c_str(), row - 1, first - 1);
+  std::string bytes = with_parameters(cursor_address_, row - 1, first - 1);
   if (in_place_colour_ != colour) {
-    bytes += tiparm(set_foreground_.c_str(), curses_colour(colour.fg));
-    bytes += tiparm(set_background_.c_str(), curses_colour(colour.bg));
+    bytes += with_parameters(set_foreground_, curses_colour(colour.fg));
+    bytes += with_parameters(set_background_, curses_colour(colour.bg));
     in_place_colour_ = colour;
   }
   bytes += text;
@@ -469,7 +476,7 @@ bool Terminal::present_in_place() {
 void Terminal::leave_in_place() {
   if (!in_place_) return;
   in_place_ = false;
-  write_bytes(reset_attributes_ + tiparm(cursor_address_.c_str(), ncurses_row_, ncurses_col_));
+  write_bytes(reset_attributes_ + with_parameters(cursor_address_, ncurses_row_, ncurses_col_));
 }
 
 void Terminal::present() {

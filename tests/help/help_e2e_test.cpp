@@ -126,6 +126,22 @@ TEST_P(ViewerOnTheProgramsScreen, LeavesNothingOnTheTerminalsOwnScreenAfterQ) {
     EXPECT_EQ(term.row(r), std::string(80, ' ')) << r << "\n" << term.screen_text();
 }
 
+// Ctrl-C at the viewer is the viewer's: it runs as a job of its own, so the
+// viewer ends, the terminal comes back to the program and the menu follows.
+TEST(HelpEndToEnd, CtrlCAtTheViewerEndsOnlyTheViewer) {
+  TempDir dir;
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string());
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send("H9");
+  ASSERT_TRUE(term.wait_for("Press any key to go back to LAMPCOM")) << term.screen_text();
+  term.send("\x03");
+  ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU")) << term.screen_text();
+  term.send("q");
+  EXPECT_EQ(term.wait_exit(), 0);
+  EXPECT_EQ(term.modes_changed(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Viewers, ViewerOnTheProgramsScreen,
     ::testing::Values(ViewerLeftover{"MissingHelpText", "H9", "THIS IS THE MAIN MENU"},
