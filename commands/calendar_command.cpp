@@ -104,7 +104,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
 
   CheckOptions options;
   options.zone = p.value("--zone", options.zone);
-  if (const auto problem = zone_problem(options.zone)) {
+  if (const auto problem = options.zones->zone_problem(options.zone)) {
     err << "lampcom calendar: " << shown_name(*problem) << "\n";
     return 2;
   }

@@ -44,7 +44,7 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
 
   CheckOptions options;
   options.zone = p.value("--zone", options.zone);
-  if (const auto problem = zone_problem(options.zone)) {
+  if (const auto problem = options.zones->zone_problem(options.zone)) {
     if (!quiet) err << "lampcom check: " << shown_name(*problem) << "\n";
     return 2;
   }

@@ -194,8 +194,8 @@ void check_changeovers(const ControlData& d, const Date& start, const CheckOptio
   const sys_days after_days = sys_days::max();
   std::optional<Date> forward, back;
   try {
-    for (const ClockChange& c : clock_changes(options.zone, static_cast<int>(start.year()),
-                                              static_cast<int>(start.year()) + 1)) {
+    for (const ClockChange& c : options.zones->clock_changes(
+             options.zone, static_cast<int>(start.year()), static_cast<int>(start.year()) + 1)) {
       if (sys_days{c.day} < sys_days{start} || sys_days{c.day} >= sys_days{end_date(start)})
         continue;
       auto& slot = c.forward ? forward : back;

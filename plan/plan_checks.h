@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "plan/clock_changes.h"
 
 namespace lampcom {
 
@@ -18,6 +21,9 @@ struct CheckOptions {
   std::vector<std::string> extra_holidays;
   // The time zone whose clock changes the BST/GMT dates must match.
   std::string zone = "Europe/London";
+  // Where the zone is read, once for all the files checked with these
+  // options (copies share it).
+  std::shared_ptr<const ZoneDatabase> zones = std::make_shared<const ZoneDatabase>();
   // Whether the start date must match the name's .MYY (a name that is not a
   // control data file name, such as a file saved from a unit, may skip it).
   bool check_name = true;
