@@ -86,13 +86,14 @@ fuzz: bootstrap
 	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
-# The figures of docs/PERFORMANCE.md: in-process, then the real program on a
-# pseudo-terminal (about 15 s), then option 4 against the paced unit
+# The figures of docs/PERFORMANCE.md: in-process, then lampcom check on
+# 1,000 files, then the real program on a pseudo-terminal (about 15 s), then option 4 against the paced unit
 # simulator (about 20 s), then three sends of one file to orgcom-sim (about
 # 40 s).
 bench: build
 	@cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@$(BUILD_DIR)/tests/bench/lampcom_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_check_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_pty_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_unit_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_psion_bench

@@ -1,6 +1,7 @@
 #include "plan/plan_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -143,6 +144,9 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
   const auto holidays = closed_days(static_cast<int>(start.year()), options);
   Runs empty_tables(out), bad_values(out);
   bool any_table = false;
+  // Decoded once: a table's switch times are the same every day it runs.
+  std::array<bool, kTables> timed{};
+  for (int t = 0; t < kTables; ++t) timed[t] = !plan.has_tables() || has_switch_times(d.records[t]);
   for (sys_days day{start}; day < sys_days{end_date(start)}; day += days{1}) {
     const Date date{day};
     const Slot slot{static_cast<int>(static_cast<unsigned>(date.month())),
@@ -165,8 +169,7 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
                     (h->second.bank_holiday   ? "a bank holiday (" + h->second.name + ")"
                      : h->second.name.empty() ? std::string("a holiday (from the holiday list)")
                                               : "a holiday (" + h->second.name + ")")});
-    if (plan.has_tables() && !has_switch_times(d.records[v - 1]))
-      empty_tables.day(day, table + " has no switch times");
+    if (!timed[v - 1]) empty_tables.day(day, table + " has no switch times");
   }
   empty_tables.close();
   bad_values.close();
