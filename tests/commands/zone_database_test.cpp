@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/clock_changes.h"
-#include "app/zone_file.h"
+#include "plan/clock_changes.h"
+#include "plan/zone_file.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
