@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -73,6 +77,33 @@ lampcom::HelpPaths help_paths() {
   return paths;
 }
 
+// A command that is a program of its own takes this process's place, as git
+// runs its commands: from beside the program (installed, or the build tree),
+// never from the working directory.
+int run_command_program(const lampcom::Subcommand& command,
+                        std::span<const std::string_view> args) {
+  const std::vector<std::string> dirs = help_paths().program_dirs;
+  for (const std::string& dir : dirs) {
+    const std::string path = dir + "/" + std::string(command.program);
+    if (::access(path.c_str(), X_OK) != 0) continue;
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    std::fprintf(stderr, "lampcom %s: cannot run %s: %s\n", std::string(command.name).c_str(),
+                 path.c_str(), std::strerror(errno));
+    return 2;
+  }
+  std::string looked;
+  for (const std::string& dir : dirs) looked += (looked.empty() ? "" : ", ") + dir;
+  std::fprintf(stderr, "lampcom %s: %s is not installed beside the program (looked in %s)\n",
+               std::string(command.name).c_str(), std::string(command.program).c_str(),
+               looked.empty() ? "no libexec/lampcom folder" : looked.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +111,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!args.empty()) {
     if (const Subcommand* command = find_subcommand(args.front()))
-      return command->run(std::span(args).subspan(1));
+      return command->run ? command->run(std::span(args).subspan(1))
+                          : run_command_program(*command, std::span(args).subspan(1));
   }
   const CommandLine options = parse_command_line(args);
   switch (options.action) {

@@ -3,10 +3,8 @@
 #include <array>
 #include <iostream>
 
-#include "commands/calendar_command.h"
 #include "commands/check_command.h"
 #include "commands/diff_command.h"
-#include "commands/terms_command.h"
 
 namespace lampcom {
 namespace {
@@ -17,16 +15,15 @@ int run_check(std::span<const std::string_view> args) {
 int run_diff(std::span<const std::string_view> args) {
   return diff_command(args, std::cout, std::cerr);
 }
-int run_calendar(std::span<const std::string_view> args) {
-  return calendar_command(args, std::cout, std::cerr);
-}
 
-// One entry per command; the table is the only list of them.
+// One entry per command; the table is the only list of them. The calendar
+// (cairo) and the term dates (libical) are programs of their own, so that
+// the menus start without those libraries.
 constexpr std::array<Subcommand, 4> kSubcommands = {{
-    {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check},
-    {"diff", "name every difference between two control data files", run_diff},
-    {"calendar", "draw the schedule's year as an A4 PDF (or --text)", run_calendar},
-    {"terms", "a school year's control data file from its term dates", run_terms_command},
+    {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check, {}},
+    {"diff", "name every difference between two control data files", run_diff, {}},
+    {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
+    {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
 }};
 
 }  // namespace

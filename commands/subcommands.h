@@ -11,8 +11,11 @@ namespace lampcom {
 struct Subcommand {
   std::string_view name;
   std::string_view summary;  // one line for `lampcom --help`
-  // The arguments after the command's name.
+  // The arguments after the command's name. Null for a command that is a
+  // program of its own:
   int (*run)(std::span<const std::string_view> args);
+  // the program (beside T, in libexec/lampcom) that takes the same arguments.
+  std::string_view program;
 };
 
 // Every command, in the order `lampcom --help` lists them.

@@ -72,7 +72,8 @@ int HelpInstall::install_status_ = -1;
 
 TEST_F(HelpInstall, EveryFileIsInItsPlace) {
   EXPECT_TRUE(executable(root() / "bin/lampcom"));
-  for (const char* program : {"T", "PRINHELP.BAT", "PRINREAD.BAT", "beaconeer-sim"})
+  for (const char* program : {"T", "PRINHELP.BAT", "PRINREAD.BAT", "beaconeer-sim", "orgcom-sim",
+                              "lampcom-calendar", "lampcom-terms"})
     EXPECT_TRUE(executable(root() / "libexec/lampcom" / program)) << program;
   for (const char* text :
        {"HELP.MEN", "HELP1.TXT", "HELP2.TXT", "HELP3.TXT", "HELP4.TXT", "HELP5.TXT", "HELP6.TXT",
@@ -139,6 +140,23 @@ TEST_F(HelpInstall, APrintScriptWithoutItsTextSaysSoAndFails) {
       1);
   EXPECT_NE(read_text(out).find("there is no NOSUCH.TXT"), std::string::npos) << read_text(out);
   EXPECT_FALSE(fs::exists(lpt1)) << "nothing half printed";
+}
+
+// `lampcom calendar` and `lampcom terms` run the programs installed beside
+// T: their own texts and statuses come back through the installed program.
+TEST_F(HelpInstall, TheInstalledProgramRunsTheCalendarAndTermsCommands) {
+  TempDir work;
+  const std::string lampcom = quoted((root() / "bin/lampcom").string());
+  const fs::path out = work.path() / "out.txt";
+  const std::string to_out = " >" + quoted(out.string()) + " 2>&1";
+  const std::string in_work = "cd " + quoted(work.path().string()) + " && ";
+  EXPECT_EQ(shell(in_work + lampcom + " calendar --help" + to_out), 0);
+  EXPECT_NE(read_text(out).find("Usage: lampcom calendar"), std::string::npos) << read_text(out);
+  EXPECT_EQ(shell(in_work + lampcom + " terms --help" + to_out), 0);
+  EXPECT_NE(read_text(out).find("Usage: lampcom terms"), std::string::npos) << read_text(out);
+  EXPECT_EQ(shell(in_work + lampcom + " calendar NOSUCH.926" + to_out), 2);
+  EXPECT_NE(read_text(out).find("lampcom calendar: NOSUCH.926"), std::string::npos)
+      << read_text(out);
 }
 
 TEST_F(HelpInstall, TheInstalledProgramInAnEmptyDirectoryFindsItsHelp) {
