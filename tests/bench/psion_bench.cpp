@@ -2,7 +2,8 @@
 // program on a pseudo-terminal and its serial port on orgcom-sim's. Prints
 // the time beside what the link itself takes: the fixed waits around a file
 // (2 + 1 + 3 + 1 s) and the file's bytes at 4800 bit/s. Exits 0 whatever the
-// figures are.
+// figures are, as long as they can be: a send faster than those waits and
+// the pacing of the data bytes measured something else, and fails the bench.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,10 @@ constexpr double kFixedWaits = 2.0 + 1.0 + 3.0 + 1.0;
 constexpr int kWireBytes = 10 + 12 + 582 + 20 + 1 + 1 + 10;
 constexpr double kWireSeconds = kWireBytes * 10.0 / 4800.0;
 constexpr double kAimRatio = 1.05;
+// What no send can beat: the program's own waits one after the other, and the
+// 582 data bytes it paces at the line's speed between them (ORGCOM's answers
+// may overlap the waits).
+constexpr double kLeastSeconds = kFixedWaits + 582 * 10.0 / 4800.0;
 
 // CPU time the process has had, in ms, from the scheduler's own count.
 double cpu_ms(int pid) {
@@ -72,6 +77,7 @@ Round one_send(int round) {
   if (!wait_fine(term, "indicate end of list", limit)) return {};
   term.send("TEST.191\r");
   if (!wait_fine(term, "TEST.191  ", limit)) return {};
+  if (term.contains("All files successfully transferred")) return {};
   const auto t0 = Clock::now();
   const double cpu0 = cpu_ms(term.pid());
   term.send("\r");
@@ -87,19 +93,26 @@ Round one_send(int round) {
 }  // namespace
 
 int main() {
+  const double reference = kFixedWaits + kWireSeconds;
   std::vector<double> times;
   double cpu = 0;
+  int impossible = 0;
   for (int r = 0; r < kRounds; ++r) {
     const Round round = one_send(r);
     if (round.seconds < 0) {
       std::fprintf(stderr, "the send did not complete\n");
       return 1;
     }
+    if (round.seconds < kLeastSeconds) {
+      std::printf(
+          "IMPOSSIBLE round %d: %.3f s, below the program's own waits and pacing (%.3f s)\n", r + 1,
+          round.seconds, kLeastSeconds);
+      ++impossible;
+    }
     times.push_back(round.seconds);
     cpu = std::max(cpu, round.cpu_ms);
   }
   std::sort(times.begin(), times.end());
-  const double reference = kFixedWaits + kWireSeconds;
   const double median = times[times.size() / 2];
   const double ratio = median / reference;
   std::printf("Psion link: one file sent to orgcom-sim (%d rounds)\n", kRounds);
@@ -111,5 +124,10 @@ int main() {
               ratio <= kAimRatio ? "met" : "MISSED");
   std::printf("%-44s %10.1f ms     (the most of the rounds, /proc/<pid>/schedstat)\n",
               "CPU of lampcom during the send", cpu);
+  if (impossible > 0) {
+    std::printf("FAILED: %d of %d rounds measured less than the link itself takes\n", impossible,
+                kRounds);
+    return 1;
+  }
   return 0;
 }
