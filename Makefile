@@ -33,7 +33,8 @@ build: configure
 # those that are not there yet).
 run: build
 	@mkdir -p demo
-	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/* tools/samples/* demo/
+	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/T \
+	  $(BUILD_DIR)/libexec/lampcom/*.BAT tools/samples/* demo/
 	@$(BUILD_DIR)/tools/make_samples demo >/dev/null
 	@cd demo && ../$(BUILD_DIR)/lampcom
 
