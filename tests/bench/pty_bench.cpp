@@ -2,7 +2,7 @@
 // Measures the time to the first frame of the welcome screen, the CPU time
 // and the terminal bytes of 10 s idle on the main menu, the time from a key
 // to the screen it brings, and the peak memory. Prints one line per figure
-// beside its aim; exits 0 whatever the figures are.
+// beside its aim; exits 0 whatever the figures are, unless one was not measured.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,8 +125,10 @@ int main() {
   const int status = term.wait_exit();
 
   std::printf("lampcom on a pseudo-terminal (%s)\n", lampcom_binary().c_str());
-  report("first bytes on the terminal", first_bytes, "ms", 30, "start to first byte");
-  report("first frame of the welcome screen", frame, "ms", 30, "start to its frame on screen");
+  // The menus load no library of the commands (cairo, libical): 10 ms and
+  // 6 MB, where they took 15-33 ms and 9.9 MB with them.
+  report("first bytes on the terminal", first_bytes, "ms", 10, "start to first byte");
+  report("first frame of the welcome screen", frame, "ms", 10, "start to its frame on screen");
   std::printf("%-44s %10.2f ms     (after the start-up tone and its pause)\n",
               "welcome title \"LAMPCOM  v2.0\" shown", title);
   std::printf("%-44s %10.2f ms     (start to the last welcome text)\n", "welcome screen complete",
@@ -137,7 +139,13 @@ int main() {
   report("key to screen update, median", median(all), "ms", 5, "1 / RETURN, 80 presses");
   report("key to screen update, slowest", *std::max_element(all.begin(), all.end()), "ms", 5,
          "1 / RETURN, 80 presses");
-  std::printf("%-44s %10ld kB    (VmHWM of the program)\n", "peak memory (max RSS)", rss);
+  report("peak memory (max RSS)", static_cast<double>(rss) / 1024.0, "MB", 6,
+         "VmHWM of the program");
   std::printf("exit status after q: %d\n", status);
+  // A figure no running program gives: nothing was measured.
+  if (rss <= 0 || first_bytes < 0) {
+    std::printf("FAILED: no peak memory or no first byte was measured\n");
+    return 1;
+  }
   return 0;
 }
