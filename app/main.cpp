@@ -110,9 +110,12 @@ int main(int argc, char** argv) {
   using namespace lampcom;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!args.empty()) {
-    if (const Subcommand* command = find_subcommand(args.front()))
-      return command->run ? command->run(std::span(args).subspan(1))
-                          : run_command_program(*command, std::span(args).subspan(1));
+    if (const Subcommand* command = find_subcommand(args.front())) {
+      const auto rest = std::span(args).subspan(1);
+      if (const auto handed = program_arguments(*command, rest))
+        return run_command_program(*command, *handed);
+      return command->run(rest);
+    }
   }
   const CommandLine options = parse_command_line(args);
   switch (options.action) {

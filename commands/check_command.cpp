@@ -1,8 +1,12 @@
 #include "commands/check_command.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "commands/command_files.h"
+#include "commands/term_options.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
@@ -11,8 +15,12 @@
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 4> kOptions = {{
+constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
+    {"--terms", 0, true, "DATES",
+     "term dates, read as lampcom terms reads them (with\n"
+     "the options below): their doubts, and the school days\n"
+     "without a table or closed days with one"},
     {"--zone", 0, true, "ZONE",
      "the time zone the changeover dates must match\n"
      "(default Europe/London, from /usr/share/zoneinfo)"},
@@ -20,8 +28,9 @@ constexpr std::array<OptionSpec, 4> kOptions = {{
     {"--help", 'h', false, {}, "print this text and exit"},
 }};
 
-const std::string kHelp = help_text(
-    "Usage: lampcom check [--holidays FILE]... [--zone ZONE] [--quiet] FILE...\n"
+constexpr std::string_view kHelpHead =
+    "Usage: lampcom check [--holidays FILE]... [--zone ZONE] [--terms DATES] [-q]\n"
+    "                     FILE...\n"
     "\n"
     "Checks each control data file (abcdefgh.MYY) or partial schedule file\n"
     "(name.SCH) and prints one line per finding, FILE: what, where:\n"
@@ -29,16 +38,23 @@ const std::string kHelp = help_text(
     "  Wales; a day that names a switch table without switch times; switch\n"
     "  times that overlap or run backwards; BST/GMT dates missing or not the\n"
     "  days the clocks change; a start date unlike the name's .MYY.\n"
-    "\n",
-    kOptions,
+    "\n";
+constexpr std::string_view kHelpTail =
     "\n"
-    "Exit status: 0 nothing found, 1 something found, 2 a file could not be read.\n");
+    "Exit status: 0 nothing found, 1 something found, 2 a file could not be read.\n";
 
 }  // namespace
 
 int check_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "check", kHelp, out, err)) return *status;
+  return check_command(args, out, err, nullptr);
+}
+
+int check_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                  TermDatesReader read_dates) {
+  const std::vector<OptionSpec> specs = with_term_options(kOptions);
+  const ParsedArgs p = parse_args(args, specs);
+  if (auto status = usage_or_help(p, "check", help_text(kHelpHead, specs, kHelpTail), out, err))
+    return *status;
   if (p.operands.empty()) return usage_error("check", "no file to check", err);
   const bool quiet = p.has("--quiet");
 
@@ -57,6 +73,38 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
   }
 
   int status = 0;
+  std::optional<TermYear> terms;
+  if (p.has("--terms")) {
+    const std::string name = p.value("--terms");
+    TermFileOptions term_options;
+    if (const auto error = term_file_options(p, term_options)) {
+      if (!quiet) err << "lampcom check: " << *error << "\n";
+      return 2;
+    }
+    if (read_dates == nullptr) {
+      // The program hands `check --terms` to lampcom-terms; only a caller
+      // that gives no reader gets here.
+      if (!quiet) err << "lampcom check: --terms: the term dates are read by lampcom-terms\n";
+      return 2;
+    }
+    std::string reason;
+    const auto bytes = read_named_file(name, kLargestDatesFile, reason);
+    if (!bytes) {
+      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << reason << "\n";
+      return 2;
+    }
+    try {
+      const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+      terms = resolve_term_year(read_dates(text, term_options.read), term_options.year);
+    } catch (const TermDatesError& e) {
+      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << e.what() << "\n";
+      return 2;
+    }
+    options.terms = &*terms;
+    if (!terms->doubts.empty()) status = 1;
+    if (!quiet)
+      for (const std::string& d : terms->doubts) out << name << ": " << d << "\n";
+  }
   for (const std::string& name : p.operands) {
     std::string reason;
     const auto bytes = read_plan_file(name, reason);

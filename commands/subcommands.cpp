@@ -20,7 +20,8 @@ int run_diff(std::span<const std::string_view> args) {
 // (cairo) and the term dates (libical) are programs of their own, so that
 // the menus start without those libraries.
 constexpr std::array<Subcommand, 4> kSubcommands = {{
-    {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check, {}},
+    {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check,
+     "lampcom-terms", "--terms", kCheckWithTerms},
     {"diff", "name every difference between two control data files", run_diff, {}},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
     {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
@@ -36,6 +37,27 @@ const Subcommand* find_subcommand(std::string_view name) {
   for (const auto& c : kSubcommands)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+std::optional<std::vector<std::string_view>> program_arguments(
+    const Subcommand& command, std::span<const std::string_view> args) {
+  std::vector<std::string_view> out;
+  if (!command.run) {
+    out.assign(args.begin(), args.end());
+    return out;
+  }
+  if (command.program_option.empty()) return std::nullopt;
+  for (std::string_view a : args) {
+    if (a == "--") break;  // operands from here
+    const bool given = a == command.program_option || (a.starts_with(command.program_option) &&
+                                                       a.size() > command.program_option.size() &&
+                                                       a[command.program_option.size()] == '=');
+    if (!given) continue;
+    out.push_back(command.program_first);
+    out.insert(out.end(), args.begin(), args.end());
+    return out;
+  }
+  return std::nullopt;
 }
 
 }  // namespace lampcom

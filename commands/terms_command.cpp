@@ -12,13 +12,14 @@
 #include <optional>
 #include <vector>
 
+#include "commands/term_options.h"
 #include "model/blend_names.h"
 #include "model/dos_names.h"
 #include "model/file_layouts.h"
 #include "model/name_check.h"
 #include "model/school_periods.h"
 #include "plan/plan_checks.h"
-#include "plan/term_dates.h"
+#include "plan/term_reading.h"
 #include "plan/term_schedule.h"
 #include "platform/command_args.h"
 #include "platform/errors.h"
@@ -28,34 +29,39 @@
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 8> kOptions = {{
+constexpr std::string_view kUsageHead =
+    "Usage: lampcom terms DATES -o NAME[.MYY] (--from FILE.MYY | --tables FILE.TBL)\n"
+    "                     [--start dd:mm:yy | --year YYYY] [--profile 1,1,1,1,1,0,0]\n"
+    "                     [--dtend-inclusive] [--close-bank-holidays]\n"
+    "                     [--from-date D --to-date D] [--force] [--dry-run]\n"
+    "\n"
+    "Makes a control data file for a school year from its term dates. DATES is a\n"
+    "table (CSV, ;-separated or tab-separated: a row for each term or closure,\n"
+    "its dates in columns of their own as dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3\n"
+    "September 2026\", its name or \"closed\" in another) or an iCalendar file\n"
+    "(.ics). Each event or row is classified by its words (open, closed, the\n"
+    "start or end of a term, a note that leaves the day as it is, or unknown)\n"
+    "and the classification is printed.\n"
+    "\n";
+
+constexpr std::string_view kUsageTail =
+    "\n"
+    "Exit status: 0 made, every line classified by its words and the checks\n"
+    "clean; 1 made, but a line could not be told, the file's shape is doubtful\n"
+    "or the checks found something (each said on standard output); 2 nothing\n"
+    "made (the reason on standard error).\n";
+
+constexpr std::array<OptionSpec, 7> kOwnOptions = {{
     {"--output", 'o', true, "NAME",
      "the new file, in the current directory; the extension\n"
      ".MYY is made from the start date when it is left out"},
     {"--from", 0, true, "FILE", "take the switch tables from this control data file"},
     {"--tables", 0, true, "FILE", "take the switch tables from this partial switch table file"},
-    {"--start", 0, true, "DATE",
-     "the schedule's first day (default: 1 September before\n"
-     "the first period)"},
     {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
     {"--force", 0, false, {}, "replace an existing file"},
     {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
     {"--help", 'h', false, {}, "print this text and exit"},
 }};
-
-const std::string kUsage = help_text(
-    "Usage: lampcom terms DATES -o NAME[.MYY] (--from FILE.MYY | --tables FILE.TBL)\n"
-    "                     [--start dd:mm:yy] [--profile 1,1,1,1,1,0,0] [--force] [--dry-run]\n"
-    "\n"
-    "Makes a control data file for a school year from its term dates. DATES is a\n"
-    "table (CSV or tab-separated: FROM,TO of each open period, dates as dd/mm/yyyy\n"
-    "or yyyy-mm-dd, a third column \"closed\" for days shut inside them) or an\n"
-    "iCalendar file (.ics) of all-day events.\n"
-    "\n",
-    kOptions,
-    "\n"
-    "Exit status: 0 made and checked clean, 1 made but the checks found something,\n"
-    "2 nothing made (the reason on standard error).\n");
 
 constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
 constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
@@ -65,8 +71,8 @@ struct TermsArgs {
   std::string output;
   std::optional<std::string> from;
   std::optional<std::string> tables;
-  std::optional<std::string> start;
   std::optional<std::string> profile;
+  TermFileOptions term;
   bool force = false;
   bool dry_run = false;
 };
@@ -81,28 +87,28 @@ struct UsageProblem {
   std::string message;
 };
 
-std::optional<std::string> given(const ParsedArgs& p, std::string_view option) {
-  if (!p.has(option)) return std::nullopt;
-  return p.value(option);
+std::optional<std::string> given(const ParsedArgs& p, std::string_view name) {
+  if (!p.has(name)) return std::nullopt;
+  return p.value(name);
 }
 
 TermsArgs terms_args(const ParsedArgs& p) {
+  TermsArgs a;
   if (p.operands.size() != 1)
     throw UsageProblem{p.operands.empty()
                            ? "no DATES file given"
                            : "one DATES file only, not " + std::to_string(p.operands.size())};
-  TermsArgs a;
   a.dates = p.operands.front();
   a.output = p.value("--output");
   a.from = given(p, "--from");
   a.tables = given(p, "--tables");
-  a.start = given(p, "--start");
   a.profile = given(p, "--profile");
   a.force = p.has("--force");
   a.dry_run = p.has("--dry-run");
   if (a.output.empty()) throw UsageProblem{"-o NAME is needed: the file to make"};
   if (a.from.has_value() == a.tables.has_value())
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
+  if (const auto error = term_file_options(p, a.term)) throw Refusal{*error};
   return a;
 }
 
@@ -121,24 +127,6 @@ WeekProfile parse_profile(const std::string& text) {
   if (n != p.size())
     throw Refusal{"--profile " + text + ": seven tables 0-4, Monday to Sunday, as 1,1,1,1,1,0,0"};
   return p;
-}
-
-// dd:mm:yy as the program writes dates (years below 50 in the 2000s, as its
-// date keys have them), or the forms of the tables.
-CivilDate parse_start(const std::string& text) {
-  try {
-    if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
-      const int yy = std::stoi(text.substr(6, 2));
-      const std::string full = text.substr(0, 2) + "/" + text.substr(3, 2) + "/" +
-                               std::to_string(yy < 50 ? 2000 + yy : 1900 + yy);
-      return parse_term_date(full);
-    }
-    return parse_term_date(text);
-  } catch (const TermDatesError& e) {
-    throw Refusal{"--start " + text + ": " + e.what()};
-  } catch (const std::exception&) {
-    throw Refusal{"--start " + text + ": not a date (dd:mm:yy)"};
-  }
 }
 
 std::string host_name(const std::string& directory, const std::string& name) {
@@ -238,15 +226,13 @@ void print_made(std::ostream& out, const std::string& name, const TermSchedule& 
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   const auto raw = read_input(directory, a.dates, kLargestDatesFile);
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
-  TermDates dates;
-  std::optional<CivilDate> start;
-  if (a.start) start = parse_start(*a.start);
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);
+  TermYear year;
   TermSchedule made;
   try {
-    dates = read_term_dates(text);
-    made = build_term_schedule(dates, start, profile, records);
+    year = resolve_term_year(read_term_dates(text, a.term.read), a.term.year);
+    made = build_term_schedule(year, profile, records);
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
@@ -255,7 +241,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  for (const auto& i : dates.ignored) out << a.dates << ": ignored " << i << '\n';
+  out << term_year_report(a.dates, year);
   print_made(out, name, made, profile);
   const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
   if (a.dry_run) {
@@ -268,6 +254,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     }
     out << name << ": written, " << bytes.size() << " bytes\n";
   }
+  for (const auto& d : year.doubts) out << a.dates << ": " << d << '\n';
   std::vector<std::string> findings;
   try {
     findings = check_plan(name, bytes, CheckOptions{});
@@ -276,15 +263,17 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     findings.push_back(std::string("the checks could not run: ") + e.what());
   }
   for (const auto& f : findings) out << name << ": " << f << '\n';
-  return findings.empty() ? 0 : 1;
+  return findings.empty() && year.doubts.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int terms_command(std::span<const std::string_view> args, const std::string& directory,
                   std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "terms", kUsage, out, err)) return *status;
+  const std::vector<OptionSpec> specs = with_term_options(kOwnOptions);
+  const ParsedArgs p = parse_args(args, specs);
+  const std::string help = help_text(kUsageHead, specs, kUsageTail);
+  if (auto status = usage_or_help(p, "terms", help, out, err)) return *status;
   try {
     return run(terms_args(p), directory, out);
   } catch (const UsageProblem& u) {

@@ -142,7 +142,13 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
                 std::vector<Finding>& out) {
   const ControlData& d = plan.data;
   const auto holidays = closed_days(static_cast<int>(start.year()), options);
-  Runs empty_tables(out), bad_values(out);
+  Runs empty_tables(out), bad_values(out), term_days(out);
+  std::vector<bool> school_days;
+  sys_days terms_from{};
+  if (options.terms) {
+    school_days = open_days(*options.terms);
+    terms_from = sys_days{options.terms->start};
+  }
   bool any_table = false;
   // Decoded once: a table's switch times are the same every day it runs.
   std::array<bool, kTables> timed{};
@@ -152,6 +158,15 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
     const Slot slot{static_cast<int>(static_cast<unsigned>(date.month())),
                     static_cast<int>(static_cast<unsigned>(date.day()))};
     const int v = slot_value(d, slot);
+    const std::chrono::weekday wd{day};
+    if (options.terms && day >= terms_from && wd != Saturday && wd != Sunday &&
+        static_cast<std::size_t>((day - terms_from).count()) < school_days.size()) {
+      const bool school_day = school_days[static_cast<std::size_t>((day - terms_from).count())];
+      if (school_day && v == 0)
+        term_days.day(day, "no switch table on a school day of the term dates");
+      if (!school_day && v != 0)
+        term_days.day(day, "table " + std::to_string(v) + " runs on a day the term dates close");
+    }
     if (v == 0) continue;
     if (v > kTables) {
       bad_values.day(day, "the day holds " + std::to_string(v) + ", not a switch table (0-4)");
@@ -173,6 +188,7 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
   }
   empty_tables.close();
   bad_values.close();
+  term_days.close();
   if (!any_table) out.push_back({sys_days::min(), "no day of the schedule has a switch table"});
 
   // Slots for days the months of this schedule do not have.

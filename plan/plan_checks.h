@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plan/clock_changes.h"
+#include "plan/term_year.h"
 
 namespace lampcom {
 
@@ -27,6 +28,9 @@ struct CheckOptions {
   // Whether the start date must match the name's .MYY (a name that is not a
   // control data file name, such as a file saved from a unit, may skip it).
   bool check_name = true;
+  // The school year of a term-dates file: its school days must have a switch
+  // table and its other weekdays none.
+  const TermYear* terms = nullptr;
 };
 
 // The findings of one file, each a line without the "FILE: " in front of it

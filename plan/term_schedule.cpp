@@ -27,23 +27,13 @@ std::string at(const TermSpan& span) {
 
 }  // namespace
 
-CivilDate school_year_start(const CivilDate& day) {
-  const year y = day.month() >= September ? day.year() : day.year() - years{1};
-  return y / September / 1;
-}
-
-TermSchedule build_term_schedule(const TermDates& dates, std::optional<CivilDate> start,
-                                 const WeekProfile& profile, const SwitchRecords& records) {
+TermSchedule build_term_schedule(const TermYear& term_year, const WeekProfile& profile,
+                                 const SwitchRecords& records) {
   std::vector<const TermSpan*> open;
-  for (const auto& s : dates.spans)
+  for (const auto& s : term_year.spans)
     if (!s.closed) open.push_back(&s);
   if (open.empty()) throw TermDatesError("no open periods: nothing names a term");
-  if (!start) {
-    const auto first = std::min_element(open.begin(), open.end(), [](auto* a, auto* b) {
-      return sys_days{a->from} < sys_days{b->from};
-    });
-    start = school_year_start((*first)->from);
-  }
+  const std::optional<CivilDate> start = term_year.start;
   if (static_cast<int>(start->year()) > kLastStartYear)
     throw TermDatesError("a schedule starting " + term_date_text(*start) +
                          " would end beyond 2049, the last year the program holds");
@@ -66,7 +56,7 @@ TermSchedule build_term_schedule(const TermDates& dates, std::optional<CivilDate
       is_open[static_cast<std::size_t>((d - first_day).count())] = true;
   }
   // Closed days count only inside the year; a holiday across its end is cut.
-  for (const auto& s : dates.spans) {
+  for (const auto& s : term_year.spans) {
     if (!s.closed) continue;
     const sys_days from = std::max(sys_days{s.from}, first_day);
     const sys_days to = std::min(sys_days{s.to}, end_day - days{1});

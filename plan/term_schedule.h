@@ -10,7 +10,7 @@
 
 #include "model/control_data.h"
 #include "model/period_fill.h"
-#include "plan/term_dates.h"
+#include "plan/term_year.h"
 
 namespace lampcom {
 
@@ -23,13 +23,10 @@ struct TermSchedule {
   std::vector<std::pair<std::string, std::string>> periods;
 };
 
-// Throws TermDatesError (with the line) for a period outside the schedule's
-// year, which runs from the start date (by default 1 September on or before
-// the first open day) to the day before its first anniversary.
-TermSchedule build_term_schedule(const TermDates& dates, std::optional<CivilDate> start,
-                                 const WeekProfile& profile, const SwitchRecords& records);
-
-// 1 September of the school year a day belongs to.
-CivilDate school_year_start(const CivilDate& day);
+// Throws TermDatesError (with the line) for an open span reaching outside
+// the schedule's year, which runs from the year's start to the day before
+// its first anniversary.
+TermSchedule build_term_schedule(const TermYear& year, const WeekProfile& profile,
+                                 const SwitchRecords& records);
 
 }  // namespace lampcom

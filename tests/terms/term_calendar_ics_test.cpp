@@ -44,82 +44,93 @@ TEST(TermCalendar, DtendOfAnAllDayEventIsTheDayAfterIt) {
       // Across the turn of the year.
       all_day("Christmas holidays", "20261219", "20270104"),
   }));
-  ASSERT_EQ(dates.spans.size(), 4u);
-  EXPECT_EQ(dates.spans[0].from, 2026y / September / 3);
-  EXPECT_EQ(dates.spans[0].to, 2026y / December / 18);
-  EXPECT_FALSE(dates.spans[0].closed);
-  EXPECT_EQ(dates.spans[0].line, 4);
-  EXPECT_EQ(dates.spans[1].to, 2026y / November / 27);
-  EXPECT_TRUE(dates.spans[1].closed);
-  EXPECT_EQ(dates.spans[2].to, 2026y / November / 1);
-  EXPECT_EQ(dates.spans[3].from, 2026y / December / 19);
-  EXPECT_EQ(dates.spans[3].to, 2027y / January / 3);
+  ASSERT_EQ(dates.entries.size(), 4u);
+  const auto& e = dates.entries;
+  EXPECT_EQ(e[0].from, 2026y / September / 3);
+  EXPECT_EQ(e[0].to, 2026y / December / 18);
+  EXPECT_EQ(e[0].kind, TermClass::kOpen);
+  EXPECT_EQ(e[0].line, 4);
+  EXPECT_TRUE(e[0].from_dtend);
+  EXPECT_EQ(e[1].to, 2026y / November / 27);
+  EXPECT_EQ(e[1].kind, TermClass::kClosed);
+  EXPECT_FALSE(e[1].from_dtend);
+  EXPECT_EQ(e[2].to, 2026y / November / 1);
+  EXPECT_EQ(e[3].from, 2026y / December / 19);
+  EXPECT_EQ(e[3].to, 2027y / January / 3);
+
+  // Read as the last day when asked; a DTEND equal to DTSTART is one day
+  // either way, and marked.
+  const TermDates inclusive =
+      read_term_calendar(calendar({all_day("Autumn term", "20260903", "20261218"),
+                                   all_day("INSET day", "20261127", "20261127")}),
+                         TermReadOptions{.dtend_inclusive = true});
+  EXPECT_EQ(inclusive.entries[0].to, 2026y / December / 18);
+  EXPECT_EQ(inclusive.entries[1].to, 2026y / November / 27);
+  EXPECT_TRUE(inclusive.entries[1].dtend_same);
+  const TermDates same =
+      read_term_calendar(calendar({all_day("INSET day", "20261127", "20261127")}));
+  EXPECT_EQ(same.entries[0].to, 2026y / November / 27);
+  EXPECT_TRUE(same.entries[0].dtend_same);
 }
 
-TEST(TermCalendar, TheSummaryTellsOpenFromClosed) {
+// Exports as calendar programs write them.
+TEST(TermCalendar, UntidyExportsAreReadAsTheirWholeDays) {
   struct Case {
-    const char* summary;
-    const char* kind;  // "open", "closed" or "ignored"
+    const char* name;
+    std::string event;
+    TermClass kind;
+    CivilDate from, to;
+    std::string by;
   };
   const Case cases[] = {
-      {"Autumn Term", "open"},
-      {"SPRING TERM 2", "open"},
-      {"Term 1", "open"},
-      {"Summer terms", "open"},
-      {"Autumn half term", "closed"},
-      {"Half-Term", "closed"},
-      {"Halfterm (Spring)", "closed"},
-      {"INSET day", "closed"},
-      {"Inset", "closed"},
-      {"Staff Training Day", "closed"},
-      {"Christmas holidays", "closed"},
-      {"Early May bank holiday", "closed"},
-      {"School closed", "closed"},
-      {"Closure: polling station", "closed"},
-      {"Terminal exams", "ignored"},
-      {"Sports day", "ignored"},
-      {"Midterm report", "ignored"},
-      {"", "ignored"},
+      {"Google's empty properties",
+       all_day("Autumn term", "20260903", "20261219") +
+           "LOCATION:\r\nDESCRIPTION:\r\nSTATUS:CONFIRMED\r\nTRANSP:TRANSPARENT\r\n",
+       TermClass::kOpen, 2026y / September / 3, 2026y / December / 18, "term"},
+      {"Outlook's all-day event at midnight in its zone",
+       "SUMMARY:Half Term\r\nDTSTART;TZID=\"GMT Standard Time\":20261026T000000\r\n"
+       "DTEND;TZID=\"GMT Standard Time\":20261031T000000\r\nX-MICROSOFT-CDO-ALLDAYEVENT:TRUE\r\n",
+       TermClass::kClosed, 2026y / October / 26, 2026y / October / 30, "half term"},
+      {"midnight to midnight in UTC",
+       "SUMMARY:INSET day\r\nDTSTART:20261127T000000Z\r\nDTEND:20261128T000000Z\r\n",
+       TermClass::kClosed, 2026y / November / 27, 2026y / November / 27,
+       "inset (midnight to midnight: whole days)"},
+      {"a timed event is a note",
+       "SUMMARY:Parents' evening\r\nDTSTART;TZID=Europe/London:20261008T170000\r\n"
+       "DTEND;TZID=Europe/London:20261008T190000\r\n",
+       TermClass::kNote, 2026y / October / 8, 2026y / October / 8,
+       "at a time of day (17:00-19:00)"},
+      {"a term at times of day is the days it touches",
+       "SUMMARY:Spring term\r\nDTSTART;TZID=Europe/London:20270104T083000\r\n"
+       "DTEND;TZID=Europe/London:20270326T153000\r\n",
+       TermClass::kOpen, 2027y / January / 4, 2027y / March / 26,
+       "term (at times of day: the days it touches)"},
+      {"a closure at a time of day cannot be told",
+       "SUMMARY:Staff training\r\nDTSTART:20261008T153000Z\r\nDTEND:20261008T173000Z\r\n",
+       TermClass::kUnknown, 2026y / October / 8, 2026y / October / 8,
+       "\"training\" at a time of day (15:30-17:30): a closure of part of a day, or of whole "
+       "days? Give whole days as an all-day event"},
+      {"cancelled",
+       all_day("Autumn term (old plan)", "20260902", "20261218") + "STATUS:CANCELLED\r\n",
+       TermClass::kNote, 2026y / September / 2, 2026y / December / 17, "cancelled"},
+      {"no summary", "DTSTART;VALUE=DATE:20261002\r\n", TermClass::kUnknown, 2026y / October / 2,
+       2026y / October / 2, "no SUMMARY"},
   };
   for (const auto& c : cases) {
-    const TermDates dates =
-        read_term_calendar(calendar({all_day(c.summary, "20261001", "20261002")}));
-    const std::string kind = dates.spans.empty()          ? "ignored"
-                             : dates.spans.front().closed ? "closed"
-                                                          : "open";
-    EXPECT_EQ(kind, c.kind) << c.summary;
+    TermDates dates;
+    try {
+      dates = read_term_calendar(calendar({c.event}));
+    } catch (const TermDatesError& e) {
+      ADD_FAILURE() << c.name << ": " << e.what();
+      continue;
+    }
+    ASSERT_EQ(dates.entries.size(), 1u) << c.name;
+    const TermEntry& e = dates.entries.front();
+    EXPECT_EQ(term_class_name(e.kind), term_class_name(c.kind)) << c.name;
+    EXPECT_EQ(e.from, c.from) << c.name;
+    EXPECT_EQ(e.to, c.to) << c.name;
+    EXPECT_EQ(e.by, c.by) << c.name;
   }
-}
-
-TEST(TermCalendar, OtherEventsAreListedAsIgnoredWhateverTheirTimes) {
-  const TermDates dates = read_term_calendar(calendar({
-      all_day("Autumn term", "20260903", "20261219"),
-      "SUMMARY:Parents' evening\r\nDTSTART;TZID=Europe/London:20261008T170000\r\n"
-      "DTEND;TZID=Europe/London:20261008T190000\r\n",
-      all_day("Autumn term (old plan)", "20260902", "20261218") + "STATUS:CANCELLED\r\n",
-  }));
-  ASSERT_EQ(dates.spans.size(), 1u);
-  ASSERT_EQ(dates.ignored.size(), 2u);
-  EXPECT_EQ(dates.ignored[0], "line 10: \"Parents' evening\"");
-  EXPECT_EQ(dates.ignored[1], "line 16: \"Autumn term (old plan)\" (cancelled)");
-}
-
-TEST(TermCalendar, ATermAtATimeOfDayIsRefusedWithTheReason) {
-  EXPECT_EQ(error_of(calendar({
-                all_day("Autumn term", "20260903", "20261219"),
-                "SUMMARY:Spring term\r\nDTSTART;TZID=Europe/London:20270104T083000\r\n"
-                "DTEND;TZID=Europe/London:20270326T153000\r\n",
-            })),
-            "line 10: event \"Spring term\" starts at a time of day, 20270104T083000 "
-            "(TZID=Europe/London), not on a whole day: give terms and closures as all-day events "
-            "(DTSTART;VALUE=DATE)");
-  EXPECT_EQ(error_of(calendar({"SUMMARY:INSET day\r\nDTSTART:20261127T000000Z\r\n"})),
-            "line 4: event \"INSET day\" starts at a time of day, 20261127T000000Z (UTC), not on a "
-            "whole day: give terms and closures as all-day events (DTSTART;VALUE=DATE)");
-  EXPECT_EQ(error_of(calendar({"SUMMARY:INSET day\r\nDTSTART;VALUE=DATE:20261127\r\n"
-                               "DTEND:20261128T120000Z\r\n"})),
-            "line 4: event \"INSET day\" starts on a whole day but ends at a time of day, "
-            "20261128T120000Z (UTC)");
 }
 
 TEST(TermCalendar, WhatIsRefused) {
@@ -130,23 +141,33 @@ TEST(TermCalendar, WhatIsRefused) {
   };
   const Case cases[] = {
       {"no such day", calendar({all_day("Spring term", "20270104", "20270231")}),
-       "line 4: event \"Spring term\": 2027-02-31 is not a date: no such day"},
-      {"ends before it starts", calendar({all_day("Spring term", "20270104", "20270104")}),
-       "line 4: event \"Spring term\" ends (DTEND 04/01/2027) before it starts (04/01/2027)"},
+       "line 4: event \"Spring term\": \"2027-02-31\" is not a date: no such day (write "
+       "dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3 September 2026\")"},
+      {"ends before it starts", calendar({all_day("Spring term", "20270104", "20270103")}),
+       "line 4: event \"Spring term\" ends (03/01/2027) before it starts (04/01/2027): DTEND "
+       "comes after DTSTART"},
       {"repeats",
        calendar({all_day("INSET day", "20261127", "20261128") + "RRULE:FREQ=WEEKLY;COUNT=3\r\n"}),
-       "line 4: event \"INSET day\" repeats (RRULE or RDATE): give each span as an event"},
+       "line 4: event \"INSET day\" repeats (RRULE or RDATE): give each span as an event of its "
+       "own"},
       {"no DTSTART", calendar({"SUMMARY:Summer term\r\n"}),
-       "line 4: event \"Summer term\" has no DTSTART"},
+       "line 4: event \"Summer term\" has no DTSTART: every event needs its day, "
+       "DTSTART;VALUE=DATE:yyyymmdd"},
       {"hours",
        calendar({"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDURATION:PT8H\r\n"}),
-       "line 4: event \"Summer term\" lasts PT8H: an all-day event lasts whole days"},
+       "line 4: event \"Summer term\" lasts PT8H: an all-day event lasts whole days, P1D for one "
+       "day"},
+      {"ends at a time of day",
+       calendar({"SUMMARY:INSET day\r\nDTSTART;VALUE=DATE:20261127\r\nDTEND:20261128T120000Z\r\n"}),
+       "line 4: event \"INSET day\" starts on a whole day but ends at a time of day, "
+       "20261128T120000Z (UTC): write DTEND;VALUE=DATE:yyyymmdd, the day after its last day"},
       {"a DTEND libical cannot read",
        calendar(
            {"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDTEND;VALUE=DATE:2027\r\n"}),
-       "line 4: event \"Summer term\": Can't parse as DATE value in DTEND property. Removing "
-       "entire property: 2027"},
-      {"no events", calendar({}), "an iCalendar file without events (VEVENT)"},
+       "line 4: event \"Summer term\": its DTEND cannot be read (Can't parse as DATE value in "
+       "DTEND property. Removing entire property: 2027): write it as DTEND;VALUE=DATE:yyyymmdd"},
+      {"no events", calendar({}),
+       "an iCalendar file without events: each term or closure is a VEVENT"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of(c.text), c.error) << c.name;
 }

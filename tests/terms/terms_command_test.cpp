@@ -78,23 +78,35 @@ TEST(TermsCommand, TheSampleTableAndCalendarGiveTheSameFile) {
   const Result csv = terms(dir, args({"dates.csv", "-o", "TERMS"}));
   EXPECT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.err, "");
-  EXPECT_EQ(csv.out,
-            "TERMS.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
-            "1,1,1,1,1,0,0\n"
-            "FROM 03  SEPTEMBER 2026--------------->TO  23  OCTOBER   2026\n"
-            "FROM 02  NOVEMBER  2026--------------->TO  26  NOVEMBER  2026\n"
-            "FROM 30  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"
-            "FROM 05  JANUARY   2027--------------->TO  12  FEBRUARY  2027\n"
-            "FROM 22  FEBRUARY  2027--------------->TO  25  MARCH     2027\n"
-            "FROM 12  APRIL     2027--------------->TO  30  APRIL     2027\n"
-            "FROM 04  MAY       2027--------------->TO  28  MAY       2027\n"
-            "FROM 07  JUNE      2027--------------->TO  22  JULY      2027\n"
-            "TERMS.926: written, 583 bytes\n");
+  EXPECT_TRUE(csv.out.starts_with("dates.csv: how each line was read\n")) << csv.out;
+  EXPECT_NE(csv.out.find("     8  27/11/2026  27/11/2026  closed   closed                    "
+                         "\"closed\"\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_TRUE(csv.out.ends_with(
+      "TERMS.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
+      "1,1,1,1,1,0,0\n"
+      "FROM 03  SEPTEMBER 2026--------------->TO  23  OCTOBER   2026\n"
+      "FROM 02  NOVEMBER  2026--------------->TO  26  NOVEMBER  2026\n"
+      "FROM 30  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"
+      "FROM 05  JANUARY   2027--------------->TO  12  FEBRUARY  2027\n"
+      "FROM 22  FEBRUARY  2027--------------->TO  25  MARCH     2027\n"
+      "FROM 12  APRIL     2027--------------->TO  30  APRIL     2027\n"
+      "FROM 04  MAY       2027--------------->TO  28  MAY       2027\n"
+      "FROM 07  JUNE      2027--------------->TO  22  JULY      2027\n"
+      "TERMS.926: written, 583 bytes\n"))
+      << csv.out;
   const Result ics = terms(dir, args({"TERMS2627.ics", "-o", "CALENDAR.926"}));
   EXPECT_EQ(ics.status, 0) << ics.err;
-  EXPECT_TRUE(
-      ics.out.starts_with("TERMS2627.ics: ignored line 30: \"Parents' evening\"\n"
-                          "TERMS2627.ics: ignored line 110: \"Sports day\"\n"))
+  // What is neither a term nor a closure is a note, listed with its reason.
+  EXPECT_NE(
+      ics.out.find("     30  08/10/2026  08/10/2026  note     at a time of day (17:00-19:00)  "
+                   "\"Parents' evening\"\n"),
+      std::string::npos)
+      << ics.out;
+  EXPECT_NE(ics.out.find("    110  25/06/2027  25/06/2027  note     no term or closure named  "
+                         "\"Sports day\"\n"),
+            std::string::npos)
       << ics.out;
   const Bytes file = dir.read("TERMS.926");
   ASSERT_EQ(file.size(), kControlDataFileSize);
@@ -143,8 +155,7 @@ TEST(TermsCommand, APeriodAcrossTheTurnOfTheYear) {
   EXPECT_NE(r.out.find("T.926: Fri 25 Dec 2026: table 1 runs on a bank holiday (Christmas Day)"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("T.926: Fri 1 Jan 2027: table 1 runs on a bank holiday"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("T.926: Fri 1 Jan 2027: table 1 runs on a bank holiday"), std::string::npos)
       << r.out;
   const Bytes file = dir.read("T.926");
   EXPECT_EQ(day_value(file, 12, 13), 0);  // before it
@@ -160,11 +171,12 @@ TEST(TermsCommand, OverlappingPeriodsAreJoined) {
   prepare(dir, "03/09/2026,23/10/2026\n19/10/2026,30/10/2026\n03/09/2026,10/09/2026\n");
   const Result r = terms(dir, args({"dates.csv", "-o", "T", "--dry-run"}));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "T.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
-            "1,1,1,1,1,0,0\n"
-            "FROM 03  SEPTEMBER 2026--------------->TO  30  OCTOBER   2026\n"
-            "T.926: not written (--dry-run)\n");
+  EXPECT_TRUE(
+      r.out.ends_with("T.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
+                      "1,1,1,1,1,0,0\n"
+                      "FROM 03  SEPTEMBER 2026--------------->TO  30  OCTOBER   2026\n"
+                      "T.926: not written (--dry-run)\n"))
+      << r.out;
   EXPECT_FALSE(dir.exists("T.926"));
 }
 
@@ -179,8 +191,12 @@ TEST(TermsCommand, APeriodOutsideTheYearIsRefusedWithItsLine) {
       {"after the year",
        "From,To\n03/09/2026,23/10/2026\n01/09/2027,03/09/2027\n",
        {},
-       "dates.csv: line 3: 01/09/2027 to 03/09/2027 lies outside the schedule's year, "
-       "01/09/2026 to 31/08/2027"},
+       "dates.csv: the file holds the school years 2026-27, 2027-28: pick one with --year 2027 "
+       "(or --start 01:09:27)"},
+      {"a year the file has not",
+       "From,To\n03/09/2026,23/10/2026\n01/09/2027,03/09/2027\n",
+       {"--year", "2028"},
+       "dates.csv: no term in the school year 2028-29 (01/09/2028 on)"},
       {"across its end",
        "03/09/2026,23/10/2026\n19/07/2027,02/09/2027\n",
        {},
@@ -194,11 +210,13 @@ TEST(TermsCommand, APeriodOutsideTheYearIsRefusedWithItsLine) {
       {"no such day",
        "03/09/2026,23/10/2026\n\n22/02/2027,31/02/2027\n",
        {},
-       "dates.csv: line 3: 31/02/2027 is not a date: no such day"},
+       "dates.csv: line 3: \"31/02/2027\" is not a date: no such day (write dd/mm/yyyy, "
+       "yyyy-mm-dd or \"Thursday 3 September 2026\")"},
       {"only closed days",
        "27/11/2026,,closed\n",
        {},
-       "dates.csv: no open periods: nothing names a term"},
+       "dates.csv: it gives closures alone (holidays, INSET days), no term: give the year's "
+       "first and last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -318,9 +336,9 @@ TEST(TermsCommand, TheWeekProfileAndTheTablesOfAControlDataFile) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.out.find("T.926: Sat 12 Sep 2026: table 4 runs on a Saturday"), std::string::npos)
       << r.out;
-  EXPECT_TRUE(
-      r.out.starts_with("T.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week "
-                        "profile 1,1,2,1,3,4,0\n"))
+  EXPECT_NE(r.out.find("\nT.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week "
+                       "profile 1,1,2,1,3,4,0\n"),
+            std::string::npos)
       << r.out;
   const Bytes file = dir.read("T.926");
   EXPECT_EQ(Bytes(file.begin() + 390, file.end()), Bytes(old.begin() + 390, old.end()));
@@ -365,7 +383,8 @@ TEST(TermsCommand, RefusalsAreOneLineUsageErrorsPointToHelpStatusTwo) {
        "--profile 1,1,1: seven tables 0-4, Monday to Sunday, as 1,1,1,1,1,0,0"},
       {"bad start",
        {"dates.csv", "-o", "T", "--tables", "SCHOOL.TBL", "--start", "31:02:27"},
-       "--start 31:02:27: 31/02/2027 is not a date: no such day"},
+       "--start 31:02:27: \"31/02/2027\" is not a date: no such day (write dd/mm/yyyy, "
+       "yyyy-mm-dd or \"Thursday 3 September 2026\")"},
       {"missing tables",
        {"dates.csv", "-o", "T", "--tables", "NONE.TBL"},
        "NONE.TBL: No such file or directory"},
@@ -414,13 +433,17 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
       {"a line of 100,000 characters", "From,To\n" + std::string(100000, ','),
        "line 2: longer than 4096 characters: not term dates"},
       {"JSON", "{\"terms\": [[\"2026-09-03\", \"2026-10-23\"]]}\n",
-       "not a term table (lines FROM,TO with dates as dd/mm/yyyy or yyyy-mm-dd) nor an "
-       "iCalendar file: no dates in it"},
-      {"a letter", "Dear parents,\nthe school opens on Thursday.\n",
-       "line 2: not a term table (lines FROM,TO with dates as dd/mm/yyyy or yyyy-mm-dd) nor an "
+       "line 1: \"{\"terms\": [[\"2026-09-03\" 2026-10-23]]}\" and the rows after it hold no date: "
+       "a term table has a row for each period, FROM,TO (and its name or \"closed\" in a column "
+       "of its own), dates as dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3 September 2026\", or an "
        "iCalendar file"},
+      {"a letter", "Dear parents,\nthe school opens on Thursday.\n",
+       "line 1: \"Dear parents\" and the rows after it hold no date: a term table has a row for "
+       "each period, FROM,TO (and its name or \"closed\" in a column of its own), dates as "
+       "dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3 September 2026\", or an iCalendar file"},
       {"a broken calendar", "BEGIN:VCALENDAR\r\nthis is not\r\n",
-       "not an iCalendar file that libical can read"},
+       "not an iCalendar file that libical can read: it begins BEGIN:VCALENDAR and ends "
+       "END:VCALENDAR"},
   };
   for (const auto& c : cases) {
     TempDir dir;

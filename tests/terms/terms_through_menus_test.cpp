@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "plan/term_schedule.h"
 #include "commands/terms_command.h"
 #include "data/data_files.h"
 #include "model/calendar.h"
+#include "plan/term_schedule.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 
@@ -58,7 +58,7 @@ std::string sample_table() {
 // What the test types is what the command fills.
 TEST(TermsThroughMenus, TheCommandFillsThePeriodsTyped) {
   const TermSchedule made =
-      build_term_schedule(read_term_table(sample_table()), std::nullopt, kSchoolWeek, {});
+      build_term_schedule(resolve_term_year(read_term_table(sample_table()), {}), kSchoolWeek, {});
   ASSERT_EQ(made.periods.size(), kPeriods.size());
   for (std::size_t i = 0; i < kPeriods.size(); ++i) {
     EXPECT_EQ(made.periods[i].first, text_of(kPeriods[i].first)) << i;

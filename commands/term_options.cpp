@@ -1,0 +1,135 @@
+#include "commands/term_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::array<OptionSpec, 6> kTermOptions = {{
+    {"--start", 0, true, "DATE",
+     "the schedule's first day, dd:mm:yy (default:\n"
+     "1 September of the school year of the terms)"},
+    {"--year", 0, true, "YYYY", "the school year from 1 September YYYY"},
+    {"--from-date", 0, true, "DATE",
+     "the year's first school day, for a file that gives\n"
+     "its closures alone (with --to-date)"},
+    {"--to-date", 0, true, "DATE", "the year's last school day"},
+    {"--dtend-inclusive",
+     0,
+     false,
+     {},
+     "the file's all-day events end on their DTEND day\n"
+     "(as some programs write them), not the day before"},
+    {"--close-bank-holidays", 0, false, {}, "close the England and Wales bank holidays in a term"},
+}};
+
+// The schedule's first year: its last day must still be held in 2049.
+constexpr int kFirstSchoolYear = 1984;
+constexpr int kLastSchoolYear = 2048;
+// The classification table's column of deciding words: most fit.
+constexpr std::size_t kByWidth = 24;
+
+std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
+                                    std::string& error) {
+  if (!a.has(name)) return std::nullopt;
+  const std::string text = a.value(name);
+  try {
+    return parse_term_date(text);
+  } catch (const TermDatesError& e) {
+    error = std::string(name) + " " + text + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own) {
+  std::vector<OptionSpec> all(own.begin(), own.end());
+  const auto help =
+      std::find_if(all.begin(), all.end(), [](const OptionSpec& s) { return s.name == "--help"; });
+  all.insert(help, kTermOptions.begin(), kTermOptions.end());
+  return all;
+}
+
+std::optional<CivilDate> start_date_option(const std::string& text, std::string& error) {
+  try {
+    if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
+      const int yy = std::stoi(text.substr(6, 2));
+      const std::string full = text.substr(0, 2) + "/" + text.substr(3, 2) + "/" +
+                               std::to_string(yy < 50 ? 2000 + yy : 1900 + yy);
+      return parse_term_date(full);
+    }
+    return parse_term_date(text);
+  } catch (const TermDatesError& e) {
+    error = "--start " + text + ": " + e.what();
+  } catch (const std::exception&) {
+    error = "--start " + text + ": not a date (dd:mm:yy)";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOptions& out) {
+  out.read.dtend_inclusive = a.has("--dtend-inclusive");
+  out.year.close_bank_holidays = a.has("--close-bank-holidays");
+  std::string error;
+  if (a.has("--start") && a.has("--year")) return "give --start or --year, not both";
+  if (a.has("--start")) {
+    out.year.start = start_date_option(a.value("--start"), error);
+    if (!out.year.start) return error;
+  }
+  if (a.has("--year")) {
+    const std::string text = a.value("--year");
+    int y = 0;
+    const bool digits =
+        text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) y = std::stoi(text);
+    if (!digits || y < kFirstSchoolYear || y > kLastSchoolYear)
+      return "--year " + text + ": the year the school year starts in, " +
+             std::to_string(kFirstSchoolYear) + " to " + std::to_string(kLastSchoolYear) +
+             " (--year 2026 for 2026-27)";
+    out.year.start = year{y} / September / 1;
+  }
+  out.year.from_date = day_option(a, "--from-date", error);
+  if (!error.empty()) return error;
+  out.year.to_date = day_option(a, "--to-date", error);
+  if (!error.empty()) return error;
+  if (out.year.from_date.has_value() != out.year.to_date.has_value())
+    return "--from-date and --to-date go together: the year's first and last school days";
+  if (out.year.from_date && sys_days{*out.year.from_date} > sys_days{*out.year.to_date})
+    return "--from-date " + term_date_text(*out.year.from_date) + " is after --to-date " +
+           term_date_text(*out.year.to_date);
+  return std::nullopt;
+}
+
+std::string term_year_report(const std::string& name, const TermYear& y) {
+  std::string out = name + ": how each line was read\n";
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "  %5s  %-10s  %-10s  %-7s  %-24s  %s\n", "line", "from", "to",
+                "class", "decided by", "the line's words");
+  out += buf;
+  for (const TermRow& r : y.rows) {
+    const std::string line = r.line > 0 ? std::to_string(r.line) : "-";
+    std::snprintf(buf, sizeof buf, "  %5s  %-10s  %-10s  %-7s  ", line.c_str(),
+                  term_date_text(r.from).c_str(), term_date_text(r.to).c_str(), r.kind.c_str());
+    out += buf;
+    std::string by = r.by.empty() ? "-" : r.by;
+    if (!r.text.empty()) by.resize(std::max<std::size_t>(by.size(), kByWidth), ' ');
+    out += by;
+    if (!r.text.empty()) out += "  " + quoted_text(r.text);
+    out += '\n';
+  }
+  if (y.left_out > 0) {
+    const CivilDate last{sys_days{(y.start.year() + years{1}) / y.start.month() / y.start.day()} -
+                         days{1}};
+    out += name + ": " + std::to_string(y.left_out) + (y.left_out == 1 ? " entry" : " entries") +
+           " outside the school year " + term_date_text(y.start) + " to " + term_date_text(last) +
+           " left out\n";
+  }
+  return out;
+}
+
+}  // namespace lampcom

@@ -1,0 +1,35 @@
+#pragma once
+// The options that say how a term-dates file is read and which school year
+// it gives, the same for `lampcom terms` and `lampcom check --terms`.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plan/term_dates.h"
+#include "plan/term_year.h"
+#include "platform/command_args.h"
+
+namespace lampcom {
+
+struct TermFileOptions {
+  TermReadOptions read;
+  TermYearOptions year;
+};
+
+// The command's own options with those of the term dates, before its --help.
+std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own);
+
+// The options given, or the one-line reason they cannot be used.
+std::optional<std::string> term_file_options(const ParsedArgs& args, TermFileOptions& out);
+
+// dd:mm:yy as the program writes dates (years below 50 in the 2000s, as
+// its date keys have them), or the forms of the tables.
+std::optional<CivilDate> start_date_option(const std::string& text, std::string& error);
+
+// What the classification table and the doubts say, as the commands print
+// them: "NAME: ..." lines.
+std::string term_year_report(const std::string& name, const TermYear& year);
+
+}  // namespace lampcom

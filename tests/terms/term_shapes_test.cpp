@@ -1,0 +1,646 @@
+// Term dates in the shapes their publishers write (Outlook and Google
+// Calendar exports, school information systems, council spreadsheets,
+// Welsh calendars): for each, the school days the made file flashes against
+// a list of the days meant, written out by hand; and the doubts and
+// refusals each shape can give.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/check_command.h"
+#include "commands/terms_command.h"
+#include "data/data_files.h"
+#include "plan/term_reading.h"
+#include "tests/fakes/temp_dir.h"
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+using testing::TempDir;
+using Bytes = std::vector<unsigned char>;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Table 1: 08:15-09:05 and 15:00-15:45.
+Bytes switch_table_file() {
+  Bytes tbl(kPartialSwitchTableFileSize - 1, 0);
+  const Bytes table1 = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00};
+  std::copy(table1.begin(), table1.end(), tbl.begin());
+  tbl.push_back(0x1A);
+  return tbl;
+}
+
+Result terms(const TempDir& dir, const std::string& name, const std::vector<std::string>& more) {
+  std::vector<std::string> args = {name, "--tables", "SCHOOL.TBL", "-o", "T", "--force"};
+  args.insert(args.end(), more.begin(), more.end());
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = terms_command(views, dir.path().string(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+sys_days day_of(const char* iso) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  std::sscanf(iso, "%d-%u-%u", &y, &m, &d);
+  return sys_days{year{y} / month{m} / day{d}};
+}
+
+// The weekdays of each span, less the days named.
+std::set<sys_days> intended(const std::vector<std::pair<const char*, const char*>>& spans,
+                            const std::vector<const char*>& except) {
+  std::set<sys_days> days;
+  for (const auto& [from, to] : spans)
+    for (sys_days d = day_of(from); d <= day_of(to); d += std::chrono::days{1})
+      if (weekday{d} != Saturday && weekday{d} != Sunday) days.insert(d);
+  for (const char* e : except) days.erase(day_of(e));
+  return days;
+}
+
+// The days of the made file's year that hold a switch table.
+std::set<sys_days> flashing(const Bytes& file, int first_year) {
+  std::set<sys_days> days;
+  const sys_days first{year{first_year} / September / 1};
+  for (sys_days d = first; d < sys_days{year{first_year + 1} / September / 1};
+       d += std::chrono::days{1}) {
+    const year_month_day ymd{d};
+    const auto at = static_cast<std::size_t>(32 * (static_cast<unsigned>(ymd.month()) - 1) +
+                                             static_cast<unsigned>(ymd.day()) - 1);
+    if (file.at(at) != 0) days.insert(d);
+  }
+  return days;
+}
+
+std::string listed(const std::set<sys_days>& days) {
+  std::string out;
+  for (sys_days d : days) {
+    const year_month_day ymd{d};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, " %04d-%02u-%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    out += buf;
+  }
+  return out;
+}
+
+std::string vcalendar(const std::string& events) {
+  return "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//test//EN\n" + events + "END:VCALENDAR\n";
+}
+
+std::string event(const std::string& summary, const std::string& from, const std::string& end,
+                  const std::string& more = "") {
+  return "BEGIN:VEVENT\nUID:" + summary + from +
+         "@test\nDTSTAMP:20260601T090000Z\nSUMMARY:" + summary + "\nDTSTART;VALUE=DATE:" + from +
+         "\nDTEND;VALUE=DATE:" + end + "\n" + more + "END:VEVENT\n";
+}
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Outlook: all-day events at midnight in its own zone, flagged; a meeting.
+const std::string kOutlook = crlf(R"(BEGIN:VCALENDAR
+PRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN
+VERSION:2.0
+METHOD:PUBLISH
+X-MS-OLK-FORCEINSPECTOROPEN:TRUE
+BEGIN:VTIMEZONE
+TZID:GMT Standard Time
+BEGIN:STANDARD
+DTSTART:16011028T020000
+RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10
+TZOFFSETFROM:+0100
+TZOFFSETTO:-0000
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:16010325T010000
+RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3
+TZOFFSETFROM:-0000
+TZOFFSETTO:+0100
+END:DAYLIGHT
+END:VTIMEZONE
+BEGIN:VEVENT
+CLASS:PUBLIC
+DTSTART;TZID="GMT Standard Time":20260903T000000
+DTEND;TZID="GMT Standard Time":20261219T000000
+SUMMARY;LANGUAGE=en-gb:Autumn Term
+TRANSP:TRANSPARENT
+UID:040000008200E00074C5B7101A82E00800000000A1
+X-MICROSOFT-CDO-ALLDAYEVENT:TRUE
+X-MICROSOFT-CDO-BUSYSTATUS:FREE
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;TZID="GMT Standard Time":20261026T000000
+DTEND;TZID="GMT Standard Time":20261031T000000
+SUMMARY;LANGUAGE=en-gb:Half Term
+UID:040000008200E00074C5B7101A82E00800000000A2
+X-MICROSOFT-CDO-ALLDAYEVENT:TRUE
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;TZID="GMT Standard Time":20261127T000000
+DTEND;TZID="GMT Standard Time":20261128T000000
+SUMMARY;LANGUAGE=en-gb:PD Day - school closed to pupils
+UID:040000008200E00074C5B7101A82E00800000000A3
+X-MICROSOFT-CDO-ALLDAYEVENT:TRUE
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;TZID="GMT Standard Time":20261008T170000
+DTEND;TZID="GMT Standard Time":20261008T190000
+SUMMARY;LANGUAGE=en-gb:Parents' Evening
+UID:040000008200E00074C5B7101A82E00800000000A4
+END:VEVENT
+END:VCALENDAR
+)");
+
+// Google Calendar: start and end markers, empty properties, a note.
+const std::string kGoogle = R"(BEGIN:VCALENDAR
+PRODID:-//Google Inc//Google Calendar 70.9054//EN
+VERSION:2.0
+CALSCALE:GREGORIAN
+METHOD:PUBLISH
+X-WR-CALNAME:Hillside Primary
+X-WR-TIMEZONE:Europe/London
+BEGIN:VEVENT
+DTSTART;VALUE=DATE:20260903
+DTEND;VALUE=DATE:20260904
+DTSTAMP:20260601T090000Z
+UID:a1@google.com
+CREATED:20260501T090000Z
+DESCRIPTION:
+LAST-MODIFIED:20260501T090000Z
+LOCATION:
+SEQUENCE:0
+STATUS:CONFIRMED
+SUMMARY:First day of Autumn term
+TRANSP:TRANSPARENT
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;VALUE=DATE:20261026
+DTEND;VALUE=DATE:20261031
+DTSTAMP:20260601T090000Z
+UID:a2@google.com
+DESCRIPTION:
+LOCATION:
+STATUS:CONFIRMED
+SUMMARY:Half term
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;VALUE=DATE:20261009
+DTEND;VALUE=DATE:20261010
+DTSTAMP:20260601T090000Z
+UID:a3@google.com
+DESCRIPTION:Harvest festival\, 2pm in the hall
+LOCATION:
+SUMMARY:Harvest festival - school open as normal
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;VALUE=DATE:20261218
+DTEND;VALUE=DATE:20261219
+DTSTAMP:20260601T090000Z
+UID:a4@google.com
+DESCRIPTION:
+LOCATION:
+SUMMARY:Last day of term - school closes at 1.30pm
+END:VEVENT
+BEGIN:VEVENT
+DTSTART;VALUE=DATE:20261225
+DTEND;VALUE=DATE:20261226
+DTSTAMP:20260601T090000Z
+UID:a5@google.com
+LOCATION:
+SUMMARY:Christmas Day
+END:VEVENT
+END:VCALENDAR
+)";
+
+// A school information system's export: term names in the first column.
+const std::string kSchoolSystem =
+    "Term Name,Start Date,End Date\r\n"
+    "Autumn 1,03/09/2026,23/10/2026\r\n"
+    "Autumn 2,02/11/2026,18/12/2026\r\n"
+    "Staff Training Day,27/11/2026,27/11/2026\r\n"
+    "Spring 1,05/01/2027,12/02/2027\r\n"
+    "Spring 2,22/02/2027,25/03/2027\r\n";
+
+// A council's spreadsheet: titles, `;`, dates in words, quotes, sections.
+const std::string kCouncil =
+    "\xEF\xBB\xBF\"Anytown Borough Council\";;\n"
+    "\"School term and holiday dates 2026/27\";;\n"
+    ";;\n"
+    "Term;Starts;Ends\n"
+    "\"Autumn term; first half\";Thursday 3 September 2026;Friday 23 October 2026\n"
+    "Half term;Monday 26 October 2026;Friday 30 October 2026\n"
+    "\"Autumn term; second half\";Monday 2 November 2026;Friday 18 December 2026\n"
+    ";;\n"
+    "Holidays;;\n"
+    "Christmas;Monday 21st December 2026;Friday 1st January 2027\n"
+    "\"Teacher days (schools set their own; check with the school)\";4 Jan 2027;4 Jan 2027\n"
+    "Spring term;Tuesday 5 January 2027;Thursday 25 March 2027\n";
+
+// Welsh: Tymor, Hanner Tymor, Diwrnod HMS, Gŵyl y Banc.
+const std::string kWelsh = vcalendar(
+    event("Tymor yr Hydref", "20260903", "20261219") +
+    event("Hanner Tymor", "20261026", "20261031") + event("Diwrnod HMS", "20261127", "20261128") +
+    event("Tymor y Gwanwyn", "20270105", "20270326") +
+    event("Gwyl y Banc", "20270101", "20270102") +
+    event("Gŵyl y Banc - Dydd Gwener y Groglith", "20270326", "20270327"));
+
+// Written with DTEND as the last day.
+const std::string kInclusive = vcalendar(event("Autumn Term", "20260903", "20261218") +
+                                         event("October half term", "20261026", "20261030") +
+                                         event("INSET", "20261127", "20261127"));
+
+// Two school years in one feed.
+const std::string kTwoYears = vcalendar(event("Summer term", "20260420", "20260722") +
+                                        event("Autumn term", "20260903", "20261219") +
+                                        event("Summer holidays", "20260723", "20260902"));
+
+// A bank holiday inside a term, not closed by the file itself.
+const std::string kMayTerm = "From,To\n12/04/2027,28/05/2027\n";
+
+TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::pair<const char*, const char*>> open;
+    std::vector<const char*> closed;
+  };
+  const Case cases[] = {
+      {"start and end markers",
+       "markers.ics",
+       vcalendar(event("Autumn Term Starts", "20260903", "20260904") +
+                 event("Autumn Term Ends", "20261218", "20261219")),
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {}},
+      {"a table of holidays, with the year's first and last days",
+       "holidays.csv",
+       "Holiday starts,Holiday ends\n26/10/2026,30/10/2026\n",
+       {"--from-date", "03/09/2026", "--to-date", "18/12/2026"},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
+      {"a table of holidays, with the year's first and last days as rows",
+       "holidays2.csv",
+       "Holiday,Starts,Ends\nFirst day of the school year,03/09/2026,\n"
+       "Half term,26/10/2026,30/10/2026\nLast day of the school year,,18/12/2026\n",
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
+      {"a term, a last day that closes early, a staff day",
+       "notes.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261219") +
+                 event("Last day of term - school closes at 1.30pm", "20261218", "20261219") +
+                 event("Staff Development Day", "20261127", "20261128")),
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-11-27"}},
+      {"Outlook",
+       "outlook.ics",
+       kOutlook,
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
+      {"Google Calendar",
+       "google.ics",
+       kGoogle,
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
+      {"a school information system",
+       "sims.csv",
+       kSchoolSystem,
+       {},
+       0,
+       {{"2026-09-03", "2026-10-23"},
+        {"2026-11-02", "2026-12-18"},
+        {"2027-01-05", "2027-02-12"},
+        {"2027-02-22", "2027-03-25"}},
+       {"2026-11-27"}},
+      {"a council spreadsheet",
+       "council.csv",
+       kCouncil,
+       {},
+       0,
+       {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}, {"2027-01-05", "2027-03-25"}},
+       {}},
+      {"Welsh",
+       "cymraeg.ics",
+       kWelsh,
+       {},
+       0,
+       {{"2026-09-03", "2026-12-18"}, {"2027-01-05", "2027-03-25"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
+      {"DTEND as the last day, read so",
+       "inclusive.ics",
+       kInclusive,
+       {"--dtend-inclusive"},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
+      {"one of two school years",
+       "two.ics",
+       kTwoYears,
+       {"--year", "2026"},
+       0,
+       {{"2026-09-03", "2026-12-18"}},
+       {}},
+      {"bank holidays closed",
+       "may.csv",
+       kMayTerm,
+       {"--close-bank-holidays"},
+       0,
+       {{"2027-04-12", "2027-05-28"}},
+       {"2027-05-03"}},
+      {"the sample table",
+       "TERMS2627.csv",
+       "",
+       {},
+       0,
+       {{"2026-09-03", "2026-10-23"},
+        {"2026-11-02", "2026-12-18"},
+        {"2027-01-04", "2027-02-12"},
+        {"2027-02-22", "2027-03-25"},
+        {"2027-04-12", "2027-05-28"},
+        {"2027-06-07", "2027-07-22"}},
+       {"2026-11-27", "2027-01-04", "2027-05-03"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("SCHOOL.TBL", switch_table_file());
+    if (c.text.empty()) {
+      std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tools/samples/" + c.file,
+                       std::ios::binary);
+      dir.write(c.file, std::string(std::istreambuf_iterator<char>(in), {}));
+    } else {
+      dir.write(c.file, c.text);
+    }
+    const Result r = terms(dir, c.file, c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    if (r.status == 2) continue;
+    const std::set<sys_days> meant = intended(c.open, c.closed);
+    const std::set<sys_days> made = flashing(dir.read("T.926"), 2026);
+    std::set<sys_days> missing, extra;
+    for (sys_days d : meant)
+      if (!made.contains(d)) missing.insert(d);
+    for (sys_days d : made)
+      if (!meant.contains(d)) extra.insert(d);
+    EXPECT_EQ(listed(missing), "") << c.name << ": dark on school days\n" << r.out;
+    EXPECT_EQ(listed(extra), "") << c.name << ": flashing on closed days\n" << r.out;
+  }
+}
+
+// What a file gives that cannot be told, or whose shape is doubtful: the
+// file is made, the status is 1, and the doubt is said with its line.
+TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::vector<std::string> args;
+    std::string doubt;
+  };
+  const Case cases[] = {
+      {"an unpaired start",
+       "a.ics",
+       vcalendar(event("Autumn Term Starts", "20260903", "20260904") +
+                 event("Autumn Term", "20260910", "20261219")),
+       {},
+       "a.ics: line 4: \"Autumn Term Starts\" (a start, Thursday 03/09/2026) has no end to pair "
+       "with: give the term as one event or row FROM,TO, or add its end"},
+      {"a season over school days",
+       "b.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261219") +
+                 event("Christmas", "20261214", "20270102")),
+       {},
+       "b.ics: line 11: \"Christmas\" (14/12/2026 to 01/01/2027) cannot be told: only "
+       "\"christmas\": a term or a holiday?; its days are as the other lines make them"},
+      {"a closure at a time of day",
+       "c.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261219") +
+                 "BEGIN:VEVENT\nUID:x\nSUMMARY:INSET\nDTSTART:20261127T083000Z\n"
+                 "DTEND:20261127T153000Z\nEND:VEVENT\n"),
+       {},
+       "c.ics: line 11: \"INSET\" (27/11/2026) cannot be told: \"inset\" at a time of day "
+       "(08:30-15:30): a closure of part of a day, or of whole days? Give whole days as an "
+       "all-day event; its days are as the other lines make them"},
+      {"DTEND the same as DTSTART",
+       "d.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261219") +
+                 event("INSET", "20261127", "20261127") + event("INSET", "20261130", "20261130")),
+       {},
+       "d.ics: line 11: \"INSET\" has DTEND the same as DTSTART (read as one day; 1 more like it): "
+       "if DTEND is the last day (not the day after), give --dtend-inclusive"},
+      {"every span a day short of the week",
+       "e.ics",
+       kInclusive,
+       {},
+       "e.ics: every span ends on a Thursday or a Saturday, a day short of the end of the school "
+       "week or of the week: if DTEND is the last day (not the day after), give --dtend-inclusive"},
+      {"a half term that ends on a Thursday",
+       "f.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261219") +
+                 event("Half term", "20261026", "20261030")),
+       {},
+       "f.ics: line 11: \"Half term\" ends on Thursday 29/10/2026 and Friday 30/10/2026 is a "
+       "school day: if DTEND is the last day (not the day after), give --dtend-inclusive"},
+      {"a term that ends on a Thursday before an open Friday",
+       "g.ics",
+       vcalendar(event("Autumn Term", "20260903", "20261218") +
+                 event("Half term", "20261026", "20261031")),
+       {},
+       "g.ics: line 4: \"Autumn Term\" ends on Thursday 17/12/2026 and Friday 18/12/2026 is "
+       "closed by nothing: if DTEND is the last day (not the day after), give --dtend-inclusive"},
+      {"a table row that cannot be told",
+       "h.csv",
+       "Term,From,To\nAutumn term,03/09/2026,18/12/2026\nSchool closes,18/12/2026,\n",
+       {},
+       "h.csv: line 3: \"School closes\" (18/12/2026) cannot be told: closes; its days are as the "
+       "other lines make them"},
+      {"a term of one day",
+       "j.csv",
+       "Autumn term,03/09/2026\n",
+       {},
+       "j.csv: line 1: \"Autumn term\" is a term of one day (03/09/2026): give its last day (TO)"},
+      {"a bank holiday in a term, not closed",
+       "i.csv",
+       kMayTerm,
+       {},
+       "T.926: Mon 3 May 2027: table 1 runs on a bank holiday (Early May bank holiday)"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("SCHOOL.TBL", switch_table_file());
+    dir.write(c.file, c.text);
+    const Result r = terms(dir, c.file, c.args);
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.doubt + "\n"), std::string::npos) << c.name << "\n" << r.out;
+    EXPECT_EQ(dir.read("T.926").size(), kControlDataFileSize) << c.name;
+
+    // lampcom check says the same of the same dates.
+    std::vector<std::string> args = {"--terms", dir.file(c.file).string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(dir.file("T.926").string());
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(check_command(views, out, err, &read_term_dates), 1) << c.name << err.str();
+    const std::string doubt = c.doubt.substr(c.doubt.find(": ") + 2);
+    EXPECT_NE(out.str().find(doubt + "\n"), std::string::npos) << c.name << "\n" << out.str();
+  }
+}
+
+TEST(TermShapes, RefusalsNameTheLineQuoteItAndSayWhatIsAccepted) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"holidays alone",
+       "a.csv",
+       "Holiday starts,Holiday ends\n26/10/2026,30/10/2026\n",
+       {},
+       "a.csv: it gives closures alone (holidays, INSET days), no term: give the year's first "
+       "and last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
+      {"two school years",
+       "b.ics",
+       kTwoYears,
+       {},
+       "b.ics: the file holds the school years 2025-26, 2026-27: pick one with --year 2026 (or "
+       "--start 01:09:26)"},
+      {"US dates",
+       "c.csv",
+       "Start,End\n09/03/2026,12/18/2026\n",
+       {},
+       "c.csv: line 2: \"12/18/2026\" gives the month first (US): write the day first, "
+       "dd/mm/yyyy"},
+      {"only one of --from-date and --to-date",
+       "d.csv",
+       kMayTerm,
+       {"--from-date", "03/09/2026"},
+       "--from-date and --to-date go together: the year's first and last school days"},
+      {"a year the program cannot hold",
+       "e.csv",
+       kMayTerm,
+       {"--year", "2049"},
+       "--year 2049: the year the school year starts in, 1984 to 2048 (--year 2026 for 2026-27)"},
+      {"--year and --start",
+       "f.csv",
+       kMayTerm,
+       {"--year", "2026", "--start", "01:09:26"},
+       "give --start or --year, not both"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("SCHOOL.TBL", switch_table_file());
+    dir.write(c.file, c.text);
+    const Result r = terms(dir, c.file, c.args);
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n") << c.name;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("T.926"))) << c.name;
+  }
+}
+
+// lampcom check --terms compares the plan's days with the term dates.
+TEST(TermShapes, CheckFindsTheDaysThatDifferFromTheTermDates) {
+  TempDir dir;
+  dir.write("SCHOOL.TBL", switch_table_file());
+  dir.write("made.csv", "03/09/2026,18/12/2026\n27/11/2026,,closed\n");
+  ASSERT_EQ(terms(dir, "made.csv", {}).status, 0);
+  dir.write("now.csv", "03/09/2026,18/12/2026\n26/11/2026,,closed\n");
+  const std::vector<std::string> args = {"--terms", dir.file("now.csv").string(),
+                                         dir.file("T.926").string()};
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  EXPECT_EQ(check_command(views, out, err, &read_term_dates), 1) << err.str();
+  const std::string plan = dir.file("T.926").string();
+  EXPECT_EQ(out.str(), plan + ": Thu 26 Nov 2026: table 1 runs on a day the term dates close\n" +
+                           plan +
+                           ": Fri 27 Nov 2026: no switch table on a school day of the term "
+                           "dates\n");
+  // The dates it was made from: nothing.
+  const std::vector<std::string> same = {"--terms", dir.file("made.csv").string(), plan};
+  std::vector<std::string_view> same_views(same.begin(), same.end());
+  std::ostringstream out2, err2;
+  EXPECT_EQ(check_command(same_views, out2, err2, &read_term_dates), 0) << out2.str() << err2.str();
+}
+
+// The program hands `check --terms` to lampcom-terms, which reads the dates
+// (libical is loaded there only); without --terms it checks itself.
+TEST(TermShapes, TheProgramHandsCheckWithTermsToTheTermsProgram) {
+  TempDir dir;
+  dir.write("SCHOOL.TBL", switch_table_file());
+  dir.write("made.csv", "03/09/2026,18/12/2026\n");
+  ASSERT_EQ(terms(dir, "made.csv", {}).status, 0);
+  dir.write("now.ics", vcalendar(event("Autumn Term", "20260903", "20261219") +
+                                 event("INSET", "20261127", "20261127")));
+  auto run = [&](const std::string& args) {
+    const std::string command = "cd '" + dir.path().string() + "' && '" LAMPCOM_BINARY "' check " +
+                                args + " >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    const Bytes out = dir.read("out.txt"), err = dir.read("err.txt");
+    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(out.begin(), out.end()),
+                  std::string(err.begin(), err.end())};
+  };
+  const Result r = run("--terms=now.ics T.926");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "now.ics: line 11: \"INSET\" has DTEND the same as DTSTART (read as one day): if DTEND "
+            "is the last day (not the day after), give --dtend-inclusive\n"
+            "T.926: Fri 27 Nov 2026: table 1 runs on a day the term dates close\n");
+  const Result plain = run("T.926");
+  EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
+  const Result help = run("--help");
+  EXPECT_NE(help.out.find("--terms DATES"), std::string::npos) << help.out;
+}
+
+// The classification table: each line's days, class and deciding words.
+TEST(TermShapes, TheClassificationIsPrinted) {
+  TempDir dir;
+  dir.write("SCHOOL.TBL", switch_table_file());
+  dir.write("t.ics", vcalendar(event("Autumn Term", "20260903", "20261219") +
+                               event("Staff Development Day", "20261127", "20261128") +
+                               event("Summer fair", "20270626", "20270627") +
+                               event("Summer term", "20260420", "20260722")));
+  const Result r = terms(dir, "t.ics", {"--year", "2026", "--close-bank-holidays"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(r.out.starts_with(
+      "t.ics: how each line was read\n"
+      "   line  from        to          class    decided by                the line's words\n"
+      "      4  03/09/2026  18/12/2026  open     term                      \"Autumn Term\"\n"
+      "     11  27/11/2026  27/11/2026  closed   staff development         \"Staff Development "
+      "Day\"\n"
+      "     18  26/06/2027  26/06/2027  note     summer                    \"Summer fair\"\n"
+      "t.ics: 1 entry outside the school year 01/09/2026 to 31/08/2027 left out\n"
+      "T.926: the year from 01:09:26"))
+      << r.out;
+}
+
+}  // namespace
+}  // namespace lampcom

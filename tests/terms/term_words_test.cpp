@@ -1,0 +1,99 @@
+// What the words of an event or a row say: the table schools' own words are
+// read with, English and Welsh.
+#include "plan/term_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lampcom {
+namespace {
+
+TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
+  struct Case {
+    const char* text;
+    TermClass kind;
+    const char* by;
+    bool closure = false;
+  };
+  using enum TermClass;
+  const Case cases[] = {
+      // Terms, as schools and school information systems name them.
+      {"Autumn Term", kOpen, "term"},
+      {"Autumn Term 2026", kOpen, "term"},
+      {"SPRING TERM 2", kOpen, "term"},
+      {"Autumn 1", kOpen, "autumn #"},
+      {"Spring 2", kOpen, "spring #"},
+      {"Tymor yr Hydref", kOpen, "tymor"},
+      // Closures.
+      {"Autumn half term", kClosed, "half term"},
+      {"Half-Term", kClosed, "half term"},
+      {"Halfterm (Spring)", kClosed, "halfterm"},
+      {"Christmas holidays", kClosed, "holidays"},
+      {"INSET day", kClosed, "inset"},
+      {"Staff Training Day", kClosed, "training"},
+      {"Staff Development Day", kClosed, "staff development"},
+      {"Occasional Day", kClosed, "occasional day"},
+      {"PD Day", kClosed, "pd day"},
+      {"Non-pupil day", kClosed, "non pupil day"},
+      {"Teacher day", kClosed, "teacher day"},
+      {"Early May bank holiday", kClosed, "bank holiday"},
+      {"School closed (polling station)", kClosed, "school closed"},
+      {"Closure", kClosed, "closure"},
+      {"Hanner Tymor", kClosed, "hanner tymor"},
+      {"Gwyliau'r Nadolig", kClosed, "gwyliau"},
+      {"Diwrnod HMS", kClosed, "diwrnod hms"},
+      {"HMS", kClosed, "hms"},
+      {"Gŵyl y Banc", kClosed, "gwyl y banc"},
+      {"GŴYL Y BANC", kClosed, "gwyl y banc"},
+      {"Gwyl y Banc", kClosed, "gwyl y banc"},
+      // Start and end markers.
+      {"Autumn Term Starts", kStart, "term starts"},
+      {"Autumn Term Ends", kEnd, "term ends"},
+      {"First day of Autumn term", kStart, "first day of * term"},
+      {"Last day of term", kEnd, "last day of term"},
+      {"Term begins", kStart, "term begins"},
+      {"School opens", kStart, "school opens"},
+      {"School closes for Christmas", kEnd, "school closes for **"},
+      {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
+      {"Dechrau'r tymor", kStart, "dechrau r tymor"},
+      {"Half term starts", kStart, "half term starts", true},
+      {"Christmas holidays end", kEnd, "holidays end", true},
+      // Notes: the school keeps its day.
+      {"Bank holiday - school open as normal", kNote, "open as normal"},
+      {"Twilight INSET", kNote, "twilight"},
+      {"School closes at 1.30pm", kNote, "closes at"},
+      {"Early finish", kNote, "early finish"},
+      {"Finish 2pm", kNote, "a time of day"},
+      {"Sports day", kNote, "no term or closure named"},
+      {"Terminal exams", kNote, "no term or closure named"},
+      {"Midterm report", kNote, "no term or closure named"},
+      // What cannot be told.
+      {"School closes", kUnknown, "closes"},
+      {"Term starts (INSET day)", kUnknown, "both \"term starts\" and \"inset\""},
+      {"Term starts, term ends", kUnknown, "both \"term starts\" and \"term ends\""},
+      {"", kUnknown, "no words"},
+      {"--", kUnknown, "no words"},
+  };
+  for (const auto& c : cases) {
+    const TermWords w = classify_term_words(c.text);
+    EXPECT_EQ(term_class_name(w.kind), term_class_name(c.kind)) << c.text;
+    EXPECT_EQ(w.by, c.by) << c.text;
+    EXPECT_EQ(w.closure, c.closure) << c.text;
+  }
+  // A season alone is left for the days to tell (a holiday over school days
+  // is not a note).
+  EXPECT_TRUE(classify_term_words("Christmas").season);
+  EXPECT_FALSE(classify_term_words("Christmas holidays").season);
+}
+
+TEST(TermWords, NormalisedFoldsCaseAccentsAndPunctuation) {
+  EXPECT_EQ(normalised_words("Half-Term (Autumn)"), " half term autumn ");
+  EXPECT_EQ(normalised_words("Gŵyl y Banc"), " gwyl y banc ");
+  EXPECT_EQ(normalised_words("ŴŶÂ é"), " wya e ");
+  EXPECT_EQ(normalised_words("\xC5"), " ");  // a lead byte at the end stays a separator
+  EXPECT_EQ(normalised_words(""), " ");
+}
+
+}  // namespace
+}  // namespace lampcom
