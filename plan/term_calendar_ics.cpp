@@ -263,10 +263,15 @@ TermDates read_term_calendar(std::string_view raw, const TermReadOptions& option
   for (icalcomponent* calendar : calendars)
     events +=
         static_cast<std::size_t>(icalcomponent_count_components(calendar, ICAL_VEVENT_COMPONENT));
-  // When libical has dropped an event it could not read, the lines no longer
-  // match the events: no line is better than a wrong one.
-  std::vector<RawEvent> raws = raw_events(text);
-  if (raws.size() != events) raws.clear();
+  // An event libical dropped could be a half term: the year would be wrong
+  // without a word, so the file is refused.
+  const std::vector<RawEvent> raws = raw_events(text);
+  if (raws.size() != events)
+    throw TermDatesError("the file has " + std::to_string(raws.size()) +
+                         (raws.size() == 1 ? " event" : " events") +
+                         " (BEGIN:VEVENT) but libical reads " + std::to_string(events) +
+                         ": each event is BEGIN:VEVENT ... END:VEVENT inside BEGIN:VCALENDAR ... "
+                         "END:VCALENDAR");
   TermDates dates;
   dates.calendar = true;
   dates.dtend_inclusive = options.dtend_inclusive;

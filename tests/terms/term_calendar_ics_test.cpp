@@ -166,6 +166,11 @@ TEST(TermCalendar, WhatIsRefused) {
            {"SUMMARY:Summer term\r\nDTSTART;VALUE=DATE:20270412\r\nDTEND;VALUE=DATE:2027\r\n"}),
        "line 4: event \"Summer term\": its DTEND cannot be read (Can't parse as DATE value in "
        "DTEND property. Removing entire property: 2027): write it as DTEND;VALUE=DATE:yyyymmdd"},
+      {"an event libical drops",
+       "BEGIN:VCALENDAR\nEND:VEVENT\nBEGIN:VEVENT\nSUMMARY:Half term\n"
+       "DTSTART;VALUE=DATE:20261026\nEND:VEVENT\nEND:VCALENDAR\n",
+       "the file has 1 event (BEGIN:VEVENT) but libical reads 0: each event is BEGIN:VEVENT ... "
+       "END:VEVENT inside BEGIN:VCALENDAR ... END:VCALENDAR"},
       {"no events", calendar({}),
        "an iCalendar file without events: each term or closure is a VEVENT"},
   };
