@@ -14,6 +14,10 @@ namespace {
 
 using namespace std::chrono;
 
+// The zone of the schools whose calendars are read: an all-day event that
+// Outlook wrote in UTC is midnight here.
+constexpr const char* kSchoolZone = "Europe/London";
+
 struct ComponentFree {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
@@ -152,7 +156,7 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
     e.kind = TermClass::kNote;
     e.by = "cancelled";
   }
-  const icaltimetype from = icalproperty_get_dtstart(start);
+  icaltimetype from = icalproperty_get_dtstart(start);
   if (icaltime_is_null_time(from))
     throw TermDatesError(what +
                          " has a DTSTART that is not a date: write DTSTART;VALUE=DATE:yyyymmdd");
@@ -179,7 +183,21 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
     return e.kind == TermClass::kNote ? date_of(t) : held_day(t, what);
   };
 
-  const bool whole = from.is_date || (midnight(from) && (!has_end || midnight(until)));
+  // Outlook's all-day events in UTC: midnight in the school's zone, an hour
+  // before midnight UTC in summer.
+  const bool flagged = all_day_flag(event);
+  icaltimetype from_local = from, until_local = until;
+  if (flagged && icaltime_is_utc(from) && !midnight(from)) {
+    if (icaltimezone* london = icaltimezone_get_builtin_timezone(kSchoolZone)) {
+      from_local = icaltime_convert_to_zone(from, london);
+      if (has_end) until_local = icaltime_convert_to_zone(until, london);
+    }
+  }
+  const bool whole = from.is_date || (midnight(from_local) && (!has_end || midnight(until_local)));
+  if (whole && !from.is_date) {
+    from = from_local;
+    until = until_local;
+  }
   if (whole) {
     e.from = hold(from);
     e.to = e.from;
@@ -201,7 +219,7 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
         e.to = inclusive ? last : CivilDate{sys_days{last} - days{1}};
       }
     }
-    if (!from.is_date && !all_day_flag(event) && e.by != "cancelled")
+    if (!from.is_date && !flagged && e.by != "cancelled")
       e.by += " (midnight to midnight: whole days)";
     return e;
   }

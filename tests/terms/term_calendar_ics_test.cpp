@@ -91,6 +91,10 @@ TEST(TermCalendar, UntidyExportsAreReadAsTheirWholeDays) {
        "SUMMARY:Half Term\r\nDTSTART;TZID=\"GMT Standard Time\":20261026T000000\r\n"
        "DTEND;TZID=\"GMT Standard Time\":20261031T000000\r\nX-MICROSOFT-CDO-ALLDAYEVENT:TRUE\r\n",
        TermClass::kClosed, 2026y / October / 26, 2026y / October / 30, "half term"},
+      {"Outlook's all-day event in UTC, midnight in summer time",
+       "SUMMARY:INSET day\r\nDTSTART:20261001T230000Z\r\nDTEND:20261002T230000Z\r\n"
+       "X-MICROSOFT-CDO-ALLDAYEVENT:TRUE\r\n",
+       TermClass::kClosed, 2026y / October / 2, 2026y / October / 2, "inset"},
       {"midnight to midnight in UTC",
        "SUMMARY:INSET day\r\nDTSTART:20261127T000000Z\r\nDTEND:20261128T000000Z\r\n",
        TermClass::kClosed, 2026y / November / 27, 2026y / November / 27,
