@@ -1,0 +1,42 @@
+#pragma once
+// The one way a file is written: whole or not at all. The bytes go to a new
+// file beside the target, reach the disc, and only then take the target's
+// name; a power cut or a kill at any moment leaves either the old file or
+// the new one, never half of either.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lampcom {
+
+// The temporary files a save makes: this prefix and six characters of
+// mkstemp's. No other program's file has such a name.
+inline constexpr std::string_view kSaveTempPrefix = ".lampcom-save-";
+
+struct SaveOptions {
+  // For tests: the write fails with "No space left on device" once this
+  // many bytes are written, as a full disc would.
+  std::optional<std::size_t> fail_after;
+};
+
+// Replaces the file at `path` with exactly `bytes`, or leaves it as it was
+// and throws DiscError with the reason alone ("No space left on device",
+// "is a directory"); the caller names the file. A target that exists and is
+// not a regular file is refused before anything is written, and so is a
+// file that may not be written. A replaced file keeps its mode (and its
+// owner where the user may give it); a new one gets 0666 less the umask.
+void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
+                 const SaveOptions& options = {});
+
+// Removes the temporary files of saves that were killed before their rename:
+// names of kSaveTempPrefix's pattern only, regular files of this user, last
+// written more than `older_than` ago (a save in progress by another copy of
+// the program is younger). Returns how many were removed.
+int remove_stale_save_files(const std::string& directory, std::chrono::seconds older_than);
+
+}  // namespace lampcom

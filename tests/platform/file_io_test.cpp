@@ -1,0 +1,191 @@
+// The one atomic save and the one bounded read: what stands at a name that
+// is not a file, a full disc, the mode of a replaced file, a FIFO that would
+// hold an open for ever, and the temporary files a killed save leaves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "platform/atomic_save.h"
+#include "platform/bounded_read.h"
+#include "platform/errors.h"
+#include "tests/fakes/case_names.h"
+#include "tests/fakes/temp_dir.h"
+
+namespace lampcom {
+namespace {
+
+using testing::PrintTo;
+using testing::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+std::string reason_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DiscError& e) {
+    return e.what();
+  }
+  return "(no fault)";
+}
+
+// Makes what stands at the path; false when this user cannot make it.
+struct Target {
+  const char* name;
+  std::function<bool(const std::string&)> make;
+  fs::file_type type;
+  const char* reason;
+};
+
+bool make_socket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return false;
+  path.copy(addr.sun_path, path.size());
+  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return made;
+}
+
+const Target kTargets[] = {
+    {"Directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+     fs::file_type::directory, "is a directory"},
+    {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+     fs::file_type::fifo, "is a FIFO (a named pipe), not a file"},
+    {"Socket", make_socket, fs::file_type::socket, "is a socket, not a file"},
+    // /dev/full's own numbers, made in the test's folder (root only).
+    {"CharacterDevice",
+     [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+     fs::file_type::character, "is a device, not a file"},
+};
+
+class NotAFile : public ::testing::TestWithParam<Target> {};
+
+TEST_P(NotAFile, IsRefusedBeforeAnythingIsWrittenAndStaysWhatItWas) {
+  TempDir dir;
+  const std::string path = dir.file("OUT").string();
+  if (!GetParam().make(path)) GTEST_SKIP() << "this user cannot make one";
+  EXPECT_EQ(reason_of([&] { atomic_save(path, Bytes(100, 1)); }), GetParam().reason);
+  EXPECT_EQ(fs::symlink_status(path).type(), GetParam().type);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"OUT"}) << "no temporary file is left";
+  // Read the same way, it is refused at once (a FIFO without a writer
+  // would hold a blocking open for ever).
+  EXPECT_EQ(reason_of([&] { read_bounded(path, 100); }), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, NotAFile, ::testing::ValuesIn(kTargets),
+                         testing::case_name<Target>);
+
+TEST(AtomicSave, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
+  TempDir dir;
+  const std::string private_file = dir.file("PRIVATE.PDF").string();
+  dir.write("PRIVATE.PDF", std::string("old"));
+  ::chmod(private_file.c_str(), 0600);
+  atomic_save(private_file, Bytes{'n', 'e', 'w'});
+  struct stat st {};
+  ASSERT_EQ(::stat(private_file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(dir.read("PRIVATE.PDF"), Bytes({'n', 'e', 'w'}));
+
+  const mode_t mask = ::umask(022);
+  atomic_save(dir.file("NEW.PDF").string(), Bytes{1});
+  ::umask(mask);
+  ASSERT_EQ(::stat(dir.file("NEW.PDF").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "not mkstemp's private 0600";
+}
+
+TEST(AtomicSave, AFullDiscLeavesTheOldFileAndNoTemporaryOneAndSaysWhy) {
+  TempDir dir;
+  const std::string path = dir.file("A.189").string();
+  atomic_save(path, Bytes(583, 0x11));
+  for (std::size_t after : {0u, 1u, 582u}) {
+    EXPECT_EQ(reason_of([&] { atomic_save(path, Bytes(583, 0x22), SaveOptions{after}); }),
+              "No space left on device")
+        << after;
+    EXPECT_EQ(dir.read("A.189"), Bytes(583, 0x11)) << after;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"A.189"}) << after;
+  }
+}
+
+TEST(AtomicSave, AReadOnlyFileIsLeftAsItIs) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDir dir;
+  dir.write("RO.189", std::string("old"));
+  ::chmod(dir.file("RO.189").c_str(), 0444);
+  EXPECT_EQ(reason_of([&] { atomic_save(dir.file("RO.189").string(), Bytes{1}); }),
+            "Permission denied");
+  EXPECT_EQ(dir.read("RO.189"), Bytes({'o', 'l', 'd'}));
+}
+
+TEST(BoundedRead, ReadsARegularFileUpToItsLimit) {
+  TempDir dir;
+  dir.write("F", Bytes(10, 7));
+  const std::string path = dir.file("F").string();
+  EXPECT_EQ(read_bounded(path, 10), Bytes(10, 7));
+  EXPECT_EQ(reason_of([&] { read_bounded(path, 9); }), "more than 9 bytes");
+  EXPECT_EQ(read_bounded(path, 4, Beyond::kLeftUnread), Bytes(4, 7));
+  EXPECT_EQ(reason_of([&] { read_bounded(dir.file("NONE").string(), 9); }),
+            "No such file or directory");
+}
+
+// The open itself must not wait: without a writer a FIFO's blocking open
+// never returns. The test opens the FIFO for writing itself when the read
+// has not answered in time, so a fault fails the test instead of hanging it.
+TEST(BoundedRead, AFifoIsRefusedWithoutWaitingForAWriter) {
+  TempDir dir;
+  const std::string path = dir.file("DATES.csv").string();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  auto read =
+      std::async(std::launch::async, [&] { return reason_of([&] { read_bounded(path, 9); }); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int w = ::open(path.c_str(), O_WRONLY);
+    ::close(w);
+    ADD_FAILURE() << "the read waited for a writer";
+  }
+  EXPECT_EQ(read.get(), "is a FIFO (a named pipe), not a file");
+}
+
+void age(const fs::path& p, std::chrono::seconds by) {
+  const std::time_t then = std::time(nullptr) - static_cast<std::time_t>(by.count());
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST(StaleSaveFiles, OnlyTheProgramsOwnOlderThanTheLimitAreRemoved) {
+  TempDir dir;
+  using std::chrono::seconds;
+  dir.write(".lampcom-save-Ab12Cd", std::string("killed save"));
+  age(dir.file(".lampcom-save-Ab12Cd"), seconds(120));
+  dir.write(".lampcom-save-Fresh1", std::string("save in progress"));
+  age(dir.file(".lampcom-save-Fresh1"), seconds(10));
+  dir.write(".lampcom-save-toolong", std::string("not mkstemp's"));
+  age(dir.file(".lampcom-save-toolong"), seconds(120));
+  dir.write(".lampcom-save-Ab.2Cd", std::string("not mkstemp's"));
+  age(dir.file(".lampcom-save-Ab.2Cd"), seconds(120));
+  dir.write("SCHOOL.926", std::string("a data file"));
+  age(dir.file("SCHOOL.926"), seconds(120));
+  fs::create_symlink("SCHOOL.926", dir.file(".lampcom-save-Link12"));
+  age(dir.file(".lampcom-save-Link12"), seconds(120));
+  fs::create_directory(dir.file(".lampcom-save-Dir123"));
+  age(dir.file(".lampcom-save-Dir123"), seconds(120));
+
+  EXPECT_EQ(remove_stale_save_files(dir.path().string(), seconds(60)), 1);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{".lampcom-save-Ab.2Cd", ".lampcom-save-Dir123",
+                                                   ".lampcom-save-Fresh1", ".lampcom-save-Link12",
+                                                   ".lampcom-save-toolong", "SCHOOL.926"}));
+}
+
+}  // namespace
+}  // namespace lampcom
