@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "app/program.h"
 #include "commands/command_line.h"
 #include "commands/subcommands.h"
+#include "platform/atomic_save.h"
 #include "platform/command_args.h"
 #include "platform/command_runner.h"
 #include "platform/posix_disc.h"
@@ -104,6 +106,11 @@ int run_command_program(const lampcom::Subcommand& command,
   return 2;
 }
 
+// A save takes milliseconds; a temporary file of its pattern this old
+// belongs to a save that was killed between its write and its rename, and
+// never to one still running in another copy of the program.
+constexpr std::chrono::seconds kStaleSaveAge{60};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +146,7 @@ int main(int argc, char** argv) {
                  ::isatty(STDIN_FILENO) ? "output" : "input");
     return 1;
   }
+  remove_stale_save_files(".", kStaleSaveAge);
   // A printer job whose lp has gone away must fail as an error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   install_stop_handlers();

@@ -33,7 +33,7 @@ void run_recovery(Session& s, const Fault& fault) {
       open_sub_menu(s, 3);
       return;
     case Recovery::kDiscFault:
-      disc_fault_message(s);
+      disc_fault_message(s, fault.what());
       load_save_delete_menu_at_name_prompt(s);
       return;
     case Recovery::kStartDate:
@@ -43,7 +43,7 @@ void run_recovery(Session& s, const Fault& fault) {
       unexpected_error_recovery(s);
       return;
     case Recovery::kPsionFile:
-      psion_file_recovery_message(s);
+      psion_file_recovery_message(s, fault);
       open_sub_menu(s, 4);
       return;
     case Recovery::kScheduleFileName:
@@ -89,9 +89,12 @@ void unexpected_error_recovery(Session& s) {
   restart(s);
 }
 
-void psion_file_recovery_message(Session& s) {
+void psion_file_recovery_message(Session& s, const Fault& fault) {
   write_at(s, 20, 10, "There has been a file creation/load error          ", kBlackOnGreen);
   write_at(s, s.screen().row(), 1, "Aborting COMMS activity and returning to PSION menu");
+  // What failed (the file, the disc's or the link's reason), so the
+  // operator knows what to fix, as the serial link recovery shows it.
+  write_at(s, s.screen().row(), 1, within_row(std::string(" ") + fault.what(), 1));
   set_colour(s, kBlackOnWhite);
   press_any_key(s);
   s.current_key.clear();

@@ -20,6 +20,6 @@ void report_unhandled_fault(Session& s, const Fault& fault);
 // The message steps of recoveries that the screens they belong to also run.
 void serial_link_recovery_message(Session& s, const Fault& fault);
 void unexpected_error_recovery(Session& s);  // message, then restart
-void psion_file_recovery_message(Session& s);
+void psion_file_recovery_message(Session& s, const Fault& fault);
 
 }  // namespace lampcom

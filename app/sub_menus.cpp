@@ -201,7 +201,7 @@ void run_sub_menu(Session& s, const SubMenu& m) {
       } else if (m.number == 3 && s.recovery == Recovery::kSerialLink) {
         serial_link_recovery_message(s, fault);
       } else if (m.number == 4 && s.recovery == Recovery::kPsionFile) {
-        psion_file_recovery_message(s);
+        psion_file_recovery_message(s, fault);
       } else {
         throw;
       }

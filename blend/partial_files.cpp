@@ -132,10 +132,10 @@ Next ask_once(Session& s, const NameDialogue& d) {
   try {
     check_name_for_writing(name);
     d.write(s, name);
-  } catch (const DiscError&) {
+  } catch (const DiscError& fault) {
     if (d.schedule) throw;  // the schedule file name recovery takes it
     // The switch tables have no recovery of their own: say so, ask again.
-    file_name_message(s);
+    file_name_message(s, fault.what());
     return Next::kAsk;
   }
   press_any_key(s);
@@ -148,11 +148,11 @@ void name_dialogue(Session& s, const NameDialogue& d) {
     try {
       if (next == Next::kListing) build_directory_listing(s);
       next = ask_once(s, d);
-    } catch (const Fault&) {
+    } catch (const Fault& fault) {
       if (!d.schedule || s.recovery != Recovery::kScheduleFileName) throw;
       // The file could not be written: nothing of it is on disc and the data
       // in memory is as it was, so the name is asked for again.
-      file_name_message(s);
+      file_name_message(s, fault.what());
       press_any_key(s);
       next = Next::kListing;
     }

@@ -25,7 +25,9 @@ namespace {
 constexpr std::array<OptionSpec, 6> kOptions = {{
     {"--output", 'o', true, "OUT",
      "the file to write (default: FILE with .pdf added; with\n"
-     "--text, standard output)"},
+     "--text, standard output); - for standard output. A\n"
+     "device, FIFO, socket or directory of that name is\n"
+     "refused"},
     {"--text", 0, false, {}, "the same calendar as 80-column text"},
     {"--print",
      0,
@@ -125,13 +127,17 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
   const bool as_text = p.has("--text");
   const bool print = p.has("--print");
   std::string output = p.value("--output", as_text ? "" : name + ".pdf");
-  if (!output.empty() && same_file(output, name))
+  // "-o -": the calendar goes to standard output, as a stream.
+  const bool to_stream = output.empty() || output == "-";
+  if (!as_text && print && to_stream)
+    return usage_error("calendar", "--print of the PDF needs a file: name one with -o", err);
+  if (!to_stream && same_file(output, name))
     return fail(output, "is the file being drawn; name another output");
 
   try {
     if (as_text) {
       const auto lines = calendar_text(*cal);
-      if (output.empty() || output == "-") {
+      if (to_stream) {
         for (const auto& line : lines) out << line << "\n";
       } else {
         std::vector<std::uint8_t> text;
@@ -145,6 +151,13 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
       return 0;
     }
     const auto pdf = calendar_pdf(*cal);
+    if (to_stream) {
+      out.write(reinterpret_cast<const char*>(pdf.data()),
+                static_cast<std::streamsize>(pdf.size()));
+      out.flush();
+      if (!out) return fail("-", "standard output cannot be written");
+      return 0;
+    }
     if (!write_named_file(output, pdf, reason)) return fail(output, reason);
     if (print) print_pdf(output);
   } catch (const std::exception& e) {

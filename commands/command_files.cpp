@@ -1,16 +1,12 @@
 #include "commands/command_files.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
+#include "platform/atomic_save.h"
+#include "platform/bounded_read.h"
+#include "platform/errors.h"
 
 namespace lampcom {
 namespace {
@@ -18,55 +14,21 @@ namespace {
 // A holiday list is a few lines a year; anything much larger is not one.
 constexpr std::size_t kMaxHolidayFileBytes = 1 << 20;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_named_file(const std::string& name,
                                                          std::size_t max_bytes,
                                                          std::string& reason) {
-  if (name.empty()) {
-    reason = "an empty name";
-    return std::nullopt;
-  }
   if (has_control_characters(name)) {
     reason = "the name holds control characters";
     return std::nullopt;
   }
-  std::error_code ec;
-  const auto status = std::filesystem::status(name, ec);
-  if (ec) {
-    reason = ec.message();
+  try {
+    return read_bounded(name, max_bytes);
+  } catch (const DiscError& e) {
+    reason = e.what();
     return std::nullopt;
   }
-  if (std::filesystem::is_directory(status)) {
-    reason = "is a directory";
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    reason = "not a regular file";
-    return std::nullopt;
-  }
-  const File f(std::fopen(name.c_str(), "rb"));
-  if (!f) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes(max_bytes + 1);
-  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f.get());
-  if (std::ferror(f.get())) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (n > max_bytes) {
-    reason = "more than " + std::to_string(max_bytes) + " bytes";
-    return std::nullopt;
-  }
-  bytes.resize(n);
-  return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> read_plan_file(const std::string& name,
@@ -93,42 +55,17 @@ std::optional<std::vector<std::uint8_t>> read_plan_file(const std::string& name,
 
 bool write_named_file(const std::string& name, std::span<const std::uint8_t> bytes,
                       std::string& reason) {
-  if (name.empty() || has_control_characters(name)) {
-    reason = name.empty() ? "an empty name" : "the name holds control characters";
+  if (has_control_characters(name)) {
+    reason = "the name holds control characters";
     return false;
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) {
-    reason = "is a directory";
+  try {
+    atomic_save(name, bytes);
+    return true;
+  } catch (const DiscError& e) {
+    reason = e.what();
     return false;
   }
-  // A new file beside the old one, renamed into place when it is complete.
-  std::string temp = name + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file for its owner only; a written file gets the usual
-  // permissions of the user's umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const File f(::fdopen(fd, "wb"));
-  if (!f) {
-    reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() &&
-                       std::fflush(f.get()) == 0;
-  const int write_error = errno;
-  if (!written || std::rename(temp.c_str(), name.c_str()) != 0) {
-    reason = std::strerror(written ? errno : write_error);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool read_holiday_file(const std::string& name, std::vector<std::string>& holidays,

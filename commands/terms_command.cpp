@@ -1,9 +1,5 @@
 #include "commands/terms_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -21,8 +17,10 @@
 #include "plan/plan_checks.h"
 #include "plan/term_reading.h"
 #include "plan/term_schedule.h"
+#include "platform/bounded_read.h"
 #include "platform/command_args.h"
 #include "platform/errors.h"
+#include "platform/file_kind.h"
 #include "platform/letter_case.h"
 #include "platform/posix_disc.h"
 
@@ -134,35 +132,15 @@ std::string host_name(const std::string& directory, const std::string& name) {
                                                                         : directory + "/" + name;
 }
 
-// At most `limit` bytes of a file; a longer one is refused, and so is
-// anything that is not a plain file.
+// At most `limit` bytes of a regular file (never a wait on a FIFO); a longer
+// one is refused, and so is anything that is not a plain file.
 std::vector<std::uint8_t> read_input(const std::string& directory, const std::string& name,
                                      std::size_t limit) {
-  const std::string path = host_name(directory, name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Refusal{name + ": " + std::strerror(errno)};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw Refusal{name + ": not a file"};
+  try {
+    return read_bounded(host_name(directory, name), limit);
+  } catch (const DiscError& e) {
+    throw Refusal{name + ": " + e.what()};
   }
-  std::vector<std::uint8_t> bytes(limit + 1);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw Refusal{name + ": " + std::strerror(err)};
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got > limit) throw Refusal{name + ": larger than " + std::to_string(limit) + " bytes"};
-  bytes.resize(got);
-  return bytes;
 }
 
 SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -238,6 +216,10 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   }
   const std::string name = output_name(a.output, made.data.start_date_text);
   PosixDisc disc(directory);
+  // What stands under the name is judged before anything is printed: a
+  // directory D.926 is not a file that exists, nor one that can be made.
+  if (const auto reason = not_a_file_reason(disc.host_path(name)))
+    throw Refusal{name + " " + *reason + ": nothing made"};
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 

@@ -42,11 +42,20 @@ constexpr std::array<ScreenText, 2> kDiscFaultMessage = {{
     {23, 12, " called up a file  which does not exist", kBlackOnGreen},
 }};
 
+// Where a message says why the disc refused: on a row the message leaves
+// free, as the serial link recovery shows its device and reason.
+constexpr int kFileNameReasonRow = 22, kFileNameReasonColumn = 1;
+constexpr int kDiscFaultReasonRow = 21, kDiscFaultReasonColumn = 12;
+
 // The file name message turns back to black on white before its prompt; the
 // disc fault message does not, so its prompt stands in green like its lines.
-void message_with_prompt(Session& s, std::span<const ScreenText> texts, bool white_prompt) {
+void message_with_prompt(Session& s, std::span<const ScreenText> texts, bool white_prompt,
+                         std::string_view reason, int reason_row, int reason_col) {
   clear_rows(s, 17);
   draw_texts(s, texts);
+  if (!reason.empty())
+    write_at(s, reason_row, reason_col, within_row(" " + std::string(reason), reason_col),
+             kBlackOnGreen);
   if (white_prompt) set_colour(s, kBlackOnWhite);
   press_any_key(s);
   clear_rows(s, 17);
@@ -97,12 +106,14 @@ std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const st
   return partial_switch_table_records(*bytes);
 }
 
-void file_name_message(Session& s) {
-  message_with_prompt(s, kFileNameMessage, true);
+void file_name_message(Session& s, std::string_view reason) {
+  message_with_prompt(s, kFileNameMessage, true, reason, kFileNameReasonRow,
+                      kFileNameReasonColumn);
 }
 
-void disc_fault_message(Session& s) {
-  message_with_prompt(s, kDiscFaultMessage, false);
+void disc_fault_message(Session& s, std::string_view reason) {
+  message_with_prompt(s, kDiscFaultMessage, false, reason, kDiscFaultReasonRow,
+                      kDiscFaultReasonColumn);
 }
 
 }  // namespace lampcom

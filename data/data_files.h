@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/file_layouts.h"
@@ -30,9 +31,11 @@ std::optional<ControlDataImage> read_control_data_file(Session& s, const std::st
 std::optional<ScheduleBlock> read_partial_schedule_file(Session& s, const std::string& name);
 std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const std::string& name);
 
-// "There is a filename error..." on rows 18-21, then the key prompt.
-void file_name_message(Session& s);
-// " There is a disc load fault or you have" on rows 22-23, then the key prompt.
-void disc_fault_message(Session& s);
+// "There is a filename error..." on rows 18-21, the disc's reason (when a
+// write was refused) on row 22, then the key prompt.
+void file_name_message(Session& s, std::string_view reason = {});
+// " There is a disc load fault or you have" on rows 22-23, the disc's reason
+// (when there is one) on row 21, then the key prompt.
+void disc_fault_message(Session& s, std::string_view reason = {});
 
 }  // namespace lampcom

@@ -75,13 +75,13 @@ Next name_prompt_pass(Session& s) {
   make_recovery_current(s, Recovery::kDiscFault);
   try {
     return run_operation(s, name, earlier);
-  } catch (const Fault&) {
+  } catch (const Fault& fault) {
     // A disc fault of a save or a delete comes back to the name prompt here;
     // any other recovery is not this menu's to run.
     if (s.recovery != Recovery::kDiscFault) throw;
     // Nothing of the data in memory went to that file.
     s.state.data_file_name = earlier;
-    disc_fault_message(s);
+    disc_fault_message(s, fault.what());
     return Next::kNamePrompt;
   }
 }

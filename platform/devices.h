@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/timing.h"
 
 namespace lampcom {
@@ -117,6 +118,14 @@ class Disc {
   // Replaces the file with exactly these bytes, or leaves it as it was and
   // throws DiscError.
   virtual void write_file(const std::string& name, std::span<const std::uint8_t> bytes) = 0;
+  // Keeps bytes that could not be written to the working directory (a full
+  // disc) under that name in a place of their own outside it, and returns
+  // the host path the operator can find them at; throws DiscError when that
+  // fails too.
+  virtual std::string write_aside(const std::string& name, std::span<const std::uint8_t> bytes) {
+    (void)bytes;
+    throw DiscError("there is no other place to keep " + name);
+  }
   // Removes that one file; throws DiscError when it cannot.
   virtual void remove_file(const std::string& name) = 0;
   // The names of the regular files in the working directory, as on disc.

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/atomic_save.h"
+#include "platform/bounded_read.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
 
@@ -19,6 +21,11 @@ namespace {
 
 std::string error_text(const std::string& what, const std::string& name, int err) {
   return what + " " + name + ": " + std::strerror(err);
+}
+
+std::string default_aside_directory() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
 }
 
 bool is_regular(const std::string& path) {
@@ -36,14 +43,6 @@ bool writable_name(const std::string& name) {
   return holdable(name) && stays_below_working_directory(name);
 }
 
-// Makes a rename in the directory last through a power cut.
-void sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Directory part (with its slash) and file part of a name.
 std::pair<std::string, std::string> split(const std::string& name) {
   const auto slash = name.find_last_of('/');
@@ -53,8 +52,10 @@ std::pair<std::string, std::string> split(const std::string& name) {
 
 }  // namespace
 
-PosixDisc::PosixDisc(std::string directory) : directory_(std::move(directory)) {
+PosixDisc::PosixDisc(std::string directory, std::string aside_directory)
+    : directory_(std::move(directory)), aside_directory_(std::move(aside_directory)) {
   if (directory_.empty()) directory_ = ".";
+  if (aside_directory_.empty()) aside_directory_ = default_aside_directory();
 }
 
 bool PosixDisc::inside_directory(const std::string& path) const {
@@ -99,79 +100,40 @@ std::string PosixDisc::host_path(const std::string& name) {
 std::optional<std::vector<std::uint8_t>> PosixDisc::read_file(const std::string& name,
                                                               std::size_t max_bytes) {
   if (!holdable(name)) return std::nullopt;
-  const std::string path = host_path(name);
-  if (!is_regular(path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(max_bytes);
-  std::size_t got = 0;
-  while (got < max_bytes) {
-    const ssize_t n = ::read(fd, bytes.data() + got, max_bytes - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  try {
+    return read_bounded(host_path(name), max_bytes, Beyond::kLeftUnread);
+  } catch (const DiscError&) {
+    return std::nullopt;
   }
-  ::close(fd);
-  bytes.resize(got);
-  return bytes;
 }
 
 void PosixDisc::write_file(const std::string& name, std::span<const std::uint8_t> bytes) {
   if (!writable_name(name)) throw DiscError("not a name a file can have");
   const std::string path = host_path(name);
   if (!inside_directory(path)) throw DiscError(name + " lies outside the working directory");
-  struct stat st {};
-  const bool replacing = ::stat(path.c_str(), &st) == 0;
-  if (replacing && !S_ISREG(st.st_mode)) throw DiscError(name + " is not a file");
-  // A file that may not be written stays as it is, as a read-only file did
-  // under DOS, although the rename below could replace it.
-  if (replacing && ::access(path.c_str(), W_OK) != 0)
-    throw DiscError(error_text("cannot write", name, errno));
-  auto [dir_part, file_part] = split(path);
-  std::string temp = (dir_part.empty() ? std::string("./") : dir_part) + ".lampcom-save-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw DiscError(error_text("cannot write", name, errno));
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw DiscError(error_text("cannot write", name, err));
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t chunk = bytes.size() - done;
-    if (fail_after_) {
-      if (done >= *fail_after_) fail(ENOSPC);
-      chunk = std::min(chunk, *fail_after_ - done);
-    }
-    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(errno);
-    done += static_cast<std::size_t>(n);
+  try {
+    atomic_save(path, bytes, SaveOptions{fail_after_});
+  } catch (const DiscError& e) {
+    throw DiscError("cannot write " + name + ": " + e.what());
   }
-  if (::fsync(fd) != 0) fail(errno);
-  // A replaced file keeps its permissions; a new one gets the usual ones
-  // rather than mkstemp's private ones.
-  mode_t mode = st.st_mode & 07777;
-  if (!replacing) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+}
+
+std::string PosixDisc::write_aside(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (!holdable(name) || name.find('/') != std::string::npos)
+    throw DiscError("not a name a file can have");
+  // A folder of its own, made for this file alone: in a shared directory
+  // such as /tmp a name another user can guess is a name they can take.
+  std::string folder = aside_directory_ + "/lampcom-XXXXXX";
+  if (::mkdtemp(folder.data()) == nullptr)
+    throw DiscError("cannot make a folder in " + aside_directory_ + ": " + std::strerror(errno));
+  const std::string path = folder + "/" + name;
+  try {
+    atomic_save(path, bytes);
+  } catch (const DiscError& e) {
+    ::rmdir(folder.c_str());
+    throw DiscError("cannot write " + path + ": " + e.what());
   }
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    throw DiscError(error_text("cannot write", name, errno));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    throw DiscError(error_text("cannot write", name, err));
-  }
-  sync_directory(dir_part);
+  return path;
 }
 
 void PosixDisc::remove_file(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +45,23 @@ bool no_modem_lines(int error) {
   return error == ENOTTY || error == EINVAL || error == ENOSYS;
 }
 
+// /dev/tty, which stands for whatever terminal the process has.
+constexpr unsigned kTtyMajor = 5, kTtyMinor = 0;
+
+// Whether the open device is the terminal the program runs on: /dev/tty, or
+// the device of standard input, output or error (the menus' own terminal,
+// by whichever of its names).
+bool is_this_terminal(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  if (major(st.st_rdev) == kTtyMajor && minor(st.st_rdev) == kTtyMinor) return true;
+  for (int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat o {};
+    if (::fstat(own, &o) == 0 && S_ISCHR(o.st_mode) && o.st_rdev == st.st_rdev) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PosixSerialPort::~PosixSerialPort() {
@@ -75,6 +94,13 @@ void PosixSerialPort::open() {
     fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) fail_errno(errno);
+  // The program's own terminal set to 4800 bit/s raw would take the command
+  // bytes and the data over the menu, and leave the operator's screen
+  // broken: refused before anything about it is changed.
+  if (is_this_terminal(fd)) {
+    ::close(fd);
+    fail("not a serial device: it is this terminal");
+  }
   // Until the settings found are known there is nothing to put back.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::tcgetattr(fd, &original_) != 0) {
     const int error = errno;

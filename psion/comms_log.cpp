@@ -153,6 +153,68 @@ bool plain_name(const std::string& name) {
   return name.find('\0') == std::string::npos && stays_below_working_directory(name);
 }
 
+// The rows that say where a log went when its own name could not take it.
+constexpr int kNotSavedRow = 19, kNotSavedColumn = 25;
+constexpr int kReasonRow = 21, kKeptRow = 22, kMessageColumn = 10;
+constexpr std::string_view kOtherNamePrompt = " GIVE ANOTHER NAME FOR THE LOG FILE, or RETURN to lose it";
+
+void show_kept(Session& s, const std::string& where) {
+  write_at(s, kKeptRow, kMessageColumn, within_row(" It has been kept as " + where, kMessageColumn),
+           kBlackOnGreen);
+}
+
+// The log on the disc under its name, and "saved" said only once it is
+// there. A disc that will not take it (full, read-only) leaves no empty LOG
+// file that looks like a saved one: the log goes to the temporary
+// directory, its path shown; when that fails too, it stays in memory while
+// the operator names other files for it (a name the disc takes, or RETURN
+// to let it go).
+void keep_log(Session& s, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::string reason;
+  try {
+    s.platform.disc.write_file(name, bytes);
+    write_at(s, 19, 25, "   The LOG FILE has been saved as .... " + name, kBlackOnGreen);
+    return;
+  } catch (const DiscError& e) {
+    reason = e.what();
+  }
+  try {
+    // The file made empty before the log came is not the log.
+    if (s.platform.disc.exists(name)) s.platform.disc.remove_file(name);
+  } catch (const DiscError&) {
+  }
+  write_at(s, kNotSavedRow, kNotSavedColumn, "   The LOG FILE could not be saved as " + name,
+           kBlackOnGreen);
+  write_at(s, kReasonRow, kMessageColumn, within_row(" " + reason, kMessageColumn), kBlackOnGreen);
+  try {
+    show_kept(s, s.platform.disc.write_aside(name, bytes));
+    return;
+  } catch (const DiscError& e) {
+    write_at(s, kKeptRow, kMessageColumn, within_row(" " + std::string(e.what()), kMessageColumn),
+             kBlackOnGreen);
+  }
+  for (;;) {
+    write_at(s, 23, 1, within_row(std::string(kOtherNamePrompt), 1), kBlackOnGreen, false);
+    set_colour(s, kBlackOnWhite);
+    const std::string other = read_file_name(s);
+    clear_rows(s, 23);
+    if (other.empty()) {
+      write_at(s, kKeptRow, kMessageColumn,
+               within_row(" The LOG FILE has not been kept", kMessageColumn), kBlackOnGreen);
+      return;
+    }
+    try {
+      if (!plain_name(other)) throw DiscError(other + " is not a name in this directory");
+      s.platform.disc.write_file(other, bytes);
+      show_kept(s, other);
+      return;
+    } catch (const DiscError& e) {
+      write_at(s, kKeptRow, kMessageColumn, within_row(" " + std::string(e.what()), kMessageColumn),
+               kBlackOnGreen);
+    }
+  }
+}
+
 }  // namespace
 
 void fetch_comms_log(Session& s) {
@@ -187,21 +249,20 @@ void fetch_comms_log(Session& s) {
     clear_screen(s);
     Received log = receive_log(s, link);
     const bool nothing_to_send = log.lines == 1;
-    write_at(s, 19, 25,
-             nothing_to_send ? "  NO LOG FILE TO TRANSFER             "
-                             : "   The LOG FILE has been saved as .... " + name,
-             kBlackOnGreen);
-    if (log.overflow)
-      write_at(s, 20, 10,
-               " The PSION did not end its log: stopped after " + std::to_string(log.bytes.size()) +
-                   " bytes",
-               kBlackOnGreen);
+    const std::size_t received = log.bytes.size();
     log.bytes.push_back(kDosEndOfFile);
     link.close();
-    if (nothing_to_send)
+    if (nothing_to_send) {
+      write_at(s, 19, 25, "  NO LOG FILE TO TRANSFER             ", kBlackOnGreen);
       s.platform.disc.remove_file(name);
-    else
-      s.platform.disc.write_file(name, log.bytes);
+    } else {
+      keep_log(s, name, log.bytes);
+    }
+    if (log.overflow)
+      write_at(s, 20, 10,
+               " The PSION did not end its log: stopped after " + std::to_string(received) +
+                   " bytes",
+               kBlackOnGreen);
   } catch (const Fault& fault) {
     link.close();
     psion_fault_message(s, fault);

@@ -190,14 +190,30 @@ int progress_row(Session& s, int i, const std::vector<std::string>& shown) {
   return last;
 }
 
+// The get stops at the 41 files the lists hold. Nothing has failed: the
+// files received are on the disc, and the operator is told so in the free
+// row between the headings rather than by the link failure message.
+constexpr int kLimitRow = 6, kLimitColumn = 15;
+constexpr std::string_view kGetLimitNotice =
+    "The PAK holds more than 41 files: the first 41 have been received";
+constexpr std::string_view kListLimitNotice = "The PAK holds more than 41 files: the first 41 are shown";
+// The list's notice: on the row the empty PAK's notice uses.
+constexpr int kListNoticeRow = 2;
+
 void receive_files(Session& s, orgcom::Link& link) {
   link.send_command(orgcom::kGetFromPak);
   std::vector<std::string> received;
   std::string name;
   int i = 0;
   while (read_name(link, name, "before the end of its list")) {
-    if (received.size() == orgcom::kMaxFiles)
-      throw SerialError("the PAK holds more than 41 files: the first 41 have been received");
+    if (received.size() == orgcom::kMaxFiles) {
+      // The Psion is ready to send the 42nd file: the port is given back
+      // rather than left to hear it.
+      link.close();
+      write_at(s, kLimitRow, kLimitColumn, kGetLimitNotice, kBlackOnGreen, false);
+      set_colour(s, kBlackOnWhite);
+      return;
+    }
     set_colour(s, kBlackOnWhite);
     const int row = progress_row(s, i, received);
     if (row > kFirstProgressRow && i < kProgressRows) {
@@ -217,12 +233,13 @@ void receive_files(Session& s, orgcom::Link& link) {
       std::copy_n(records.begin() + j * kRecordSize, kRecordSize, file.records[j].begin());
       write_at(s, row, 2 * (j + 1) + 4, ">>", false);
     }
-    write_at(s, row, 15, name, kBlackOnGreen, false);
-    set_colour(s, kBlackOnWhite);
-    // The whole file or nothing: the save writes beside the old file and
-    // renames, so a fault leaves no half file under a data file's name.
+    // The whole file or nothing (the atomic save), and the name is listed
+    // under "THE FOLLOWING FILES HAVE BEEN TRANSFERRED" only once the file is
+    // on the disc: a full disc ends the get before its name is shown.
     s.platform.disc.write_file(orgcom::pc_name_for(name, file.schedule_block),
                                control_data_file_bytes(file));
+    write_at(s, row, 15, name, kBlackOnGreen, false);
+    set_colour(s, kBlackOnWhite);
     received.push_back(name);
     s.platform.clock.sleep(kBeforeNextFile);
     link.send_command(orgcom::kLinkCheck);
@@ -236,8 +253,11 @@ void receive_list(Session& s, orgcom::Link& link) {
   std::string name;
   int i = 0;
   while (read_name(link, name, "in the middle of its list")) {
-    if (i == static_cast<int>(orgcom::kMaxFiles))
-      throw SerialError("the PAK holds more than 41 files: the first 41 are shown");
+    if (i == static_cast<int>(orgcom::kMaxFiles)) {
+      write_at(s, kListNoticeRow, 1, kListLimitNotice, kBlackOnGreen, false);
+      set_colour(s, kBlackOnWhite);
+      break;
+    }
     const int col = 1 + kColumnWidth * (i % kPerRow);
     write_at(s, 4 + i / kPerRow, col, name + "   ", false);
     ++i;

@@ -27,7 +27,10 @@
 #include <vector>
 
 #include "model/file_layouts.h"
+#include "platform/atomic_save.h"
+#include "platform/bounded_read.h"
 #include "platform/command_args.h"
+#include "platform/errors.h"
 #include "platform/tty.h"
 #include "simulators/unit_simulator.h"
 #include "unit/unit_timing.h"
@@ -155,9 +158,12 @@ DateTime local_now() {
 }
 
 void load_data(sim::SimulatedUnit& unit, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path + ": " + std::strerror(errno));
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_bounded(path, kControlDataFileSize, Beyond::kLeftUnread);
+  } catch (const DiscError& e) {
+    fail(path + ": " + e.what());
+  }
   if (bytes.size() < kScheduleBlockSize + kTables * kRecordSize)
     fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
   std::copy_n(bytes.begin(), kScheduleBlockSize, unit.block.begin());
@@ -166,27 +172,16 @@ void load_data(sim::SimulatedUnit& unit, const std::string& path) {
                 unit.records[r].begin());
 }
 
-// Written beside the file and renamed into place: never half a file.
+// Never half a file: the atomic save.
 void save_data(const sim::SimulatedUnit& unit, const std::string& path) {
   ControlData d;
   d.schedule_block = unit.block;
   d.records = unit.records;
-  const auto bytes = control_data_file_bytes(d);
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "beaconeer-sim: cannot write %s\n", temp.c_str());
-      return;
-    }
+  try {
+    atomic_save(path, control_data_file_bytes(d));
+  } catch (const DiscError& e) {
+    std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(), e.what());
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec)
-    std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(),
-                 ec.message().c_str());
 }
 
 // The line at 4800 bit/s: each byte takes its wire time after the last.

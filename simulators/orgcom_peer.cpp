@@ -6,6 +6,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/atomic_save.h"
+#include "platform/bounded_read.h"
+#include "platform/errors.h"
+
 namespace lampcom::orgcom_sim {
 namespace {
 
@@ -34,10 +38,14 @@ bool is_command_char(char c) {
   return std::string_view("HAB123L").find(c) != std::string_view::npos;
 }
 
+// A file of the PAK as the Psion holds it: its first bytes, made up to a
+// whole file with zeros; a file that cannot be read is all zeros.
 std::vector<std::uint8_t> file_data(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_bounded(p.string(), kFileBytes, Beyond::kLeftUnread);
+  } catch (const DiscError&) {
+  }
   bytes.resize(kFileBytes, 0);
   return bytes;
 }
@@ -256,11 +264,16 @@ void Peer::store_received() {
   std::error_code ec;
   fs::create_directories(pak_folder(pak_), ec);
   const fs::path target = pak_folder(pak_) / host_name_of(psion_name);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(received_.data() + kNameLength), kFileBytes);
-  out.put(static_cast<char>(kFileEnd));
-  last_event_ = "stored " + target.string() +
-                (received_.back() == kFileEnd ? "" : " (it did not end with 0x1A)");
+  std::vector<std::uint8_t> file(received_.begin() + kNameLength,
+                                 received_.begin() + kNameLength + kFileBytes);
+  file.push_back(kFileEnd);
+  try {
+    atomic_save(target.string(), file);
+    last_event_ = "stored " + target.string() +
+                  (received_.back() == kFileEnd ? "" : " (it did not end with 0x1A)");
+  } catch (const DiscError& e) {
+    last_event_ = "could not store " + target.string() + ": " + e.what();
+  }
   received_.clear();
 }
 

@@ -20,7 +20,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/bounded_read.h"
 #include "platform/command_args.h"
+#include "platform/errors.h"
 #include "platform/tty.h"
 #include "simulators/orgcom_peer.h"
 
@@ -41,6 +43,8 @@ constexpr auto kForgetAfter = std::chrono::seconds(5);
 constexpr int kPollMs = 100;
 // An endless log is topped up while less than this is waiting to go out.
 constexpr std::size_t kLowWater = 1024;
+// A comms log to send is a few pages of text; an LZ64 holds 64 K bytes in all.
+constexpr std::size_t kMaxLogFileBytes = 1 << 20;
 
 volatile sig_atomic_t g_stop = 0;
 
@@ -160,11 +164,12 @@ int main(int argc, char** argv) {
       if (arg == "--pak-b-size") options.pak_b_size = static_cast<int>(n);
       if (arg == "--capacity") options.capacity = static_cast<int>(n);
     } else if (arg == "--log") {
-      std::ifstream in(v, std::ios::binary);
-      if (!in) return fail("cannot read " + v);
-      std::ostringstream text;
-      text << in.rdbuf();
-      options.log_text = as_log(text.str());
+      try {
+        const auto bytes = lampcom::read_bounded(v, kMaxLogFileBytes);
+        options.log_text = as_log(std::string(bytes.begin(), bytes.end()));
+      } catch (const lampcom::DiscError& e) {
+        return fail("cannot read " + v + ": " + e.what());
+      }
     } else if (arg == "--log-text") {
       options.log_text = as_log(v);
     } else if (arg == "--empty-message") {

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "model/file_layouts.h"
 #include "model/control_data.h"
+#include "model/file_layouts.h"
+#include "platform/atomic_save.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -80,12 +82,10 @@ bool write_new(const std::filesystem::path& path, const std::vector<std::uint8_t
   }
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return true;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "make_samples: cannot write %s\n", path.c_str());
+  try {
+    lampcom::atomic_save(path.string(), bytes);
+  } catch (const lampcom::DiscError& e) {
+    std::fprintf(stderr, "make_samples: cannot write %s: %s\n", path.c_str(), e.what());
     return false;
   }
   std::printf("make_samples: wrote %s\n", path.c_str());

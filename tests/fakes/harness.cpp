@@ -9,7 +9,7 @@ namespace lampcom::testing {
 
 Harness::Harness(DateTime start)
     : clock(start),
-      disc(dir.path().string()),
+      disc(dir.path().string(), aside.path().string()),
       session(Platform{model, display, keyboard, clock, speaker, printer, serial, commands, disc}) {
 }
 

@@ -89,6 +89,8 @@ class Harness {
   bool was_shown(std::string_view t) const { return display.shown_since_mark(t); }
 
   TempDir dir;
+  // Where the disc keeps files aside (the temporary directory of the host).
+  TempDir aside;
   // What the program draws into; the tests read `screen`, the terminal.
   ScreenModel model;
   FakeDisplay display{model};

@@ -394,19 +394,29 @@ TEST(TermsCommand, RefusalsAreOneLineUsageErrorsPointToHelpStatusTwo) {
       {"missing dates",
        {"none.csv", "-o", "T", "--tables", "SCHOOL.TBL"},
        "none.csv: No such file or directory"},
-      {"a directory", {"sub", "-o", "T", "--tables", "SCHOOL.TBL"}, "sub: not a file"},
+      {"a directory", {"sub", "-o", "T", "--tables", "SCHOOL.TBL"}, "sub: is a directory"},
+      {"output name held by a directory",
+       {"dates.csv", "-o", "D", "--tables", "SCHOOL.TBL"},
+       "D.926 is a directory: nothing made"},
+      {"output name held by a directory, forced",
+       {"dates.csv", "-o", "D.926", "--tables", "SCHOOL.TBL", "--force"},
+       "D.926 is a directory: nothing made"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     prepare(dir, "03/09/2026,23/10/2026\n");
     dir.write("OLD.SCH", Bytes(kPartialScheduleFileSize, 0));
     std::filesystem::create_directory(dir.file("sub"));
+    std::filesystem::create_directory(dir.file("D.926"));
     const Result r = terms(dir, c.args);
     EXPECT_EQ(r.status, 2) << c.name;
     const std::string help_hint =
-        c.usage ? "Try 'lampcom terms --help' for more information.\n" : "";
-    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n" + help_hint) << c.name;
-    EXPECT_EQ(dir.names().size(), 4u) << c.name;
+        c.usage ? "Try 'lampcom terms --help' for more information.
+" : "";
+    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "
+" + help_hint) << c.name;
+    EXPECT_EQ(dir.names().size(), 5u) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
   }
   TempDir dir;
   const Result help = terms(dir, {"--help"});
@@ -429,7 +439,7 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
                    "ELF\x02\x01\x01\0\0\0",
                    10),
        "not a text file (byte 0x02 at offset 4)"},
-      {"10 MB", big, "larger than 1048576 bytes"},
+      {"10 MB", big, "more than 1048576 bytes"},
       {"a line of 100,000 characters", "From,To\n" + std::string(100000, ','),
        "line 2: longer than 4096 characters: not term dates"},
       {"JSON", "{\"terms\": [[\"2026-09-03\", \"2026-10-23\"]]}\n",
