@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +17,8 @@ extern char** environ;
 namespace lampcom::testing {
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& directory) {
+                          const std::filesystem::path& directory,
+                          std::chrono::milliseconds timeout) {
   ProgramResult r;
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return r;
@@ -40,8 +42,16 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
     int open_fds = 2;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (open_fds > 0) {
-      if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        ::kill(pid, SIGKILL);
+        r.timed_out = true;
+        break;
+      }
+      if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
       for (int i = 0; i < 2; ++i) {
         if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
         char buf[4096];
