@@ -158,9 +158,21 @@ constexpr int kNotSavedRow = 19, kNotSavedColumn = 25;
 constexpr int kReasonRow = 21, kKeptRow = 22, kMessageColumn = 10;
 constexpr std::string_view kOtherNamePrompt = " GIVE ANOTHER NAME FOR THE LOG FILE, or RETURN to lose it";
 
+constexpr int kPathRow = 23;
+
 void show_kept(Session& s, const std::string& where) {
   write_at(s, kKeptRow, kMessageColumn, within_row(" It has been kept as " + where, kMessageColumn),
            kBlackOnGreen);
+}
+
+// A path in the temporary directory can be long: on a row of its own, and
+// when even that is too short, its end (the folder and the name) is shown.
+void show_kept_aside(Session& s, const std::string& path) {
+  write_at(s, kKeptRow, kMessageColumn, " It has been kept in the temporary directory as",
+           kBlackOnGreen);
+  const std::size_t room = ScreenModel::kCols - 1;
+  write_at(s, kPathRow, 1, path.size() > room ? path.substr(path.size() - room) : path,
+           kBlackOnGreen, false);
 }
 
 // The log on the disc under its name, and "saved" said only once it is
@@ -187,7 +199,7 @@ void keep_log(Session& s, const std::string& name, const std::vector<std::uint8_
            kBlackOnGreen);
   write_at(s, kReasonRow, kMessageColumn, within_row(" " + reason, kMessageColumn), kBlackOnGreen);
   try {
-    show_kept(s, s.platform.disc.write_aside(name, bytes));
+    show_kept_aside(s, s.platform.disc.write_aside(name, bytes));
     return;
   } catch (const DiscError& e) {
     write_at(s, kKeptRow, kMessageColumn, within_row(" " + std::string(e.what()), kMessageColumn),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/fakes/screen_dump.h"
 #include "tests/psion/psion_fixture.h"
 
@@ -69,6 +71,54 @@ TEST(CommsLogFetch, ATwoLineLogIsSavedWithCrLfEndofplogAndTheEndMark) {
   EXPECT_FALSE(p.h.serial.is_open);
   ASSERT_FALSE(p.h.speaker.tones.empty());
   EXPECT_EQ(p.h.speaker.tones.back().front().hz, 900);
+}
+
+TEST(CommsLogFetch, OnAFullDiscTheLogIsKeptAsideAndNeverSaidToBeSaved) {
+  PsionHarness p(kJune15At1523);
+  p.options.log_text = "SITE 1 OK\rSITE 2 NEW DATA\r";
+  p.h.disc.fail_writes_after(0);
+  p.attach();
+  fetch(p);
+  EXPECT_FALSE(p.h.was_shown("has been saved")) << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(19, 25, "   The LOG FILE could not be saved as P6151523.LOG"))
+      << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(21, 10, " cannot write P6151523.LOG: No space left on device"))
+      << p.h.dump();
+  // No empty LOG file that looks like a saved one.
+  EXPECT_EQ(p.h.dir.names(), std::vector<std::string>{});
+  // Kept in a folder of its own in the temporary directory, its path shown.
+  const auto folders = p.h.aside.names();
+  ASSERT_EQ(folders.size(), 1u);
+  const std::string kept = (p.h.aside.path() / folders[0] / "P6151523.LOG").string();
+  EXPECT_TRUE(p.h.has_text(22, 10, " It has been kept in the temporary directory as"))
+      << p.h.dump();
+  EXPECT_EQ(p.h.text(23, 1, static_cast<int>(kept.size())), kept.substr(0, 79)) << p.h.dump();
+  EXPECT_EQ(p.h.aside.read(folders[0] + "/P6151523.LOG"),
+            bytes_of("SITE 1 OK\r\nSITE 2 NEW DATA\r\nENDOFPLOG\x1A"));
+}
+
+TEST(CommsLogFetch, WithNowhereToKeepItTheLogWaitsForANameTheDiscTakes) {
+  PsionHarness p(kJune15At1523);
+  p.options.log_text = "SITE 1 OK\rSITE 2 NEW DATA\r";
+  p.h.disc.fail_writes_after(0);
+  std::filesystem::remove_all(p.h.aside.path());
+  p.attach();
+  fetch(p);
+  EXPECT_FALSE(p.h.was_shown("has been saved")) << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(23, 1, " GIVE ANOTHER NAME FOR THE LOG FILE, or RETURN to lose it"))
+      << p.h.dump();
+  // Still full: the name is refused and asked for again.
+  p.h.type("FIRST.LOG\r");
+  p.h.wait();
+  EXPECT_TRUE(p.h.has_text(22, 10, " cannot write FIRST.LOG: No space left on device"))
+      << p.h.dump();
+  p.h.disc.fail_writes_after(std::nullopt);
+  p.h.type("SECOND.LOG\r");
+  p.h.wait();
+  EXPECT_TRUE(p.h.has_text(22, 10, " It has been kept as SECOND.LOG")) << p.h.dump();
+  EXPECT_EQ(p.h.dir.read("SECOND.LOG"),
+            bytes_of("SITE 1 OK\r\nSITE 2 NEW DATA\r\nENDOFPLOG\x1A"));
+  EXPECT_EQ(p.h.dir.names(), std::vector<std::string>{"SECOND.LOG"});
 }
 
 TEST(CommsLogFetch, AOneLineLogLeavesNoFile) {

@@ -141,9 +141,28 @@ TEST(PsionSend, ATransferThatBreaksRunsThePsionFileRecovery) {
   p.h.run_program();
   EXPECT_TRUE(p.h.has_text(20, 10, "There has been a file creation/load error          "));
   EXPECT_TRUE(p.h.has_text(21, 1, "Aborting COMMS activity and returning to PSION menu"));
+  // What failed, under the message, as the serial link recovery shows it.
+  EXPECT_NE(p.h.text(22).find("the PSION did not confirm the file TEST    .191"),
+            std::string::npos)
+      << p.h.dump();
   p.h.type(" ");
   p.h.wait();
   EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
+}
+
+TEST(PsionGet, OntoAFullDiscNoFileIsListedAsTransferred) {
+  PsionHarness p;
+  p.on_pak('A', "TEST.191", control_file(1, 9, 91));
+  p.h.disc.fail_writes_after(0);
+  p.attach();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(5, 15, "THE FOLLOWING FILES HAVE BEEN TRANSFERRED"));
+  EXPECT_FALSE(p.h.was_shown("TEST    .191")) << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(20, 10, "There has been a file creation/load error")) << p.h.dump();
+  EXPECT_NE(p.h.text(22).find("cannot write TEST.191: No space left on device"), std::string::npos)
+      << p.h.dump();
+  EXPECT_EQ(p.h.dir.names(), std::vector<std::string>{});
 }
 
 TEST(PsionGet, NamesFromThePsionAndTheStartDateExtension) {
@@ -251,8 +270,30 @@ TEST(PsionGet, MoreThan41FilesEndWithAMessage) {
   p.attach();
   p.h.type("x42a ");
   p.h.run_program();
-  EXPECT_TRUE(p.h.screen.contains("more than 41 files"));
+  // Nothing failed: the first 41 are on the disc and the operator is told
+  // so, never that the link failed.
+  EXPECT_TRUE(
+      p.h.has_text(6, 15, "The PAK holds more than 41 files: the first 41 have been received"))
+      << p.h.dump();
+  EXPECT_FALSE(p.h.was_shown("The link to the PSION has failed")) << p.h.dump();
+  EXPECT_FALSE(p.h.was_shown("Aborting COMMS activity")) << p.h.dump();
   EXPECT_EQ(p.h.dir.names().size(), 41u);
+  EXPECT_FALSE(p.h.serial.is_open);
+}
+
+TEST(PsionList, MoreThan41FilesShowTheFirst41WithoutAFailure) {
+  PsionHarness p;
+  for (int i = 0; i < 42; ++i)
+    p.on_pak('A', "F" + std::to_string(100 + i) + ".191", control_file(1, 9, 91));
+  p.options.capacity = 50;
+  p.attach();
+  p.h.type("x43a ");
+  p.h.run_program();
+  EXPECT_TRUE(p.h.has_text(2, 1, "The PAK holds more than 41 files: the first 41 are shown"))
+      << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(12, 1, "F140    .191"));
+  EXPECT_FALSE(p.h.was_shown("The link to the PSION has failed")) << p.h.dump();
+  EXPECT_FALSE(p.h.serial.is_open);
 }
 
 TEST(PsionList, SevenNamesOnTwoRows) {
