@@ -342,7 +342,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "/dev/lampcom-none: No such file or directory",
                   {},
                   "/dev/lampcom-none"},
-        BreakCase{"HeldByAnotherProgram", {}, false, "2", ": in use by another program", {}, ""}),
+        BreakCase{"HeldByAnotherProgram", {}, false, "2", ": in use by another program", {}, ""},
+        // The program's own terminal, by its two kinds of name: the send's
+        // command and data bytes must never be written over the menu.
+        BreakCase{"ThisTerminalAsDevTty",
+                  {},
+                  true,
+                  "4",
+                  "/dev/tty: not a serial device: it is this terminal",
+                  {},
+                  "/dev/tty"},
+        BreakCase{"ThisTerminalAsStandardInput",
+                  {},
+                  true,
+                  "4",
+                  "/dev/stdin: not a serial device: it is this terminal",
+                  {},
+                  "/dev/stdin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
