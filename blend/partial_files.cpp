@@ -4,11 +4,11 @@
 #include <span>
 #include <string_view>
 
-#include "model/blend_names.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
 #include "editors/larger_build.h"
 #include "editors/switch_table_editor.h"
+#include "model/blend_names.h"
 #include "platform/errors.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"

@@ -21,7 +21,8 @@ const std::string kHelp = help_text(
     "Compares two control data files (or partial files) and prints each\n"
     "difference on a line: the days whose switch table differs (days in a row\n"
     "on one line), each switch table cycle, the start date and the BST/GMT\n"
-    "dates. A partial file is compared in what it holds.\n"
+    "dates. A partial file is compared in what it holds, and the first line\n"
+    "then says which part was compared.\n"
     "\n",
     kOptions,
     "\n"
@@ -56,8 +57,20 @@ int diff_command(std::span<const std::string_view> args, std::ostream& out, std:
     return 2;
   }
   const auto lines = diff_plans(*plans[0], p.operands[0], *plans[1], p.operands[1]);
-  if (!quiet)
+  if (!quiet) {
+    // A full file beside a partial one is compared in the part both hold:
+    // said first, so "no differences" is never read as "the same file".
+    for (std::size_t i = 0; i < 2; ++i) {
+      const Plan& other = *plans[1 - i];
+      if (!plans[i]->has_tables() && other.has_tables())
+        out << "compared the schedule and its dates only: " << shown_name(p.operands[i])
+            << " holds no switch tables\n";
+      if (!plans[i]->has_schedule() && other.has_schedule())
+        out << "compared the switch tables only: " << shown_name(p.operands[i])
+            << " holds no schedule\n";
+    }
     for (const auto& line : lines) out << line << "\n";
+  }
   return lines.empty() ? 0 : 1;
 }
 

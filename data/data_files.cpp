@@ -107,8 +107,7 @@ std::optional<SwitchRecords> read_partial_switch_table_file(Session& s, const st
 }
 
 void file_name_message(Session& s, std::string_view reason) {
-  message_with_prompt(s, kFileNameMessage, true, reason, kFileNameReasonRow,
-                      kFileNameReasonColumn);
+  message_with_prompt(s, kFileNameMessage, true, reason, kFileNameReasonRow, kFileNameReasonColumn);
 }
 
 void disc_fault_message(Session& s, std::string_view reason) {

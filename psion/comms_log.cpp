@@ -6,6 +6,7 @@
 
 #include "data/data_files.h"
 #include "data/directory_listing.h"
+#include "data/directory_state.h"
 #include "model/dos_names.h"
 #include "platform/errors.h"
 #include "platform/relative_names.h"
@@ -14,7 +15,6 @@
 #include "shell/help_files.h"
 #include "shell/shell.h"
 #include "views/report.h"
-#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -156,7 +156,8 @@ bool plain_name(const std::string& name) {
 // The rows that say where a log went when its own name could not take it.
 constexpr int kNotSavedRow = 19, kNotSavedColumn = 25;
 constexpr int kReasonRow = 21, kKeptRow = 22, kMessageColumn = 10;
-constexpr std::string_view kOtherNamePrompt = " GIVE ANOTHER NAME FOR THE LOG FILE, or RETURN to lose it";
+constexpr std::string_view kOtherNamePrompt =
+    " GIVE ANOTHER NAME FOR THE LOG FILE, or RETURN to lose it";
 
 constexpr int kPathRow = 23;
 
@@ -271,10 +272,10 @@ void fetch_comms_log(Session& s) {
       keep_log(s, name, log.bytes);
     }
     if (log.overflow)
-      write_at(s, 20, 10,
-               " The PSION did not end its log: stopped after " + std::to_string(received) +
-                   " bytes",
-               kBlackOnGreen);
+      write_at(
+          s, 20, 10,
+          " The PSION did not end its log: stopped after " + std::to_string(received) + " bytes",
+          kBlackOnGreen);
   } catch (const Fault& fault) {
     link.close();
     psion_fault_message(s, fault);

@@ -196,7 +196,8 @@ int progress_row(Session& s, int i, const std::vector<std::string>& shown) {
 constexpr int kLimitRow = 6, kLimitColumn = 15;
 constexpr std::string_view kGetLimitNotice =
     "The PAK holds more than 41 files: the first 41 have been received";
-constexpr std::string_view kListLimitNotice = "The PAK holds more than 41 files: the first 41 are shown";
+constexpr std::string_view kListLimitNotice =
+    "The PAK holds more than 41 files: the first 41 are shown";
 // The list's notice: on the row the empty PAK's notice uses.
 constexpr int kListNoticeRow = 2;
 

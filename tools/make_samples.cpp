@@ -42,13 +42,29 @@ struct Term {
 };
 
 // The terms of 2026/27 with their half-term breaks; holidays stay 0 (OFF).
+// The spring term ends on the Thursday before Good Friday (26 March 2027).
 const std::vector<Term>& terms() {
   static const std::vector<Term> kTerms = {
       {2026y / September / 2, 2026y / October / 23}, {2026y / November / 2, 2026y / December / 18},
-      {2027y / January / 4, 2027y / February / 12},  {2027y / February / 22, 2027y / March / 26},
+      {2027y / January / 4, 2027y / February / 12},  {2027y / February / 22, 2027y / March / 25},
       {2027y / April / 12, 2027y / May / 28},        {2027y / June / 7, 2027y / July / 21},
   };
   return kTerms;
+}
+
+// Bank holidays inside a term: the school is shut, as an operator would
+// send the year.
+const std::vector<year_month_day>& closed_days() {
+  static const std::vector<year_month_day> kClosed = {
+      2027y / May / 3,  // the early May bank holiday
+  };
+  return kClosed;
+}
+
+bool closed(sys_days day) {
+  for (const auto& c : closed_days())
+    if (sys_days{c} == day) return true;
+  return false;
 }
 
 void set_schedule(ControlData& d) {
@@ -56,7 +72,7 @@ void set_schedule(ControlData& d) {
   for (const Term& t : terms()) {
     for (sys_days day = t.from; day <= sys_days{t.to}; day += days{1}) {
       const weekday w{day};
-      if (w == Saturday || w == Sunday) continue;
+      if (w == Saturday || w == Sunday || closed(day)) continue;
       int table = w == Wednesday ? 2 : 1;
       if (day == sys_days{t.to}) table = 3;
       const year_month_day ymd{day};

@@ -110,7 +110,7 @@ TEST_F(SampleCalendar, OneA4LandscapePageWithMonthsNameAndTimes) {
   for (const char* words :
        {"SCHOOL.926", "Start date Tue 1 Sep 2026", "Table 1: 08:15-09:05, 15:00-15:45",
         "Table 2: 08:15-09:05, 13:30-14:15", "Table 3: 08:15-09:05", "Table 4: no switch times",
-        "Printed", "Good Friday"})
+        "Printed", "lampcom check: nothing found"})
     EXPECT_NE(text.out.find(words), std::string::npos) << words << "\n" << text.out;
 }
 

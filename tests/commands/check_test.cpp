@@ -9,6 +9,7 @@
 #include "commands/check_command.h"
 #include "plan/plan_checks.h"
 #include "tests/commands/plan_builder.h"
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
@@ -206,6 +207,26 @@ TEST(Check, RandomBytesGiveFindingsNeverAThrow) {
                                                                          : 583;
       EXPECT_NO_THROW(check_plan(name, std::span(bytes).first(size), CheckOptions{})) << i;
     }
+  }
+}
+
+}  // namespace
+}  // namespace lampcom
+
+namespace lampcom {
+namespace {
+
+// The sample year of make run is one an operator could send as it is: no
+// school day on a bank holiday (Good Friday, the early May bank holiday)
+// and the clock changes where they fall.
+TEST(SampleYear, ChecksWithoutAFinding) {
+  testing::TempDir dir;
+  const auto made = testing::run_program(MAKE_SAMPLES_BINARY, {dir.path().string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (const char* name : {"SCHOOL.926", "SCHOOL.SCH"}) {
+    const auto r = testing::run_program(LAMPCOM_BINARY, {"check", dir.file(name).string()});
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.out, "") << name;
   }
 }
 

@@ -98,5 +98,36 @@ TEST_F(Diff, StartDateAndAPartialFile) {
   EXPECT_EQ(diff({path("A.926"), path("T.TBL")}).status, 0);
 }
 
+// Beside a partial file, a full one is compared in the part both hold, and
+// the output says which: an empty output would read as "the same file".
+TEST_F(Diff, AFullFileAndAPartialOneSayWhichPartWasCompared) {
+  PlanBuilder a = base();
+  write("A.926", a);
+  const auto bytes = a.bytes();
+  dir_.write("T.TBL", std::vector<unsigned char>(bytes.begin() + 390, bytes.end()));
+  std::vector<unsigned char> schedule(bytes.begin(), bytes.begin() + 390);
+  for (unsigned char b : {0x1A, 0x0D, 0x0A}) schedule.push_back(b);
+  dir_.write("S.SCH", schedule);
+  const std::string tables_only =
+      "compared the switch tables only: " + path("T.TBL") + " holds no schedule\n";
+  const std::string schedule_only =
+      "compared the schedule and its dates only: " + path("S.SCH") + " holds no switch tables\n";
+  struct Case {
+    std::string a, b, out;
+  } cases[] = {
+      {path("A.926"), path("T.TBL"), tables_only},
+      {path("T.TBL"), path("A.926"), tables_only},
+      {path("A.926"), path("S.SCH"), schedule_only},
+      {path("S.SCH"), path("A.926"), schedule_only},
+      {path("A.926"), path("A.926"), ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = diff({c.a, c.b});
+    EXPECT_EQ(r.status, 0) << c.a << " " << c.b;
+    EXPECT_EQ(r.out, c.out) << c.a << " " << c.b;
+  }
+  EXPECT_EQ(diff({"--quiet", path("A.926"), path("T.TBL")}).out, "");
+}
+
 }  // namespace
 }  // namespace lampcom

@@ -25,7 +25,9 @@ struct SaveFailure {
   const char* reason;
 };
 
-bool unprivileged() { return ::geteuid() != 0; }
+bool unprivileged() {
+  return ::geteuid() != 0;
+}
 
 const SaveFailure kFailures[] = {
     {"FullDisc", "YEAR.926",

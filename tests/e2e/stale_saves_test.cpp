@@ -1,7 +1,7 @@
 // The real program at its start removes the temporary files that killed
 // saves left in the working directory, and nothing else.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -33,8 +33,8 @@ TEST(EndToEnd, AtStartTheSaveFilesOfKilledSavesAreRemoved) {
   ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
   term.send(" q");
   EXPECT_EQ(term.wait_exit(), 0);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{".lampcom-save-Young1", ".other-save-Ab12Cd",
-                                                   "SCHOOL.926"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{".lampcom-save-Young1", ".other-save-Ab12Cd", "SCHOOL.926"}));
 }
 
 }  // namespace

@@ -116,8 +116,7 @@ TEST(CommsLogFetch, WithNowhereToKeepItTheLogWaitsForANameTheDiscTakes) {
   p.h.type("SECOND.LOG\r");
   p.h.wait();
   EXPECT_TRUE(p.h.has_text(22, 10, " It has been kept as SECOND.LOG")) << p.h.dump();
-  EXPECT_EQ(p.h.dir.read("SECOND.LOG"),
-            bytes_of("SITE 1 OK\r\nSITE 2 NEW DATA\r\nENDOFPLOG\x1A"));
+  EXPECT_EQ(p.h.dir.read("SECOND.LOG"), bytes_of("SITE 1 OK\r\nSITE 2 NEW DATA\r\nENDOFPLOG\x1A"));
   EXPECT_EQ(p.h.dir.names(), std::vector<std::string>{"SECOND.LOG"});
 }
 

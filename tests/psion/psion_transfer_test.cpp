@@ -142,8 +142,7 @@ TEST(PsionSend, ATransferThatBreaksRunsThePsionFileRecovery) {
   EXPECT_TRUE(p.h.has_text(20, 10, "There has been a file creation/load error          "));
   EXPECT_TRUE(p.h.has_text(21, 1, "Aborting COMMS activity and returning to PSION menu"));
   // What failed, under the message, as the serial link recovery shows it.
-  EXPECT_NE(p.h.text(22).find("the PSION did not confirm the file TEST    .191"),
-            std::string::npos)
+  EXPECT_NE(p.h.text(22).find("the PSION did not confirm the file TEST    .191"), std::string::npos)
       << p.h.dump();
   p.h.type(" ");
   p.h.wait();

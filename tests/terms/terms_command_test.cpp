@@ -411,10 +411,8 @@ TEST(TermsCommand, RefusalsAreOneLineUsageErrorsPointToHelpStatusTwo) {
     const Result r = terms(dir, c.args);
     EXPECT_EQ(r.status, 2) << c.name;
     const std::string help_hint =
-        c.usage ? "Try 'lampcom terms --help' for more information.
-" : "";
-    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "
-" + help_hint) << c.name;
+        c.usage ? "Try 'lampcom terms --help' for more information.\n" : "";
+    EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n" + help_hint) << c.name;
     EXPECT_EQ(dir.names().size(), 5u) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
   }
