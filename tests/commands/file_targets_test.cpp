@@ -4,6 +4,7 @@
 // standard output; a FIFO given to any command to read is refused at once,
 // never waited on.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,8 +16,8 @@
 
 #include "model/file_layouts.h"
 #include "tests/commands/plan_builder.h"
-#include "tests/fakes/run_program.h"
 #include "tests/fakes/case_names.h"
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
@@ -114,6 +115,22 @@ TEST_F(Plan, CalendarReplacesAPrivateFileAsPrivateAndWritesDashToStandardOutput)
   const auto printed = run_program(LAMPCOM_BINARY, {"calendar", "--print", "-o", "-", school_});
   EXPECT_EQ(printed.status, 2);
   EXPECT_EQ(printed.out, "");
+}
+
+// A disc that is really full: a tmpfs of one page, where root may mount one.
+// The PDF does not fit; nothing of it is left behind, the reason is given.
+TEST_F(Plan, ACalendarOntoAFullDiscLeavesNothingAndSaysWhy) {
+  const fs::path full = dir_.file("full");
+  fs::create_directory(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string out = (full / "year.pdf").string();
+  const auto r = run_program(LAMPCOM_BINARY, {"calendar", "-o", out, school_}, {}, kPatience);
+  const auto left = std::distance(fs::directory_iterator(full), fs::directory_iterator());
+  ::umount(full.c_str());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "lampcom calendar: " + out + ": No space left on device\n");
+  EXPECT_EQ(left, 0) << "a temporary file was left on the full disc";
 }
 
 // Each command given a FIFO to read: refused at once (a blocking open would

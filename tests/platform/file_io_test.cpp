@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -119,14 +120,51 @@ TEST(AtomicSave, AFullDiscLeavesTheOldFileAndNoTemporaryOneAndSaysWhy) {
   }
 }
 
-TEST(AtomicSave, AReadOnlyFileIsLeftAsItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+// The reason a save gives as an unprivileged user (nobody, when the test
+// runs as root, in a child that gives up root first).
+std::string reason_as_user(const std::function<void()>& save) {
+  if (::geteuid() != 0) return reason_of(save);
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "(no pipe)";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const std::string reason = reason_of(save);
+    if (::write(pipe_fds[1], reason.data(), reason.size()) < 0) ::_exit(4);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string reason;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0)
+    reason.append(buf, static_cast<std::size_t>(n));
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return "(cannot become nobody)";
+  return reason;
+}
+
+TEST(AtomicSave, AReadOnlyFileOrDirectoryIsLeftAsItIs) {
   TempDir dir;
+  // The folder belongs to the user the save runs as, so only the modes below
+  // stand in its way.
+  ASSERT_EQ(::chown(dir.path().c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), -1), 0);
   dir.write("RO.189", std::string("old"));
   ::chmod(dir.file("RO.189").c_str(), 0444);
-  EXPECT_EQ(reason_of([&] { atomic_save(dir.file("RO.189").string(), Bytes{1}); }),
-            "Permission denied");
+  const std::string reason =
+      reason_as_user([&] { atomic_save(dir.file("RO.189").string(), Bytes{1}); });
+  if (reason == "(cannot become nobody)") GTEST_SKIP() << reason;
+  EXPECT_EQ(reason, "Permission denied");
   EXPECT_EQ(dir.read("RO.189"), Bytes({'o', 'l', 'd'}));
+
+  ::chmod(dir.path().c_str(), 0555);
+  EXPECT_EQ(reason_as_user([&] { atomic_save(dir.file("NEW.189").string(), Bytes{1}); }),
+            "Permission denied");
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"RO.189"});
 }
 
 TEST(BoundedRead, ReadsARegularFileUpToItsLimit) {
