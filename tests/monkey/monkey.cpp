@@ -158,8 +158,13 @@ std::int64_t mtime_ns(const struct stat& st) {
 // Watches the working directory and the sandbox around it between keys.
 class Watcher {
  public:
-  Watcher(fs::path work, fs::path sandbox, fs::path outside)
-      : work_(std::move(work)), sandbox_(std::move(sandbox)), outside_(std::move(outside)) {
+  // `aside`: where the disc keeps what the working directory could not take
+  // (the temporary directory's part); files there are allowed.
+  Watcher(fs::path work, fs::path sandbox, fs::path outside, fs::path aside)
+      : work_(std::move(work)),
+        sandbox_(std::move(sandbox)),
+        outside_(std::move(outside)),
+        aside_(std::move(aside)) {
     outside_bytes_ = read_bytes(outside_);
     scan(true);
   }
@@ -173,7 +178,8 @@ class Watcher {
     if (!problem.empty()) return problem;
     for (const auto& e : fs::directory_iterator(sandbox_)) {
       const auto name = e.path().filename();
-      if (name != work_.filename() && name != outside_.filename() && name != kPaksFolder)
+      if (name != work_.filename() && name != outside_.filename() && name != kPaksFolder &&
+          name != aside_.filename())
         return "a file was written outside the working directory: " + e.path().string();
     }
     if (read_bytes(outside_) != outside_bytes_)
@@ -221,7 +227,7 @@ class Watcher {
     return {};
   }
 
-  fs::path work_, sandbox_, outside_;
+  fs::path work_, sandbox_, outside_, aside_;
   Bytes outside_bytes_;
   std::map<std::string, Seen> seen_;
 };
@@ -296,7 +302,7 @@ Outcome run_keys(const Keys& keys, std::uint32_t dir_seed, SharedReport* report,
   std::uint64_t psion_commands = 0;
   Harness h;
   seed_directory(h.dir.path(), dir_seed, outside);
-  Watcher watcher(h.dir.path(), sandbox.path(), outside);
+  Watcher watcher(h.dir.path(), sandbox.path(), outside, h.aside.path());
   const Platform platform{h.model,   h.display, h.keyboard, h.clock, h.speaker,
                           h.printer, h.serial,  h.commands, h.disc};
   if (options.unit_seed) {
