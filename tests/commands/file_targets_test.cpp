@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -63,6 +64,25 @@ const Target kTargets[] = {
      [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
      fs::file_type::character, "is a device, not a file"},
 };
+
+// The program drawing a calendar under LeakSanitizer: fontconfig, under
+// cairo's text, keeps its caches until the process ends, which is no leak of
+// the program's. The children of this test are told so.
+class FontconfigCachesAreNoLeak : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv(
+        "LSAN_OPTIONS",
+        ("print_suppressions=0:suppressions=" + suppressions_.file("lsan.supp").string()).c_str(),
+        1);
+    suppressions_.write("lsan.supp", std::string("leak:libfontconfig.so\n"));
+  }
+
+ private:
+  TempDir suppressions_;
+};
+const auto* const kFontconfigCaches =
+    ::testing::AddGlobalTestEnvironment(new FontconfigCachesAreNoLeak);
 
 class Plan : public ::testing::Test {
  protected:
