@@ -18,10 +18,14 @@
 namespace lampcom {
 namespace {
 
-// How long the outcome of each old file stays on the screen: a skip is shown
-// three times as long as a save, which has its tone besides.
+// How long the outcome of each old file stays on the screen. " SAVED TO
+// DISC" stands through the save tone, the tone's own pause and this one;
+// "NOT SAVED TO DISC", which has no tone, three times as long in all, so a
+// skipped file is not missed.
 constexpr int kSavedPause = 100;
-constexpr int kNotSavedPause = 300;
+constexpr auto kSavedShown = timing::length(timing::kSaveNotes) + timing::idle(timing::kSavePause) +
+                             timing::idle(kSavedPause);
+constexpr auto kNotSavedShown = 3 * kSavedShown;
 
 // The file pattern list has room for this many old names.
 constexpr int kMostOldFiles = 30;
@@ -188,24 +192,26 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   discard_typed_ahead(s);
   key_wait(s);
 
+  // The file is written first: only a file on the disc is said to be saved,
+  // and the message is up while its tone sounds.
   bool saved = false;
   if (is_return(s.current_key)) {
     try {
       check_name_for_writing(name->file);
-      save_control_data(s, name->file);
+      save_control_data(s, name->file, [&] {
+        write_at(s, 23, 31, within_row(name->shown + " SAVED TO DISC", 31), kBlackOnGreen, false);
+      });
       saved = true;
     } catch (const Fault&) {
       // The write left any earlier file of that name as it was; the
       // operator is told it was not saved and the next name follows.
     }
   }
-  set_colour(s, kBlackOnGreen);
   if (saved) {
-    write_at(s, 23, 31, within_row(name->shown + " SAVED TO DISC", 31), false);
     pause(s, kSavedPause);
   } else {
-    write_at(s, 23, 31, within_row(name->shown + "NOT SAVED TO DISC", 31), false);
-    pause(s, kNotSavedPause);
+    write_at(s, 23, 31, within_row(name->shown + "NOT SAVED TO DISC", 31), kBlackOnGreen, false);
+    s.platform.clock.sleep(kNotSavedShown);
   }
   s.state.entered_file_name.clear();
   set_colour(s, kBlackOnWhite);

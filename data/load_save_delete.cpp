@@ -99,9 +99,11 @@ void load_save_delete_menu_at_name_prompt(Session& s) {
   }
 }
 
-void save_control_data(Session& s, const std::string& name) {
-  save_tone(s);
+void save_control_data(Session& s, const std::string& name,
+                       const std::function<void()>& say_saved) {
   write_control_data_file(s, name);
+  if (say_saved) say_saved();
+  save_tone(s);
 }
 
 bool load_control_data(Session& s, const std::string& name) {
