@@ -129,7 +129,9 @@ TEST(LoadSaveDelete, PartialFilesAreRefusedAndMissingFilesReported) {
   open_menu(h);
   EXPECT_TRUE(h.has_text(20, 12, "You can't load a partial file under this menu option"));
   EXPECT_EQ(h.colour(20, 12), kBlackOnWhite);
-  EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+  // The answered operation prompt is gone; it ran into this one.
+  EXPECT_EQ(h.text(24), std::string(53, ' ') + "PRESS ANY KEY TO CONTINUE" + std::string(2, ' '));
+  for (int row : {22, 23}) EXPECT_EQ(h.text(row), std::string(80, ' ')) << row;
   h.type(" ");
   h.wait();
   EXPECT_TRUE(at_name_prompt(h));
