@@ -3,17 +3,17 @@
 #include <array>
 #include <string_view>
 
-#include "model/blend_names.h"
+#include "blend/blend_state.h"
 #include "blend/partial_files.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
+#include "data/directory_state.h"
 #include "data/load_save_delete.h"
+#include "model/blend_names.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
-#include "blend/blend_state.h"
-#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
@@ -65,7 +65,9 @@ void discard_typed_ahead(Session& s) {
 // Scoped schedule-only mode: on only while option 4 chooses its schedule.
 struct ScheduleOnlyMode {
   Session& s;
-  explicit ScheduleOnlyMode(Session& session) : s(session) { blend_state(s).schedule_only_mode = true; }
+  explicit ScheduleOnlyMode(Session& session) : s(session) {
+    blend_state(s).schedule_only_mode = true;
+  }
   ~ScheduleOnlyMode() { blend_state(s).schedule_only_mode = false; }
 };
 
@@ -153,7 +155,8 @@ void ask_old_file_names(Session& s) {
   write_at(s, 21, 1, "Please give the name(s) of the OLD CONTROL DATAFILES(with extension)");
   write_at(
       s, 22, 1,
-      within_row("you wish to update using the new SCHEDULE " + blend_state(s).schedule_file_name, 1));
+      within_row("you wish to update using the new SCHEDULE " + blend_state(s).schedule_file_name,
+                 1));
   write_at(s, 23, 1, "Press <RETURN> alone to indicate end of file list", kBlackOnGreen, false);
   while (blend_state(s).old_file_count < kMostOldFiles) {
     const std::string name = read_file_name(s);
@@ -169,6 +172,11 @@ void ask_old_file_names(Session& s) {
     // The list ends here, not with RETURN: the operator is told why.
     write_at(s, 20, 1, kListFull, kBlackOnGreen);
     set_colour(s, kBlackOnWhite);
+    // The names give way to the key prompt of row 24 rather than run into
+    // it: the latest of them stay, up to a blank before the prompt.
+    constexpr std::size_t kBeforePrompt = 52;
+    write_at(s, 24, 1, std::string(ScreenModel::kCols - 1, ' '), false);
+    write_at(s, 24, 1, right(blend_state(s).typed_names_line, kBeforePrompt), false);
     discard_typed_ahead(s);
     press_any_key(s);
   }

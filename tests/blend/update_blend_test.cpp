@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "blend/blend_state.h"
 #include "platform/timing.h"
 #include "tests/blend/blend_fixtures.h"
 #include "tests/fakes/screen_dump.h"
-#include "blend/blend_state.h"
 
 namespace lampcom {
 namespace {
@@ -241,9 +241,9 @@ TEST(UpdateOldFiles, TheListHoldsThirtyNamesAndSaysSoWhenItIsFull) {
   EXPECT_TRUE(
       h.has_text(20, 1, "The list is full: 30 OLD CONTROL DATAFILES is the most for one update"));
   EXPECT_EQ(h.colour(20, 1), kBlackOnGreen);
-  EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
-  // Row 24 never scrolls: it shows the latest names.
-  EXPECT_TRUE(h.was_shown(24, 69, "OLD30.991  "));
+  // Row 24 never scrolls: it shows the latest names, which give way to the
+  // key prompt instead of running into it.
+  EXPECT_EQ(h.text(24, 42), "OLD30.991   PRESS ANY KEY TO CONTINUE  ");
   // None of the thirty exists: the update is over without a further prompt.
   h.type(" ");
   EXPECT_EQ(h.wait(), Ended::kReturned);
