@@ -164,10 +164,8 @@ std::string read_file_name(Session& s) {
     if (!done && key != keys::kBackspace && name.size() + key.size() > kMaxTypedName) continue;
     if (key == keys::kBackspace) {
       if (!name.empty()) name.pop_back();
-    } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-      name += upper(key[0]);
     } else if (!done) {
-      name += key;
+      name += upper(key[0]);
     }
     write_at(s, kRow, kCol, shown(name), kBlackOnGreen, false);
     if (done) break;
