@@ -3,25 +3,29 @@
 #include <array>
 #include <string_view>
 
-#include "model/blend_names.h"
+#include "blend/blend_state.h"
 #include "blend/partial_files.h"
 #include "data/data_files.h"
 #include "data/directory_listing.h"
+#include "data/directory_state.h"
 #include "data/load_save_delete.h"
+#include "model/blend_names.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
-#include "blend/blend_state.h"
-#include "data/directory_state.h"
 
 namespace lampcom {
 namespace {
 
-// How long the outcome of each old file stays on the screen: a skip is shown
-// three times as long as a save, which has its tone besides.
+// How long the outcome of each old file stays on the screen. " SAVED TO
+// DISC" stands through the save tone, the tone's own pause and this one;
+// "NOT SAVED TO DISC", which has no tone, three times as long in all, so a
+// skipped file is not missed.
 constexpr int kSavedPause = 100;
-constexpr int kNotSavedPause = 300;
+constexpr auto kSavedShown = timing::length(timing::kSaveNotes) + timing::idle(timing::kSavePause) +
+                             timing::idle(kSavedPause);
+constexpr auto kNotSavedShown = 3 * kSavedShown;
 
 // The file pattern list has room for this many old names.
 constexpr int kMostOldFiles = 30;
@@ -61,7 +65,9 @@ void discard_typed_ahead(Session& s) {
 // Scoped schedule-only mode: on only while option 4 chooses its schedule.
 struct ScheduleOnlyMode {
   Session& s;
-  explicit ScheduleOnlyMode(Session& session) : s(session) { blend_state(s).schedule_only_mode = true; }
+  explicit ScheduleOnlyMode(Session& session) : s(session) {
+    blend_state(s).schedule_only_mode = true;
+  }
   ~ScheduleOnlyMode() { blend_state(s).schedule_only_mode = false; }
 };
 
@@ -149,7 +155,8 @@ void ask_old_file_names(Session& s) {
   write_at(s, 21, 1, "Please give the name(s) of the OLD CONTROL DATAFILES(with extension)");
   write_at(
       s, 22, 1,
-      within_row("you wish to update using the new SCHEDULE " + blend_state(s).schedule_file_name, 1));
+      within_row("you wish to update using the new SCHEDULE " + blend_state(s).schedule_file_name,
+                 1));
   write_at(s, 23, 1, "Press <RETURN> alone to indicate end of file list", kBlackOnGreen, false);
   while (blend_state(s).old_file_count < kMostOldFiles) {
     const std::string name = read_file_name(s);
@@ -165,6 +172,11 @@ void ask_old_file_names(Session& s) {
     // The list ends here, not with RETURN: the operator is told why.
     write_at(s, 20, 1, kListFull, kBlackOnGreen);
     set_colour(s, kBlackOnWhite);
+    // The names give way to the key prompt of row 24 rather than run into
+    // it: the latest of them stay, up to a blank before the prompt.
+    constexpr std::size_t kBeforePrompt = 52;
+    write_at(s, 24, 1, std::string(ScreenModel::kCols - 1, ' '), false);
+    write_at(s, 24, 1, right(blend_state(s).typed_names_line, kBeforePrompt), false);
     discard_typed_ahead(s);
     press_any_key(s);
   }
@@ -188,24 +200,26 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   discard_typed_ahead(s);
   key_wait(s);
 
+  // The file is written first: only a file on the disc is said to be saved,
+  // and the message is up while its tone sounds.
   bool saved = false;
   if (is_return(s.current_key)) {
     try {
       check_name_for_writing(name->file);
-      save_control_data(s, name->file);
+      save_control_data(s, name->file, [&] {
+        write_at(s, 23, 31, within_row(name->shown + " SAVED TO DISC", 31), kBlackOnGreen, false);
+      });
       saved = true;
     } catch (const Fault&) {
       // The write left any earlier file of that name as it was; the
       // operator is told it was not saved and the next name follows.
     }
   }
-  set_colour(s, kBlackOnGreen);
   if (saved) {
-    write_at(s, 23, 31, within_row(name->shown + " SAVED TO DISC", 31), false);
     pause(s, kSavedPause);
   } else {
-    write_at(s, 23, 31, within_row(name->shown + "NOT SAVED TO DISC", 31), false);
-    pause(s, kNotSavedPause);
+    write_at(s, 23, 31, within_row(name->shown + "NOT SAVED TO DISC", 31), kBlackOnGreen, false);
+    s.platform.clock.sleep(kNotSavedShown);
   }
   s.state.entered_file_name.clear();
   set_colour(s, kBlackOnWhite);

@@ -64,6 +64,11 @@ void write_page(Session& s, int first_line) {
     write_at(s, 3 + i, 1, directory_state(s).lines[static_cast<std::size_t>(first_line + i)]);
 }
 
+// A printable character of the keyboard, blank included.
+bool types_a_character(const std::string& key) {
+  return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+}
+
 bool is_page_key(const std::string& key) {
   return key == keys::kUp || key == keys::kDown;
 }
@@ -152,13 +157,15 @@ std::string read_file_name(Session& s) {
     }
     // RETURN ends the name; written out it only moved the cursor on.
     const bool done = key == keys::kReturn;
+    // A key that types no character (a cursor, function or editing key, TAB,
+    // ESC, a control character, half of a character the terminal sent in
+    // UTF-8) does nothing here: the PC appended its codes to the name.
+    if (!done && key != keys::kBackspace && !types_a_character(key)) continue;
     if (!done && key != keys::kBackspace && name.size() + key.size() > kMaxTypedName) continue;
     if (key == keys::kBackspace) {
       if (!name.empty()) name.pop_back();
-    } else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-      name += upper(key[0]);
     } else if (!done) {
-      name += key;
+      name += upper(key[0]);
     }
     write_at(s, kRow, kCol, shown(name), kBlackOnGreen, false);
     if (done) break;

@@ -99,15 +99,20 @@ void load_save_delete_menu_at_name_prompt(Session& s) {
   }
 }
 
-void save_control_data(Session& s, const std::string& name) {
-  save_tone(s);
+void save_control_data(Session& s, const std::string& name,
+                       const std::function<void()>& say_saved) {
   write_control_data_file(s, name);
+  if (say_saved) say_saved();
+  save_tone(s);
 }
 
 bool load_control_data(Session& s, const std::string& name) {
   switch_recovery_off(s);
   const std::string kind = right(name, 3);
   if (kind == "SCH" || kind == "TBL") {
+    // The operation prompt is answered; its row 24 would run into the key
+    // prompt ("...EXIT THISPRESS ANY KEY TO CONTINUE").
+    clear_rows(s, 17);
     write_at(s, 20, 12, "You can't load a partial file under this menu option", kBlackOnWhite);
     press_any_key(s);
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The load, save and delete menu.
 
+#include <functional>
 #include <string>
 
 #include "model/name_check.h"
@@ -12,8 +13,11 @@ void load_save_delete_menu(Session& s);
 // The same menu entered at its name prompt, where the disc fault recovery
 // continues.
 void load_save_delete_menu_at_name_prompt(Session& s);
-// Save tone, then the control data file under the name; throws DiscError.
-void save_control_data(Session& s, const std::string& name);
+// The control data file under the name, then the save tone, which only ever
+// sounds for a file that is on the disc; `say_saved`, when given, draws the
+// message that goes with the tone. Throws DiscError, without a tone.
+void save_control_data(Session& s, const std::string& name,
+                       const std::function<void()>& say_saved = {});
 // Replaces the data in memory with the file's. Refuses partial files and
 // reports a missing or short file itself; returns whether it loaded.
 bool load_control_data(Session& s, const std::string& name);

@@ -5,13 +5,13 @@
 
 #include "data/data_present_check.h"
 #include "editors/date_entry.h"
+#include "editors/editor_state.h"
 #include "editors/schedule_construction.h"
 #include "model/calendar.h"
 #include "model/changeover_rule.h"
 #include "model/schedule_dates.h"
 #include "model/text_values.h"
 #include "shell/shell.h"
-#include "editors/editor_state.h"
 
 namespace lampcom {
 namespace {
@@ -21,11 +21,20 @@ constexpr std::string_view kNoDates = "00:00:00";
 constexpr std::string_view kStartDateIs = "The STARTDATE  of this CONTROL DATA FILE is ";
 
 // They fill rows 5 to 8 exactly, so they are written without line ends.
-constexpr std::array<std::string_view, 4> kRuleLines = {
+using RuleLines = std::array<std::string_view, 4>;
+constexpr RuleLines kFourthSaturdayRule = {
     " ******************************BST/GMT******************************************",
     " The algorithm is that BST starts on the last SUNDAY of MARCH  and  ends on the ",
     " the SUNDAY after the  4th SATURDAY of OCTOBER                                  ",
     "       This may be modified to fall in line with Europe beginning 1993          ",
+};
+// The rule the dates follow from 1996 on: the text must not name another
+// Sunday than the one offered beside it.
+constexpr RuleLines kLastSundayRule = {
+    " ******************************BST/GMT******************************************",
+    " The algorithm is that BST starts on the last SUNDAY of MARCH  and  ends on the ",
+    " the last SUNDAY of OCTOBER                                                     ",
+    "       This is the rule in the UK and the rest of Europe since 1996             ",
 };
 
 constexpr std::array<ScreenText, 4> kAcceptTexts = {{
@@ -49,6 +58,13 @@ constexpr std::array<ScreenText, 2> kManualHowTo = {{
     {15, 5, "Please use the CURSOR KEY BOX to set up all dates        "},
     {16, 5, "The dates must be for a SUNDAY   (only in the UK? )      "},
 }};
+
+// The text of the rule that gives the GMT date of this start date.
+const RuleLines& rule_lines(const std::string& start_date_text) {
+  const std::string gmt = automatic_changeover_date(start_date_text, Changeover::kGmt);
+  const int year = static_cast<int>(decimal_value(mid(gmt, 7, 2)));
+  return gmt_after_fourth_saturday(year) ? kFourthSaturdayRule : kLastSundayRule;
+}
 
 void show_date(Session& s, int row, std::string_view label, const std::string& text) {
   write_at(s, row, 1, std::string(label) + "=" + text + std::string(26, ' '), kBlackOnGreen);
@@ -122,7 +138,7 @@ void bst_gmt_routine(Session& s) {
   }
   write_at(s, 3, 5, std::string(kStartDateIs) + s.data.start_date_text, kBlackOnGreen);
   s.screen().locate(5, 1);
-  for (auto line : kRuleLines) s.screen().print(line);
+  for (auto line : rule_lines(s.data.start_date_text)) s.screen().print(line);
   draw_texts(s, kAcceptTexts);
   s.state.complete_build_flag = 0;
 

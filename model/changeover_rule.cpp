@@ -10,13 +10,10 @@ constexpr int kSunday = 7;
 constexpr int kBstMonth = 3;
 constexpr int kGmtMonth = 10;
 
-// The day the search for the last Sunday of October steps back from. Since
-// 1996 the clocks go back on the last Sunday of October; before that (from
-// 1984, where the weekday count begins) on the Sunday after the fourth
-// Saturday, which is never later than the 29th.
+// The day the search for the GMT date steps back from: the Sunday after the
+// fourth Saturday is never later than the 29th.
 int gmt_search_day(int two_digit_year) {
-  const int year = weekday_year(two_digit_year);
-  return year >= 1984 && year <= 1995 ? 29 : 31;
+  return gmt_after_fourth_saturday(two_digit_year) ? 29 : 31;
 }
 
 int search_day(Changeover which, int two_digit_year) {
@@ -24,6 +21,14 @@ int search_day(Changeover which, int two_digit_year) {
 }
 
 }  // namespace
+
+// Since 1996 the clocks go back on the last Sunday of October; before that
+// (from 1984, where the weekday count begins) on the Sunday after the fourth
+// Saturday.
+bool gmt_after_fourth_saturday(int two_digit_year) {
+  const int year = weekday_year(two_digit_year);
+  return year >= 1984 && year <= 1995;
+}
 
 std::string automatic_changeover_date(const std::string& start_date_text, Changeover which) {
   const std::string& start = start_date_text;

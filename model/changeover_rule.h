@@ -14,4 +14,8 @@ enum class Changeover { kBst, kGmt };
 // October.
 std::string automatic_changeover_date(const std::string& start_date_text, Changeover which);
 
+// Whether the GMT date of this year (two digits) is the Sunday after the
+// fourth Saturday of October (1984-1995) rather than the last Sunday.
+bool gmt_after_fourth_saturday(int two_digit_year);
+
 }  // namespace lampcom

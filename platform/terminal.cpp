@@ -18,6 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/stop_signals.h"
+#include "platform/word_wrap.h"
 
 namespace lampcom {
 namespace {
@@ -356,19 +357,11 @@ void Terminal::show_too_small() {
                 "LAMPCOM needs a terminal of at least 80 x 25; this one is %d x %d. Make the "
                 "window larger and the screen comes back.",
                 COLS, LINES);
-  // Word-wrapped, so that a narrow window shows all of it.
-  const std::string text = msg;
-  const std::size_t width = COLS > 0 ? static_cast<std::size_t>(COLS) : 1;
-  std::size_t start = 0;
-  for (int row = 0; row < LINES && start < text.size(); ++row) {
-    std::size_t end = std::min(text.size(), start + width);
-    if (end < text.size()) {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > start) end = blank;
-    }
-    mvaddnstr(row, 0, text.c_str() + start, static_cast<int>(end - start));
-    start = end;
-    while (start < text.size() && text[start] == ' ') ++start;
+  // Broken at blanks, so that a window of any width shows whole words.
+  const auto rows = word_wrap(msg, COLS > 0 ? static_cast<std::size_t>(COLS) : 1);
+  for (int row = 0; row < LINES && row < static_cast<int>(rows.size()); ++row) {
+    const std::string& text = rows[static_cast<std::size_t>(row)];
+    mvaddnstr(row, 0, text.c_str(), static_cast<int>(text.size()));
   }
   refresh();
   too_small_ = true;
@@ -480,6 +473,7 @@ void Terminal::leave_in_place() {
 }
 
 void Terminal::present() {
+  const bool was_too_small = too_small_;
   if (!g_resized && !too_small_ && shown_valid_ && !note_changed_ && big_enough()) {
     if (shown_generation_ == model_.generation() || present_in_place()) return;
   }
@@ -489,8 +483,10 @@ void Terminal::present() {
     if (!too_small_) show_too_small();
     return;
   }
-  if (too_small_) {
+  if (was_too_small) {
     too_small_ = false;
+    // Keys typed while only the message showed may still wait unread.
+    drop_typed_input();
     clearok(curscr, TRUE);
     erase();
   }
@@ -527,6 +523,28 @@ void Terminal::read_input() {
   throw StopRequested{SIGHUP};
 }
 
+// While the window is too small the operator sees only the message, not the
+// screen a key would act on ("1" opened a sub-menu unseen, Q quit): keys are
+// read and dropped until the window is large enough again, and those still
+// unread then go too (drop_typed_input).
+std::optional<std::string> Terminal::next_key(std::chrono::steady_clock::time_point now) {
+  while (auto key = decoder_.next(now)) {
+    if (!too_small_) return key;
+  }
+  return std::nullopt;
+}
+
+void Terminal::drop_typed_input() {
+  decoder_ = KeyDecoder{};
+  char buf[256];
+  for (;;) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0) return;
+    // A keyboard that has gone is found by the next key wait.
+    if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) return;
+  }
+}
+
 std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout) {
   using clock = std::chrono::steady_clock;
   const auto deadline = timeout ? clock::now() + *timeout : clock::time_point::max();
@@ -534,7 +552,7 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
     throw_if_stopped();
     present();
     const auto now = clock::now();
-    if (auto key = decoder_.next(now)) return *key;
+    if (auto key = next_key(now)) return *key;
     // Wake for the caller's deadline or for the end of a half-sent sequence,
     // whichever comes first; a deadline already past still takes what the
     // keyboard has sent.
@@ -554,7 +572,8 @@ std::string Terminal::read_key(std::optional<std::chrono::milliseconds> timeout)
     if (ready < 0 && errno != EINTR) throw std::runtime_error("the keyboard cannot be read");
     // A signal (a resize too) goes round; so does a held sequence now due.
     if (ready == 0 && clock::now() >= deadline) {
-      if (auto key = decoder_.next(clock::now())) return *key;
+      present();  // a resize while waiting decides whether the key counts
+      if (auto key = next_key(clock::now())) return *key;
       return {};
     }
   }

@@ -70,6 +70,8 @@ class Terminal : public Keyboard, public Display {
   void draw_note();
   void write_capability(const char* name);
   void read_input();
+  std::optional<std::string> next_key(std::chrono::steady_clock::time_point now);
+  void drop_typed_input();
 
   ScreenModel& model_;
   KeyDecoder decoder_;

@@ -50,6 +50,14 @@ constexpr int kStartUpPause = 1000;
 constexpr std::array<Note, 2> kSaveNotes = {{{700, 5}, {400, 5}}};
 constexpr int kSavePause = 50;
 
+// How long a tone sounds, its notes one after the other.
+template <std::size_t N>
+constexpr milliseconds length(const std::array<Note, N>& notes) {
+  int all = 0;
+  for (const auto& n : notes) all += n.ticks;
+  return ticks(all);
+}
+
 constexpr std::array<Note, 2> kWarningNotes = {{{900, 2}, {700, 2}}};
 constexpr int kWarningPause = 25;
 

@@ -65,6 +65,22 @@ void show_log_byte(Session& s, std::uint8_t b) {
     scr.print(std::string(1, static_cast<char>(b)));
 }
 
+// The closing messages stand on rows 19 and 20 and the key prompt on row
+// 24: the log's last lines move up above them instead of being written over.
+constexpr int kLastLogRowAtEnd = 16;
+
+void make_room_below_log(Session& s) {
+  auto& scr = s.screen();
+  int last = 0;
+  for (int r = ScreenModel::kScrollRows; r >= 1 && last == 0; --r)
+    if (scr.text(r).find_first_not_of(' ') != std::string::npos) last = r;
+  set_colour(s, kBlackOnWhite);
+  for (; last > kLastLogRowAtEnd; --last) {
+    scr.locate(ScreenModel::kScrollRows, 1);
+    scr.new_line();
+  }
+}
+
 struct Received {
   std::vector<std::uint8_t> bytes;  // as they go into the LOG file
   int lines = 0;
@@ -261,6 +277,7 @@ void fetch_comms_log(Session& s) {
     set_colour(s, kBlackOnWhite);
     clear_screen(s);
     Received log = receive_log(s, link);
+    make_room_below_log(s);
     const bool nothing_to_send = log.lines == 1;
     const std::size_t received = log.bytes.size();
     log.bytes.push_back(kDosEndOfFile);
@@ -322,6 +339,9 @@ void log_viewer(Session& s) {
   const bool view = key == "V" || key == "v";
   const bool print = key == "P" || key == "p";
   if (!view && !print) return;
+  // The question is answered: what follows (a printer fault and its key
+  // prompt) must not run into it on row 24.
+  clear_rows(s, 17);
   // The name is the viewer's one argument, never a command line, and like
   // every typed name it stays in the working directory.
   if (!plain_name(name)) {

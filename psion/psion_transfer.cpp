@@ -48,6 +48,9 @@ constexpr int kSentRow = 2, kPerRow = 5, kColumnWidth = 16;
 constexpr int kNotSentRow = 17, kNotSentPerRow = 7, kNotSentWidth = 12, kNotSentRows = 3;
 // The get's progress rows: files from row 9 down to row 24.
 constexpr int kFirstProgressRow = 9, kProgressRows = 16;
+// While a file comes, its row shows ">>>" marks in columns 1 to 13 and
+// "GETTING DATA" from column 40; they go when the file is on the disc.
+constexpr std::size_t kMarksWidth = 14, kGettingWidth = 20;
 
 orgcom::Link link_of(Session& s) {
   return orgcom::Link(s.platform.serial, s.platform.clock);
@@ -217,10 +220,6 @@ void receive_files(Session& s, orgcom::Link& link) {
     }
     set_colour(s, kBlackOnWhite);
     const int row = progress_row(s, i, received);
-    if (row > kFirstProgressRow && i < kProgressRows) {
-      write_at(s, row - 1, 1, std::string(14, ' '), false);
-      write_at(s, row - 1, 40, std::string(20, ' '), false);
-    }
     write_at(s, row, 1, ">>>", false);
     write_at(s, row, 40, "GETTING DATA", false);
     ControlData file;
@@ -242,6 +241,9 @@ void receive_files(Session& s, orgcom::Link& link) {
     write_at(s, row, 15, name, kBlackOnGreen, false);
     set_colour(s, kBlackOnWhite);
     received.push_back(name);
+    // Done: the row keeps only the name, the last file's as the others'.
+    write_at(s, row, 1, std::string(kMarksWidth, ' '), false);
+    write_at(s, row, 40, std::string(kGettingWidth, ' '), false);
     s.platform.clock.sleep(kBeforeNextFile);
     link.send_command(orgcom::kLinkCheck);
     ++i;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/word_wrap.h"
 #include "shell/shell.h"
 #include "views/view_state.h"
 
@@ -19,21 +20,6 @@ constexpr int kLastMessageRow = ScreenModel::kScrollRows - 1;
 constexpr int kBelowTheWindow = ScreenModel::kRows;
 // Written from column 1, a row of 79 never moves the cursor on.
 constexpr std::size_t kMessageWidth = ScreenModel::kCols - 1;
-
-// The whole text in rows, broken at blanks; a word longer than a row (a long
-// path) is broken where the row ends.
-std::vector<std::string> message_rows(std::string_view text) {
-  std::vector<std::string> rows;
-  while (text.size() > kMessageWidth) {
-    std::size_t cut = text.rfind(' ', kMessageWidth);
-    if (cut == std::string_view::npos || cut == 0) cut = kMessageWidth;
-    rows.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    if (text.starts_with(' ')) text.remove_prefix(1);
-  }
-  rows.emplace_back(text);
-  return rows;
-}
 
 int last_drawn_row(const ScreenModel& screen) {
   for (int r = ScreenModel::kScrollRows; r >= 1; --r)
@@ -53,7 +39,8 @@ int first_message_row(const ScreenModel& screen, int rows) {
 }  // namespace
 
 void printer_fault_message(Session& s, const PrinterError& fault) {
-  const auto rows = message_rows(std::string(" PRINTER FAULT: ") + fault.what());
+  // The whole reason, broken at blanks; a long path is broken where the row ends.
+  const auto rows = word_wrap(std::string(" PRINTER FAULT: ") + fault.what(), kMessageWidth);
   const int count = static_cast<int>(rows.size());
   const int first = first_message_row(s.screen(), count);
   const std::string blank_row(ScreenModel::kCols, ' ');

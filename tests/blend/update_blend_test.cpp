@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "blend/blend_state.h"
 #include "platform/timing.h"
 #include "tests/blend/blend_fixtures.h"
 #include "tests/fakes/screen_dump.h"
-#include "blend/blend_state.h"
 
 namespace lampcom {
 namespace {
@@ -84,6 +84,9 @@ TEST(UpdateOldFiles, AutumnGivesTheOldFilesTheNewSchedule) {
   EXPECT_EQ(h.speaker.tones.size(), 2u);
 }
 
+// The file is written, then " SAVED TO DISC" is drawn, then its tone sounds
+// and the pause holds it; "NOT SAVED TO DISC" has no tone and stands three
+// times as long in all.
 TEST(UpdateOldFiles, SavedAndNotSavedAreShownTheirOwnTimes) {
   Harness h;
   h.dir.write("AUTUMN.SCH", testing::partial_schedule_file(2, 1, 9, 92));
@@ -92,20 +95,30 @@ TEST(UpdateOldFiles, SavedAndNotSavedAreShownTheirOwnTimes) {
   h.type("autumn.sch\rschool1.991\rnorth.991\r\r");
   ASSERT_EQ(update(h), Ended::kWaiting);
   ASSERT_TRUE(offers(h, "SCHOOL1 .992"));
-  // Each outcome is on the terminal while its pause holds it, then cleared.
+  std::string row23_at_tone;
+  bool on_disc_at_tone = false;
+  h.speaker.on_play = [&](const std::vector<timing::Note>&) {
+    row23_at_tone = h.screen.text(23);
+    on_disc_at_tone = h.dir.exists("SCHOOL1.992");
+  };
   auto slept = h.clock.slept();
   h.type("\r");
   ASSERT_EQ(h.wait(), Ended::kWaiting);
-  EXPECT_TRUE(h.was_shown(23, 5, "Press <return> to save or SCHOOL1 .992 SAVED TO DISC"));
+  EXPECT_EQ(h.speaker.tones.size(), 1u);
+  EXPECT_TRUE(on_disc_at_tone);
+  EXPECT_EQ(row23_at_tone.substr(4, 52), "Press <return> to save or SCHOOL1 .992 SAVED TO DISC");
   EXPECT_FALSE(h.screen.contains("SAVED TO DISC"));
-  // The save tone's own pause, then the text's.
-  EXPECT_EQ(h.clock.slept() - slept, timing::idle(timing::kSavePause) + timing::idle(100));
+  // After the tone, the tone's own pause and the text's.
+  const auto saved_shown =
+      timing::length(timing::kSaveNotes) + timing::idle(timing::kSavePause) + timing::idle(100);
+  EXPECT_EQ(h.clock.slept() - slept, saved_shown - timing::length(timing::kSaveNotes));
   ASSERT_TRUE(offers(h, "NORTH   .992"));
   slept = h.clock.slept();
   h.type("x");
   EXPECT_EQ(h.wait(), Ended::kReturned);
   EXPECT_TRUE(h.was_shown(23, 5, "Press <return> to save or NORTH   .992NOT SAVED TO DISC"));
-  EXPECT_EQ(h.clock.slept() - slept, timing::idle(300));
+  EXPECT_EQ(h.speaker.tones.size(), 1u);
+  EXPECT_EQ(h.clock.slept() - slept, 3 * saved_shown);
   EXPECT_TRUE(h.dir.exists("SCHOOL1.992"));
   EXPECT_FALSE(h.dir.exists("NORTH.992"));
 }
@@ -228,9 +241,9 @@ TEST(UpdateOldFiles, TheListHoldsThirtyNamesAndSaysSoWhenItIsFull) {
   EXPECT_TRUE(
       h.has_text(20, 1, "The list is full: 30 OLD CONTROL DATAFILES is the most for one update"));
   EXPECT_EQ(h.colour(20, 1), kBlackOnGreen);
-  EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
-  // Row 24 never scrolls: it shows the latest names.
-  EXPECT_TRUE(h.was_shown(24, 69, "OLD30.991  "));
+  // Row 24 never scrolls: it shows the latest names, which give way to the
+  // key prompt instead of running into it.
+  EXPECT_EQ(h.text(24, 42), "OLD30.991   PRESS ANY KEY TO CONTINUE  ");
   // None of the thirty exists: the update is over without a further prompt.
   h.type(" ");
   EXPECT_EQ(h.wait(), Ended::kReturned);

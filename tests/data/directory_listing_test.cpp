@@ -143,10 +143,44 @@ TEST(FileNameLineEditor, UpperCasesAndEditsWithoutMeaningForQOrH) {
   h.wait();
   EXPECT_TRUE(h.has_text(23, 60, "ABC.   "));  // the removed characters are blanked
   h.type("qh");
-  h.keys({keys::kLeft, keys::kReturn});
+  h.keys({keys::kReturn});
   EXPECT_EQ(h.wait(), Ended::kReturned);
-  EXPECT_EQ(h.session.state.entered_file_name, std::string("ABC.QH") + keys::kLeft);
+  EXPECT_EQ(h.session.state.entered_file_name, "ABC.QH");
   EXPECT_EQ(h.session.state.help_switch, 0);
+}
+
+// The PC appended the two codes of an extended key, and TAB and ESC as
+// characters: " K", " S", "○", "←" in the name. A key that types no
+// character does nothing at a name prompt.
+TEST(FileNameLineEditor, KeysThatTypeNoCharacterDoNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"cursor keys", {keys::kLeft, keys::kRight}},
+      {"Up and Down without a listing", {keys::kUp, keys::kDown}},
+      {"F1, F10, F12", {keys::extended(59), keys::extended(68), keys::extended(134)}},
+      {"Home, End, Insert, Delete",
+       {keys::extended(71), keys::extended(79), keys::extended(82), keys::extended(83)}},
+      {"TAB and Shift-TAB", {"\t", keys::extended(15)}},
+      {"ESC", {keys::kEscape}},
+      {"control characters", {"\x01", "\x1a", std::string(1, '\0')}},
+      {"a character in UTF-8, byte by byte", {"\xc3", "\xa9"}},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.type("ab");
+    for (const auto& k : c.keys) h.key(k);
+    h.type("c.1");
+    std::string name;
+    h.run([&](Session& s) { name = read_file_name(s); });
+    EXPECT_TRUE(h.has_text(23, 60, "ABC.1 ")) << c.what;
+    EXPECT_EQ(h.text(23, 65, 16), std::string(16, ' ')) << c.what;
+    h.keys({keys::kBackspace, keys::kReturn});
+    EXPECT_EQ(h.wait(), Ended::kReturned) << c.what;
+    EXPECT_EQ(name, "ABC.") << c.what;
+  }
 }
 
 TEST(FileNameLineEditor, APastedBlobStopsAtTheLongestNameThatCouldBeAFile) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/data_files.h"
+#include "platform/timing.h"
 #include "shell/shell.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
@@ -80,11 +81,17 @@ TEST(LoadSaveDelete, SaveRightAfterStartUpWrites583BytesAndLeaves) {
   EXPECT_TRUE(h.has_text(22, 12, "   Press L or S or D to LOAD/SAVE/DELETE  EMPTY.189"));
   EXPECT_TRUE(h.has_text(23, 12, "        press the space bar to stay in this menu"));
   EXPECT_TRUE(h.has_text(24, 12, "         PRESS  ANY OTHER KEY TO EXIT THIS MENU"));
-  h.type("s");
-  EXPECT_EQ(h.wait(), Ended::kReturned);
   Bytes expected(582, 0x00);
   expected.push_back(0x1A);
+  // The save tone tells of a file that is on the disc.
+  Bytes on_disc_at_tone;
+  h.speaker.on_play = [&](const std::vector<timing::Note>&) {
+    on_disc_at_tone = h.dir.read("EMPTY.189");
+  };
+  h.type("s");
+  EXPECT_EQ(h.wait(), Ended::kReturned);
   EXPECT_EQ(h.dir.read("EMPTY.189"), expected);
+  EXPECT_EQ(on_disc_at_tone, expected);
   EXPECT_EQ(h.session.state.data_file_name, "EMPTY.189");
   EXPECT_EQ(h.session.recovery, Recovery::kDiscFault);
   ASSERT_EQ(h.speaker.tones.size(), 1u);
@@ -122,7 +129,9 @@ TEST(LoadSaveDelete, PartialFilesAreRefusedAndMissingFilesReported) {
   open_menu(h);
   EXPECT_TRUE(h.has_text(20, 12, "You can't load a partial file under this menu option"));
   EXPECT_EQ(h.colour(20, 12), kBlackOnWhite);
-  EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+  // The answered operation prompt is gone; it ran into this one.
+  EXPECT_EQ(h.text(24), std::string(53, ' ') + "PRESS ANY KEY TO CONTINUE" + std::string(2, ' '));
+  for (int row : {22, 23}) EXPECT_EQ(h.text(row), std::string(80, ' ')) << row;
   h.type(" ");
   h.wait();
   EXPECT_TRUE(at_name_prompt(h));
@@ -199,6 +208,7 @@ TEST(LoadSaveDelete, ASaveTheDiscRefusesHalfWayKeepsTheOldFileAndTheData) {
   open_menu(h);
   EXPECT_TRUE(h.has_text(22, 12, " There is a disc load fault or you have"));
   EXPECT_TRUE(h.has_text(23, 12, " called up a file  which does not exist"));
+  EXPECT_TRUE(h.speaker.tones.empty()) << "the save tone for a file that was not saved";
   h.type(" ");
   EXPECT_EQ(h.wait(), Ended::kWaiting);
   EXPECT_TRUE(at_name_prompt(h));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +226,52 @@ TEST(TerminalResize, GrowingBackLeavesOnlyTheProgramsScreen) {
     }
   }
   EXPECT_NE(term.row(1).find("THIS IS THE MAIN MENU"), std::string::npos);
+  term.send("q");
+  EXPECT_EQ(term.wait_exit(), 0);
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// At 79 x 25, with the message up, "1" opened sub-menu 1 unseen and Q quit.
+// While the message shows, keys are read and dropped; a resize is taken.
+TEST(TerminalResize, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
+  TempDir dir;
+  PtyTerminal term(25, 79);
+  term.start(lampcom_binary(), dir.path().string());
+  ASSERT_TRUE(term.wait_for("needs a terminal of at least 80 x 25")) << term.screen_text();
+  // The welcome screen waits unseen: its key is dropped.
+  term.send(" ");
+  term.pump(300ms);
+  term.resize(25, 80);
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  to_main_menu(term);
+
+  term.resize(25, 79);
+  ASSERT_TRUE(term.wait_for("needs a terminal of at least 80 x 25")) << term.screen_text();
+  term.pump(200ms);
+  // Whole words on every row, all of the message.
+  std::vector<std::string> shown;
+  for (int r = 1; r <= 25; ++r)
+    for (const auto& w : words_of(term.row(r))) shown.push_back(w);
+  EXPECT_EQ(shown, words_of("LAMPCOM needs a terminal of at least 80 x 25; this one is 79 x 25. "
+                            "Make the window larger and the screen comes back."))
+      << term.screen_text();
+  term.send("1");
+  term.send("q");
+  EXPECT_EQ(term.wait_exit(500ms), -1) << "Q ended the program unseen";
+  term.resize(25, 80);
+  ASSERT_TRUE(term.wait_for("CHOOSE.....1,2,3,4,5,6")) << term.screen_text();
+  term.pump(300ms);
+  EXPECT_TRUE(term.contains("THIS IS THE MAIN MENU")) << term.screen_text();
+  EXPECT_FALSE(term.contains("OPTION No. 1 menu")) << term.screen_text();
+  // Large enough again, the keys count.
+  term.send("1");
+  ASSERT_TRUE(term.wait_for("OPTION No. 1 menu")) << term.screen_text();
   term.send("q");
   EXPECT_EQ(term.wait_exit(), 0);
 }

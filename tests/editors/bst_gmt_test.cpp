@@ -121,6 +121,41 @@ TEST(EditorsBstGmt, AcceptingTheAutomaticDatesPacksThem) {
   EXPECT_EQ(h.session.state.complete_build_flag, 0);
 }
 
+// The screen said "the SUNDAY after the 4th SATURDAY" beside 31:10:99, the
+// last Sunday: the text names the rule that gave the date it offers.
+TEST(EditorsBstGmt, TheRuleShownIsTheOneThatGaveTheGmtDate) {
+  constexpr std::string_view kFourthSaturday =
+      " the SUNDAY after the  4th SATURDAY of OCTOBER                                  ";
+  constexpr std::string_view kEurope1993 =
+      "       This may be modified to fall in line with Europe beginning 1993          ";
+  constexpr std::string_view kLastSunday =
+      " the last SUNDAY of OCTOBER                                                     ";
+  constexpr std::string_view kSince1996 =
+      "       This is the rule in the UK and the rest of Europe since 1996             ";
+  struct Case {
+    const char *start, *gmt;
+    std::string_view row7, row8;
+  } cases[] = {
+      {"05:09:94", "23:10:94", kFourthSaturday, kEurope1993},
+      {"28:03:95", "29:10:95", kFourthSaturday, kEurope1993},
+      {"01:11:95", "27:10:96", kLastSunday, kSince1996},
+      {"01:09:99", "31:10:99", kLastSunday, kSince1996},
+      {"01:09:26", "25:10:26", kLastSunday, kSince1996},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    start_routine(h, c.start);
+    EXPECT_TRUE(h.has_text(20, 1, std::string("GMT DATE =") + c.gmt)) << c.start;
+    EXPECT_TRUE(h.has_text(6, 1,
+                           " The algorithm is that BST starts on the last SUNDAY of MARCH  and  "
+                           "ends on the "))
+        << c.start;
+    EXPECT_EQ(h.text(7), c.row7) << c.start;
+    EXPECT_EQ(h.text(8), c.row8) << c.start;
+    EXPECT_EQ(h.colour(8, 80), kBlackOnGreen) << c.start;
+  }
+}
+
 TEST(EditorsBstGmt, DecliningManualDatesStoresNone) {
   Harness h;
   start_routine(h, "05:09:94");

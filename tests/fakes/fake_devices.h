@@ -17,8 +17,12 @@ class FakeSpeaker : public Speaker {
  public:
   void play(std::span<const timing::Note> notes) override {
     tones.emplace_back(notes.begin(), notes.end());
+    if (on_play) on_play(tones.back());
   }
   std::vector<std::vector<timing::Note>> tones;
+  // Called on the program's thread as each tone sounds: what the terminal
+  // shows and what is on the disc at that moment.
+  std::function<void(const std::vector<timing::Note>&)> on_play;
 };
 
 class FakePrinter : public PrinterDevice {

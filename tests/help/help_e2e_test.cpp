@@ -142,6 +142,29 @@ TEST(HelpEndToEnd, CtrlCAtTheViewerEndsOnlyTheViewer) {
   EXPECT_EQ(term.modes_changed(), "");
 }
 
+// Ctrl-C while less shows a LOG file is less's own (it stops a search):
+// the viewer stays, and the program gets the terminal back only when the
+// viewer is left, whether T gave less a copy cut at the end mark or not.
+TEST(HelpEndToEnd, CtrlCInsideThePagerLeavesThePagerInCharge) {
+  for (const std::string log : {"SITE 1 OK\r\nENDOFPLOG\x1a", "SITE 1 OK\r\nENDOFPLOG\r\n"}) {
+    TempDir dir;
+    dir.write("P1011030.LOG", log);
+    PtyTerminal term;
+    term.start(lampcom_binary(), dir.path().string());
+    ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+    term.send(" 6P1011030.LOG\rv");
+    ASSERT_TRUE(term.wait_for("Q back to LAMPCOM")) << term.screen_text();
+    term.send("\x03");
+    term.pump(500ms);
+    EXPECT_TRUE(term.contains("ENDOFPLOG")) << term.screen_text();
+    EXPECT_FALSE(term.contains("THIS IS THE MAIN MENU")) << term.screen_text();
+    term.send("q");
+    ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU")) << term.screen_text();
+    term.send("q");
+    EXPECT_EQ(term.wait_exit(), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Viewers, ViewerOnTheProgramsScreen,
     ::testing::Values(ViewerLeftover{"MissingHelpText", "H9", "THIS IS THE MAIN MENU"},

@@ -249,6 +249,7 @@ class PrinterFaults : public ::testing::TestWithParam<PrintCase> {};
 TEST_P(PrinterFaults, ShowTheirMessageAndTheProgramCarriesOnWithItsData) {
   Harness h;
   h.dir.write("KEEP.189", kEarlier);
+  h.dir.write("P1011030.LOG", std::string("SITE 1\r\nENDOFPLOG\x1a"));
   h.type("x21KEEP.189\rL");  // data in memory to print
   ASSERT_EQ(h.run_program(), Ended::kWaiting);
   h.type("\r");
@@ -259,6 +260,10 @@ TEST_P(PrinterFaults, ShowTheirMessageAndTheProgramCarriesOnWithItsData) {
   h.type(GetParam().keys);
   ASSERT_EQ(h.wait(), Ended::kWaiting);
   EXPECT_TRUE(h.screen.contains("PRINTER FAULT")) << h.dump();
+  // The key prompt stands alone on its row: no prompt answered before runs
+  // into it ("PRESS  ANY OTHER KEY TO EXIT THISPRESS ANY KEY TO CONTINUE").
+  EXPECT_TRUE(h.has_text(24, 53, " PRESS ANY KEY TO CONTINUE")) << h.dump();
+  EXPECT_EQ(h.text(24, 1, 53).find("PRESS"), std::string::npos) << h.dump();
   EXPECT_EQ(h.session.data.schedule_block, block);
   EXPECT_TRUE(h.printer.lines.empty());
   h.printer.fail = false;
@@ -275,6 +280,8 @@ const PrintCase kPrints[] = {
     {"PrintAllData", "\rY"},
     {"ScheduleViewHardCopy", "22P"},
     {"SwitchTableViewHardCopy", "23P"},
+    {"FromToHardCopy", "24P"},
+    {"LogFilePrint", "6P1011030.LOG\rP"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrinterFaults, ::testing::ValuesIn(kPrints), case_name<PrintCase>);

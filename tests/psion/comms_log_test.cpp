@@ -173,6 +173,45 @@ TEST(CommsLogFetch, ALogThatNeverEndsIsStoppedAndKept) {
   EXPECT_EQ(p.h.dir.read("P6151523.LOG").size(), 65536u + 1);
 }
 
+// The closing messages were written over the last lines of a long log.
+TEST(CommsLogFetch, TheClosingMessagesStandBelowTheLogText) {
+  struct Case {
+    const char* what;
+    bool endless;
+    std::vector<int> message_rows;
+  };
+  const Case cases[] = {{"thirty lines", false, {19}}, {"endless", true, {19, 20}}};
+  for (const auto& c : cases) {
+    PsionHarness p(kJune15At1523);
+    std::string log;
+    for (int i = 1; i <= 30; ++i) log += "SITE " + std::to_string(100 + i) + " VISITED\r";
+    p.options.log_text = log;
+    p.options.faults.endless_log = c.endless;
+    p.options.endless_chunk = 100 * 1024;
+    p.attach();
+    fetch(p);
+    ASSERT_TRUE(p.h.has_text(19, 25, "   The LOG FILE has been saved as .... P6151523.LOG"))
+        << c.what << "\n"
+        << p.h.dump();
+    if (c.endless) {
+      EXPECT_TRUE(p.h.has_text(20, 10, " The PSION did not end its log: stopped after 65536"));
+    } else {
+      EXPECT_TRUE(p.h.has_text(16, 1, "ENDOFPLOG")) << p.h.dump();
+      EXPECT_TRUE(p.h.has_text(15, 1, "SITE 130 VISITED")) << p.h.dump();
+    }
+    EXPECT_NE(p.h.text(16).find_first_not_of(' '), std::string::npos) << c.what;
+    for (int row = 17; row <= 24; ++row) {
+      std::string expected(80, ' ');
+      if (row == 24) expected.replace(53, 25, "PRESS ANY KEY TO CONTINUE");
+      std::string shown = p.h.text(row);
+      if (std::find(c.message_rows.begin(), c.message_rows.end(), row) != c.message_rows.end())
+        continue;
+      EXPECT_EQ(shown, expected) << c.what << " row " << row;
+    }
+    EXPECT_EQ(p.h.text(19, 1, 24), std::string(24, ' ')) << c.what;
+  }
+}
+
 TEST(CommsLogFetch, ASilentPsionEndsWithAMessage) {
   PsionHarness p(kJune15At1523);
   p.h.serial.peer = [](std::span<const std::uint8_t> bytes) {

@@ -174,11 +174,16 @@ TEST(PsionGet, NamesFromThePsionAndTheStartDateExtension) {
   p.h.type("x42a ");
   p.h.run_program();
   EXPECT_TRUE(p.h.has_text(2, 10, " GETTING CONTROL DATA FILES FROM PSION LZ :-   PAK  A:"));
+  // Each file's row shows its progress while it comes, then only its name:
+  // the last one too, which kept ">>>>>>>>>>>>> ... GETTING DATA" when done.
+  for (int row : {9, 10}) {
+    EXPECT_TRUE(p.h.was_shown(row, 1, ">>>>>>")) << row;
+    EXPECT_TRUE(p.h.was_shown(row, 40, "GETTING DATA")) << row;
+    EXPECT_EQ(p.h.text(row, 1, 14), std::string(14, ' ')) << row;
+    EXPECT_EQ(p.h.text(row, 40, 20), std::string(20, ' ')) << row;
+  }
   EXPECT_TRUE(p.h.has_text(9, 15, "TEST    .191"));
-  EXPECT_TRUE(p.h.has_text(10, 1, ">>>>>>>>>>>"));
   EXPECT_TRUE(p.h.has_text(10, 15, "TEST    .XYZ"));
-  EXPECT_TRUE(p.h.has_text(10, 40, "GETTING DATA"));
-  EXPECT_TRUE(p.h.has_text(9, 40, "            "));
   EXPECT_SCREEN(p.h.screen, "psion_get_two");
   EXPECT_EQ(p.h.dir.read("TEST.191"), plain);
   EXPECT_EQ(p.h.dir.read("TEST.B91"), dated);
