@@ -4,6 +4,7 @@
 // files missing from the current directory are taken from where they were
 // installed beside the program, or from the build tree.
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "register/keeping_register.h"
+#include "register/register_location.h"
 #include "shell/session.h"
 
 namespace {
@@ -110,6 +113,17 @@ int run_command_program(const lampcom::Subcommand& command,
 // belongs to a save that was killed between its write and its rename, and
 // never to one still running in another copy of the program.
 constexpr std::chrono::seconds kStaleSaveAge{60};
+// Who keeps the records of the link operations: the login name, the host
+// and the device that stands for COM1.
+lampcom::reg::Keeper keeper(const std::string& device) {
+  lampcom::reg::Keeper k;
+  k.device = device;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) k.operator_name = pw->pw_name;
+  if (k.operator_name.empty()) k.operator_name = env_or("LOGNAME", env_or("USER", "").c_str());
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) k.host = host;
+  return k;
+}
 
 }  // namespace
 
@@ -164,7 +178,8 @@ int main(int argc, char** argv) {
       printer = std::make_unique<CupsPrinter>("lp", [&terminal](bool printing) {
         printing ? terminal.show_note(kPrintingNote) : terminal.clear_note();
       });
-    PosixSerialPort serial(option_or_env(options.com1, "LAMPCOM_COM1", "/dev/ttyS0"));
+    const std::string com1 = option_or_env(options.com1, "LAMPCOM_COM1", "/dev/ttyS0");
+    PosixSerialPort serial(com1);
     PosixCommandRunner commands([&terminal] { terminal.suspend(); },
                                 [&terminal] { terminal.resume(); });
     PosixDisc disc(".");
@@ -172,6 +187,10 @@ int main(int argc, char** argv) {
     Session session(
         Platform{screen, terminal, terminal, clock, speaker, *printer, serial, commands, disc});
     session.help_paths = help_paths();
+    const std::string register_file = reg::register_path(options.register_file);
+    reg::KeepingRegister unit_register(register_file, keeper(com1),
+                                       reg::spare_fallback_for(register_file));
+    session.link_register = &unit_register;
     run_program(session);
     terminal.present();
     return 0;

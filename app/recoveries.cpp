@@ -7,6 +7,7 @@
 #include "blend/update_blend.h"
 #include "data/data_files.h"
 #include "data/load_save_delete.h"
+#include "shell/link_records.h"
 #include "shell/shell.h"
 #include "views/from_to_extraction.h"
 
@@ -78,6 +79,7 @@ void serial_link_recovery_message(Session& s, const Fault& fault) {
   // system's reason.
   write_at(s, 20, 4, within_row(fault.what(), 4), kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
+  show_register_note(s, 21, 4);
   press_any_key(s);
   clear_rows(s, 17);
 }
@@ -96,6 +98,7 @@ void psion_file_recovery_message(Session& s, const Fault& fault) {
   // operator knows what to fix, as the serial link recovery shows it.
   write_at(s, s.screen().row(), 1, within_row(std::string(" ") + fault.what(), 1));
   set_colour(s, kBlackOnWhite);
+  show_register_note(s, 23, 1);
   press_any_key(s);
   s.current_key.clear();
 }

@@ -13,7 +13,7 @@ namespace lampcom {
 namespace {
 
 constexpr std::string_view kUsageHead =
-    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE]\n"
+    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE] [--register FILE]\n"
     "       lampcom COMMAND [ARGS...]\n"
     "       lampcom --help | --version\n"
     "\n"
@@ -25,11 +25,14 @@ constexpr std::string_view kUsageHead =
     "files (abcdefgh.MYY, name.SCH, name.TBL, P*.LOG).\n"
     "\n";
 
-constexpr std::array<OptionSpec, 4> kOptions = {{
+constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"},
     {"--lpt1", 0, true, "FILE",
      "append printed lines to FILE instead of printing (as\n"
      "LAMPCOM_LPT1)"},
+    {"--register", 0, true, "FILE",
+     "the unit register that keeps a record of every link\n"
+     "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
     {"--help", 'h', false, {}, "print this text and exit"},
     {"--version", 'V', false, {}, "print the version and exit"},
 }};
@@ -40,6 +43,7 @@ constexpr std::string_view kUsageTail =
     "  LAMPCOM_COM1   serial device for COM1 (default /dev/ttyS0), 4800 bit/s 8N1\n"
     "  LAMPCOM_LPT1   file that printed lines are appended to; without it each\n"
     "                 report goes to the default printer through lp\n"
+    "  LAMPCOM_REGISTER  the unit register (default LAMPCOM.DB)\n"
     "  NO_COLOR       draw without colours (the pairs are told apart by reverse video)\n"
     "\n"
     "See lampcom(1) for the menus, keys and files.\n";
@@ -63,6 +67,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
   }
   if (p.has("--com1")) c.com1 = p.value("--com1");
   if (p.has("--lpt1")) c.lpt1 = p.value("--lpt1");
+  if (p.has("--register")) c.register_file = p.value("--register");
   return c;
 }
 

@@ -12,9 +12,10 @@ namespace lampcom {
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kError };
   Action action = Action::kRun;
-  std::optional<std::string> com1;  // --com1 DEVICE
-  std::optional<std::string> lpt1;  // --lpt1 FILE
-  std::string error;                // one line, for kError
+  std::optional<std::string> com1;           // --com1 DEVICE
+  std::optional<std::string> lpt1;           // --lpt1 FILE
+  std::optional<std::string> register_file;  // --register FILE
+  std::string error;                         // one line, for kError
 };
 
 // The arguments after the program's name.

@@ -78,21 +78,28 @@ class PresentingSerialPort : public SerialPort {
   void write(std::span<const std::uint8_t> bytes) override {
     display_.present();
     inner_.write(bytes);
+    moved_ += bytes.size();
   }
   std::vector<std::uint8_t> read_exact(std::size_t count,
                                        std::chrono::milliseconds timeout) override {
     display_.present();
-    return inner_.read_exact(count, timeout);
+    auto bytes = inner_.read_exact(count, timeout);
+    moved_ += bytes.size();
+    return bytes;
   }
   std::size_t bytes_waiting() override { return inner_.bytes_waiting(); }
   void drain() override {
     display_.present();
     inner_.drain();
   }
+  // Bytes written and read so far, for the register's record of each
+  // operation. A write that fails counts nothing.
+  std::uint64_t bytes_moved() const { return moved_; }
 
  private:
   Display& display_;
   SerialPort& inner_;
+  std::uint64_t moved_ = 0;
 };
 
 class PresentingCommandRunner : public CommandRunner {

@@ -13,6 +13,7 @@
 #include "psion/orgcom_link.h"
 #include "psion/psion_link.h"
 #include "shell/help_files.h"
+#include "shell/link_records.h"
 #include "shell/shell.h"
 #include "views/report.h"
 
@@ -244,9 +245,11 @@ void keep_log(Session& s, const std::string& name, const std::vector<std::uint8_
   }
 }
 
-}  // namespace
+// Where the note of a record not kept goes: the rows the log leaves free
+// above the closing messages.
+constexpr int kNoteRow = 18, kNoteCol = 10;
 
-void fetch_comms_log(Session& s) {
+void fetch_comms_log(Session& s, OperationRecord& rec) {
   clear_screen(s);
   draw_texts(s, kFetchIntro);
   press_any_key(s);
@@ -254,12 +257,16 @@ void fetch_comms_log(Session& s) {
   clear_screen(s);
   draw_texts(s, kHaltNotice);
   const std::string name = orgcom::log_file_name(s.now());
+  rec->pc_names.push_back(name);
+  rec->psion_names.emplace_back();
   write_at(s, 18, 10, "The logfile will be stored as  " + name, kBlackOnGreen);
   press_any_key(s);
   orgcom::Link link(s.platform.serial, s.platform.clock);
   try {
     // An earlier log of the same minute is never emptied.
     if (s.platform.disc.exists(name)) {
+      rec->outcome = "refused: " + name + " exists already";
+      rec.keep();
       write_at(s, 20, 10, name + " exists already: fetch again in a minute", kBlackOnGreen);
       set_colour(s, kBlackOnWhite);
       press_any_key(s);
@@ -272,6 +279,7 @@ void fetch_comms_log(Session& s) {
                                         "the PSION has not answered the request for its log");
     if (answer != std::vector<std::uint8_t>(orgcom::kCommandLength, orgcom::kLinkCheck)) {
       link.close();
+      rec->outcome = "refused: the PSION did not answer the request for its log";
       return;
     }
     set_colour(s, kBlackOnWhite);
@@ -293,14 +301,28 @@ void fetch_comms_log(Session& s) {
           s, 20, 10,
           " The PSION did not end its log: stopped after " + std::to_string(received) + " bytes",
           kBlackOnGreen);
+    if (nothing_to_send) rec->outcome = "done; no log to transfer";
+    if (log.overflow) rec->outcome = "done; stopped after " + std::to_string(received) + " bytes";
+    rec.keep();
+    show_register_note(s, kNoteRow, kNoteCol);
   } catch (const Fault& fault) {
     link.close();
+    const bool broke = dynamic_cast<const SerialError*>(&fault) != nullptr;
+    rec->outcome = std::string(broke ? "break: " : "fault: ") + fault.what();
+    rec.keep();
     psion_fault_message(s, fault);
     return;
   }
   // The key prompt stands in the message's green.
   warning_tone(s);
   press_any_key(s);
+}
+
+}  // namespace
+
+void fetch_comms_log(Session& s) {
+  OperationRecord rec(s, "psion log");
+  rec.run([&] { fetch_comms_log(s, rec); });
 }
 
 void log_viewer(Session& s) {

@@ -4,6 +4,7 @@
 
 #include "model/text_values.h"
 #include "platform/errors.h"
+#include "shell/link_records.h"
 #include "shell/shell.h"
 
 namespace lampcom {
@@ -142,6 +143,7 @@ void psion_fault_message(Session& s, const std::exception& fault) {
   write_at(s, 21, 1, "Aborting COMMS activity and returning to PSION menu");
   write_at(s, 22, 1, within_row(std::string(" ") + fault.what(), 1));
   set_colour(s, kBlackOnWhite);
+  show_register_note(s, 23, 1);
   press_any_key(s);
   s.current_key.clear();
 }

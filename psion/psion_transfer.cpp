@@ -11,6 +11,7 @@
 #include "platform/relative_names.h"
 #include "psion/orgcom_link.h"
 #include "psion/psion_link.h"
+#include "shell/link_records.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
 
@@ -51,6 +52,9 @@ constexpr int kFirstProgressRow = 9, kProgressRows = 16;
 // While a file comes, its row shows ">>>" marks in columns 1 to 13 and
 // "GETTING DATA" from column 40; they go when the file is on the disc.
 constexpr std::size_t kMarksWidth = 14, kGettingWidth = 20;
+
+// Where the note of a record not kept goes: rows each result leaves free.
+constexpr int kSendNoteRow = 21, kGetNoteRow = 4, kListNoteRow = 20, kNoteCol = 1;
 
 orgcom::Link link_of(Session& s) {
   return orgcom::Link(s.platform.serial, s.platform.clock);
@@ -123,7 +127,7 @@ void send_one_file(Session& s, orgcom::Link& link, const std::string& psion_name
   s.platform.clock.sleep(kAfterFile);
 }
 
-void transfer_to_pak(Session& s, const std::vector<std::string>& names) {
+void transfer_to_pak(Session& s, OperationRecord& rec, const std::vector<std::string>& names) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
   write_at(s, 1, 10, " TRANSFERRING FILES TO PSION LZ.......FILES TRANSFERRED AS BELOW ",
@@ -131,6 +135,8 @@ void transfer_to_pak(Session& s, const std::vector<std::string>& names) {
   write_at(s, 15, 10, " N.B.  THE FILES LISTED BELOW HAVE NOT BEEN TRANSFERRED ", kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   int not_sent_count = 1;
+  std::vector<std::string> not_sent;
+  std::string pak_full;
   make_recovery_current(s, Recovery::kPsionFile);
   orgcom::Link link = link_of(s);
   link.open();
@@ -141,6 +147,7 @@ void transfer_to_pak(Session& s, const std::vector<std::string>& names) {
     const auto file = file_to_send(s, pc_name);
     if (!file) {
       show_not_sent(s, pc_name, not_sent_count);
+      not_sent.push_back(pc_name);
       continue;
     }
     s.platform.clock.sleep(kBeforeCommand);
@@ -149,6 +156,7 @@ void transfer_to_pak(Session& s, const std::vector<std::string>& names) {
         link.read_byte(orgcom::kGroupWait, "the PSION did not answer the send command");
     if (answer == orgcom::kListEnd) {
       show_not_sent(s, pc_name, not_sent_count);
+      pak_full = pc_name;
       write_at(s, 20, 1, "Your PSION PAK appears to be FULL", kBlackOnGreen);
       set_colour(s, kBlackOnWhite);
       break;
@@ -157,8 +165,17 @@ void transfer_to_pak(Session& s, const std::vector<std::string>& names) {
     const int col = 1 + kColumnWidth * (k % kPerRow);
     write_at(s, kSentRow + k / kPerRow, col, within_row(pc_name + "   ", col), false);
     send_one_file(s, link, psion_name, *file);
+    rec->pc_names.push_back(pc_name);
+    rec->psion_names.push_back(psion_name);
   }
+  if (!pak_full.empty()) rec->outcome = "done; the PAK was full at " + pak_full;
+  if (!not_sent.empty()) {
+    rec->outcome += "; not sent (no control data file):";
+    for (const auto& name : not_sent) rec->outcome += " " + name;
+  }
+  rec.keep();
   if (not_sent_count == 1) write_at(s, 23, 10, " All files successfully transferred");
+  show_register_note(s, kSendNoteRow, kNoteCol);
   press_any_key(s);
   switch_recovery_off(s);
 }
@@ -204,7 +221,7 @@ constexpr std::string_view kListLimitNotice =
 // The list's notice: on the row the empty PAK's notice uses.
 constexpr int kListNoticeRow = 2;
 
-void receive_files(Session& s, orgcom::Link& link) {
+void receive_files(Session& s, OperationRecord& rec, orgcom::Link& link) {
   link.send_command(orgcom::kGetFromPak);
   std::vector<std::string> received;
   std::string name;
@@ -214,8 +231,11 @@ void receive_files(Session& s, orgcom::Link& link) {
       // The Psion is ready to send the 42nd file: the port is given back
       // rather than left to hear it.
       link.close();
+      rec->outcome = "done; the first 41 files of more";
+      rec.keep();
       write_at(s, kLimitRow, kLimitColumn, kGetLimitNotice, kBlackOnGreen, false);
       set_colour(s, kBlackOnWhite);
+      show_register_note(s, kGetNoteRow, kNoteCol);
       return;
     }
     set_colour(s, kBlackOnWhite);
@@ -236,8 +256,10 @@ void receive_files(Session& s, orgcom::Link& link) {
     // The whole file or nothing (the atomic save), and the name is listed
     // under "THE FOLLOWING FILES HAVE BEEN TRANSFERRED" only once the file is
     // on the disc: a full disc ends the get before its name is shown.
-    s.platform.disc.write_file(orgcom::pc_name_for(name, file.schedule_block),
-                               control_data_file_bytes(file));
+    const std::string pc_name = orgcom::pc_name_for(name, file.schedule_block);
+    s.platform.disc.write_file(pc_name, control_data_file_bytes(file));
+    rec->pc_names.push_back(pc_name);
+    rec->psion_names.push_back(name);
     write_at(s, row, 15, name, kBlackOnGreen, false);
     set_colour(s, kBlackOnWhite);
     received.push_back(name);
@@ -248,10 +270,13 @@ void receive_files(Session& s, orgcom::Link& link) {
     link.send_command(orgcom::kLinkCheck);
     ++i;
   }
+  if (i == 0) rec->outcome = "done; no files on the PAK";
+  rec.keep();
   if (i == 0) write_at(s, 22, 20, within_row(name, 20));
+  show_register_note(s, kGetNoteRow, kNoteCol);
 }
 
-void receive_list(Session& s, orgcom::Link& link) {
+void receive_list(Session& s, OperationRecord& rec, orgcom::Link& link) {
   link.send_command(orgcom::kListPak);
   std::string name;
   int i = 0;
@@ -263,77 +288,106 @@ void receive_list(Session& s, orgcom::Link& link) {
     }
     const int col = 1 + kColumnWidth * (i % kPerRow);
     write_at(s, 4 + i / kPerRow, col, name + "   ", false);
+    rec->psion_names.push_back(name);
     ++i;
   }
   link.close();
+  rec.keep();
+  show_register_note(s, kListNoteRow, kNoteCol);
   if (i == 0) {
     write_at(s, 2, 1, "THERE ARE NO DATA FILES ON THIS PAK  ", kBlackOnGreen);
     set_colour(s, kBlackOnWhite);
   }
 }
 
+// A fault that ends the operation: recorded, then shown with the note
+// under it.
+void fault_ends(Session& s, OperationRecord& rec, const Fault& fault) {
+  const bool link = dynamic_cast<const SerialError*>(&fault) != nullptr;
+  rec->outcome = std::string(link ? "break: " : "fault: ") + fault.what();
+  rec.keep();
+  psion_fault_message(s, fault);
+}
+
 }  // namespace
 
 void send_files_to_pak(Session& s) {
-  std::vector<std::string> names;
-  try {
-    clear_screen(s);
-    orgcom::Link link = link_of(s);
-    const PsionConfiguration config = psion_configuration_query(s, link);
-    save_tone(s);
-    if (config.pak_text == "B:" && config.reply.pak_b_size == 0) {
-      write_at(s, 14, 10, " YOU CAN'T SEND FILES TO A PACK THAT DOES NOT EXIST");
-      press_any_key(s);
+  OperationRecord rec(s, "psion send");
+  rec.run([&] {
+    std::vector<std::string> names;
+    try {
+      clear_screen(s);
+      orgcom::Link link = link_of(s);
+      const PsionConfiguration config = psion_configuration_query(s, link);
+      rec->pak = config.pak_text;
+      save_tone(s);
+      if (config.pak_text == "B:" && config.reply.pak_b_size == 0) {
+        rec->outcome = "refused: no PAK in slot B";
+        rec.keep();
+        write_at(s, 14, 10, " YOU CAN'T SEND FILES TO A PACK THAT DOES NOT EXIST");
+        show_register_note(s, kSendNoteRow, kNoteCol);
+        press_any_key(s);
+        return;
+      }
+      names = typed_names(s, config.pak_text.substr(0, 1));
+    } catch (const Fault& fault) {
+      fault_ends(s, rec, fault);
       return;
     }
-    names = typed_names(s, config.pak_text.substr(0, 1));
-  } catch (const Fault& fault) {
-    psion_fault_message(s, fault);
-    return;
-  }
-  if (names.empty()) {
-    set_colour(s, kBlackOnWhite);
-    return;
-  }
-  // From here a fault is the Psion file recovery's.
-  transfer_to_pak(s, names);
+    if (names.empty()) {
+      rec->outcome = "done; no file named";
+      set_colour(s, kBlackOnWhite);
+      return;
+    }
+    // From here a fault is the Psion file recovery's.
+    transfer_to_pak(s, rec, names);
+  });
 }
 
 void get_files_from_pak(Session& s) {
-  switch_recovery_off(s);
-  try {
-    clear_screen(s);
-    orgcom::Link link = link_of(s);
-    const PsionConfiguration config = psion_configuration_query(s, link);
-    for (const auto& t : kGetHeadings) {
-      std::string text(t.text);
-      if (t.row == 2) text += config.pak_text;
-      write_at(s, t.row, t.col, text, t.colour, t.line_end);
+  OperationRecord rec(s, "psion get");
+  rec.run([&] {
+    switch_recovery_off(s);
+    try {
+      clear_screen(s);
+      orgcom::Link link = link_of(s);
+      const PsionConfiguration config = psion_configuration_query(s, link);
+      rec->pak = config.pak_text;
+      for (const auto& t : kGetHeadings) {
+        std::string text(t.text);
+        if (t.row == 2) text += config.pak_text;
+        write_at(s, t.row, t.col, text, t.colour, t.line_end);
+      }
+      set_colour(s, kBlackOnWhite);
+      receive_files(s, rec, link);
+    } catch (const Fault& fault) {
+      fault_ends(s, rec, fault);
+      return;
     }
-    set_colour(s, kBlackOnWhite);
-    receive_files(s, link);
-  } catch (const Fault& fault) {
-    psion_fault_message(s, fault);
-    return;
-  }
-  press_any_key(s);
+    press_any_key(s);
+  });
 }
 
 void list_files_on_pak(Session& s) {
-  try {
-    clear_screen(s);
-    orgcom::Link link = link_of(s);
-    const PsionConfiguration config = psion_configuration_query(s, link);
-    write_at(s, 1, 1,
-             " These are the CONTROL DATA FILES on PSION LZ datapak slot:-     " + config.pak_text,
-             kBlackOnGreen);
-    set_colour(s, kBlackOnWhite);
-    receive_list(s, link);
-  } catch (const Fault& fault) {
-    psion_fault_message(s, fault);
-    return;
-  }
-  press_any_key(s);
+  OperationRecord rec(s, "psion list");
+  rec.run([&] {
+    try {
+      clear_screen(s);
+      orgcom::Link link = link_of(s);
+      const PsionConfiguration config = psion_configuration_query(s, link);
+      rec->pak = config.pak_text;
+      write_at(
+          s, 1, 1,
+          " These are the CONTROL DATA FILES on PSION LZ datapak slot:-     " + config.pak_text,
+          kBlackOnGreen);
+      set_colour(s, kBlackOnWhite);
+      receive_list(s, rec, link);
+    } catch (const Fault& fault) {
+      fault_ends(s, rec, fault);
+      return;
+    }
+    press_any_key(s);
+  });
 }
 
 }  // namespace lampcom

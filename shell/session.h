@@ -12,6 +12,7 @@
 #include "model/control_data.h"
 #include "platform/devices.h"
 #include "platform/line_printer.h"
+#include "platform/link_register.h"
 #include "platform/presenting.h"
 #include "platform/screen_model.h"
 
@@ -119,7 +120,15 @@ class Session {
     return const_cast<Session*>(this)->layer_state<LayerState>();
   }
 
+  // Where the link operations keep their records; none in tests that do not
+  // look at them. When a record could not go into the register, the note
+  // says so until the screen that shows the result draws it.
+  LinkRegister* link_register = nullptr;
+  std::string register_note;
+
   ScreenModel& screen() { return platform.screen; }
+  // Bytes written to and read from the serial port since the start.
+  std::uint64_t serial_bytes_moved() const { return presenting_.serial.bytes_moved(); }
   // Today's date and time as the program sees them (with the offset).
   DateTime now();
 

@@ -2,13 +2,16 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "data/data_present_check.h"
+#include "shell/link_records.h"
 #include "shell/shell.h"
 #include "unit/unit_protocol.h"
+#include "unit/unit_state.h"
 #include "unit/unit_timing.h"
 #include "views/report.h"
-#include "unit/unit_state.h"
 
 namespace lampcom {
 namespace {
@@ -25,6 +28,20 @@ constexpr std::array<ScreenText, 3> kHardCopyPrompt = {{
 constexpr int kReportColumn = 10;
 constexpr int kClockReportRow = 10;
 constexpr int kCheckReportRow = 19;
+
+// Where the note of a record not kept goes on each operation's screen: rows
+// that its result leaves free.
+constexpr int kClockNoteRow = 16, kClockNoteCol = 10;
+constexpr int kResetNoteRow = 23, kResetNoteCol = 20;
+constexpr int kCheckNoteRow = 23, kCheckNoteCol = 10;
+constexpr int kGetNoteRow = 20, kGetNoteCol = 10;
+constexpr int kRefusedNoteRow = 20, kRefusedNoteCol = 10;
+
+std::vector<std::uint8_t> data_bytes(const ScheduleBlock& block, const SwitchRecords& records) {
+  std::vector<std::uint8_t> bytes(block.begin(), block.end());
+  for (const auto& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+  return bytes;
+}
 
 UnitLink link_of(Session& s) {
   return UnitLink(s.platform.serial, s.platform.clock);
@@ -72,7 +89,8 @@ void hard_copy_prompt(Session& s) {
 }
 
 // Steps 3 to 6 of the clock read: the unit's number and clock, the report.
-void clock_report(Session& s) {
+// Alone (option 1) the record is kept before the report is shown.
+void clock_report(Session& s, OperationRecord& rec, bool alone) {
   set_colour(s, kBlackOnWhite);
   clear_screen(s);
   UnitLink link = link_of(s);
@@ -82,6 +100,13 @@ void clock_report(Session& s) {
   const unit::UnitClock unit_clock = link.read_clock();
   link.close();
   const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
+  rec->unit_number = number;
+  rec->unit_number_read = true;
+  unit_state(s).last_unit_number = number;
+  rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
+  rec->gross_error = c.error_text == "GROSS ERROR";
+  if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+  if (alone) rec.keep();
   set_colour(s, kBlackOnGreen);
   const std::string lines[] = {
       "BEACONEER UNIT No...." + unit::number_text(number) + "          DATE        TIME        ",
@@ -93,12 +118,14 @@ void clock_report(Session& s) {
   };
   int row = kClockReportRow;
   for (const auto& line : lines) report_line(s, row++, line);
+  if (alone) show_register_note(s, kClockNoteRow, kClockNoteCol);
   if (printing(s)) s.printer.print_line();
   s.platform.clock.sleep(unit::kClockReportHold);
 }
 
 // The check: reads everything back into the unit copies, shows both sums.
-void check(Session& s) {
+// The record is kept before they are shown.
+void check(Session& s, OperationRecord& rec) {
   UnitLink link = link_of(s);
   open_unit_port(s, link);
   report_line(s, kCheckReportRow,
@@ -110,6 +137,11 @@ void check(Session& s) {
   s.data.unit_records = records;
   const long pc_sum = unit::pc_checksum(s.data.schedule_block, s.data.records);
   const long unit_sum = unit::unit_checksum(block, records);
+  rec->proof = data_bytes(block, records);
+  rec->pc_checksum = pc_sum;
+  rec->unit_checksum = unit_sum;
+  rec->agreed = pc_sum == unit_sum;
+  rec.keep();
   write_at(s, kCheckReportRow, 1, std::string(76, ' '), kBlackOnWhite);
   set_colour(s, kBlackOnGreen);
   report_line(s, 19, "Checking Data in BEACONEER unit against ........." + s.state.data_file_name);
@@ -120,6 +152,7 @@ void check(Session& s) {
       s, 21,
       "The checksum of the data in the BEACONEER unit is........" + unit::number_text(unit_sum));
   report_line(s, 22, "If the checksums agree then TRANSMISSION OR CHECK of data  OK");
+  show_register_note(s, kCheckNoteRow, kCheckNoteCol);
   if (printing(s)) s.printer.print_line();
   set_colour(s, kBlackOnWhite);
 }
@@ -130,9 +163,16 @@ void after_check(Session& s) {
   press_any_key(s);
 }
 
-// The send; false when the data-present check refused it.
-bool send(Session& s) {
+// The send; false when the data-present check refused it (the record of a
+// refused send is kept before the warning shows).
+bool send(Session& s, OperationRecord& rec) {
+  if (schedule_sum(s.data) == 0 || changeover_sum(s.data) == 0) {
+    rec->outcome = "refused: no data in memory";
+    rec.keep();
+    show_register_note(s, kRefusedNoteRow, kRefusedNoteCol);
+  }
   if (!data_present_check(s)) return false;
+  rec->data = data_bytes(s.data.schedule_block, s.data.records);
   UnitLink link = link_of(s);
   open_unit_port(s, link);
   link.send_schedule_block(s.data.schedule_block);
@@ -146,80 +186,116 @@ bool send(Session& s) {
   return true;
 }
 
-void clock_reset(Session& s) {
+// Alone (option 2) the record is kept before the message is shown.
+void clock_reset(Session& s, OperationRecord& rec, bool alone) {
   UnitLink link = link_of(s);
   open_unit_port(s, link);
   link.set_clock(s.now());
   link.drain();
+  if (alone) rec.keep();
   write_at(s, 22, 20, ".....Time and Date Reset");
+  if (alone) show_register_note(s, kResetNoteRow, kResetNoteCol);
   s.platform.clock.sleep(unit::kResetMessageHold);
   link.close();
+}
+
+// One operation with its record: the unit number read last in this run goes
+// with it unless it reads one; a break forgets that number.
+template <class Body>
+void recorded(Session& s, const char* operation, Body body) {
+  OperationRecord rec(s, operation);
+  rec->unit_number = unit_state(s).last_unit_number;
+  rec.run([&] {
+    try {
+      body(rec);
+    } catch (const Fault&) {
+      unit_state(s).last_unit_number.reset();
+      throw;
+    }
+  });
 }
 
 }  // namespace
 
 void unit_clock_read(Session& s) {
-  hard_copy_prompt(s);
-  if (!with_report(s, [&] { clock_report(s); })) return;
-  unit_state(s).report_print_choice.clear();
-  save_tone(s);
-  press_any_key(s);
+  recorded(s, "clock read", [&](OperationRecord& rec) {
+    hard_copy_prompt(s);
+    if (!with_report(s, [&] { clock_report(s, rec, true); })) {
+      rec->outcome = "stopped: the printer failed";
+      return;
+    }
+    unit_state(s).report_print_choice.clear();
+    save_tone(s);
+    press_any_key(s);
+  });
 }
 
 void unit_clock_reset(Session& s) {
-  clock_reset(s);
+  recorded(s, "clock reset", [&](OperationRecord& rec) { clock_reset(s, rec, true); });
 }
 
 void unit_check(Session& s) {
-  bool checked = false;
-  with_report(s, [&] {
-    check(s);
-    checked = true;
+  recorded(s, "check", [&](OperationRecord& rec) {
+    bool checked = false;
+    with_report(s, [&] {
+      check(s, rec);
+      checked = true;
+    });
+    if (checked) after_check(s);
   });
-  if (checked) after_check(s);
 }
 
 void unit_send_and_check(Session& s) {
-  bool checked = false;
-  with_report(s, [&] {
-    if (!send(s)) return;
-    check(s);
-    checked = true;
+  recorded(s, "send and check", [&](OperationRecord& rec) {
+    bool checked = false;
+    with_report(s, [&] {
+      if (!send(s, rec)) return;
+      check(s, rec);
+      checked = true;
+    });
+    if (checked) after_check(s);
   });
-  if (checked) after_check(s);
 }
 
 void unit_get(Session& s) {
-  UnitLink link = link_of(s);
-  open_unit_port(s, link);
-  write_at(s, 23, 1, "Getting data from BEACONEER unit");
-  // Everything arrives into storage of its own: a break leaves the data in
-  // memory as it was, never the unit's block with the old records.
-  ControlData received = s.data;
-  received.schedule_block = link.read_schedule_block();
-  received.records = link.read_records(/*paced=*/false);
-  link.close();
-  decode_switch_table_records(received);
-  unpack_day_grid(received);
-  s.data = std::move(received);
-  write_at(s, 18, 10, "RS232 port now closed");
-  write_at(s, 23, 45, "Data now in the computer");
-  set_colour(s, kBlackOnWhite);
-  press_any_key(s);
+  recorded(s, "get", [&](OperationRecord& rec) {
+    UnitLink link = link_of(s);
+    open_unit_port(s, link);
+    write_at(s, 23, 1, "Getting data from BEACONEER unit");
+    // Everything arrives into storage of its own: a break leaves the data in
+    // memory as it was, never the unit's block with the old records.
+    ControlData received = s.data;
+    received.schedule_block = link.read_schedule_block();
+    received.records = link.read_records(/*paced=*/false);
+    link.close();
+    rec->data = data_bytes(received.schedule_block, received.records);
+    rec.keep();
+    decode_switch_table_records(received);
+    unpack_day_grid(received);
+    s.data = std::move(received);
+    write_at(s, 18, 10, "RS232 port now closed");
+    write_at(s, 23, 45, "Data now in the computer");
+    show_register_note(s, kGetNoteRow, kGetNoteCol);
+    set_colour(s, kBlackOnWhite);
+    press_any_key(s);
+  });
 }
 
 void unit_send_and_check_everything(Session& s) {
-  clock_reset(s);
-  hard_copy_prompt(s);
-  bool checked = false;
-  with_report(s, [&] {
-    clock_report(s);
-    save_tone(s);
-    if (!send(s)) return;
-    check(s);
-    checked = true;
+  recorded(s, "all-in-one", [&](OperationRecord& rec) {
+    clock_reset(s, rec, false);
+    hard_copy_prompt(s);
+    bool checked = false;
+    const bool printed = with_report(s, [&] {
+      clock_report(s, rec, false);
+      save_tone(s);
+      if (!send(s, rec)) return;
+      check(s, rec);
+      checked = true;
+    });
+    if (!printed) rec->outcome = "stopped: the printer failed";
+    if (checked) after_check(s);
   });
-  if (checked) after_check(s);
 }
 
 }  // namespace lampcom

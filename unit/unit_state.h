@@ -1,6 +1,7 @@
 #pragma once
 // What the unit link keeps between its operations.
 
+#include <optional>
 #include <string>
 
 #include "shell/session.h"
@@ -12,6 +13,10 @@ namespace lampcom {
 // the check (or of the clock read alone), and a break in the link leaves it.
 struct UnitState {
   std::string report_print_choice;
+  // The unit number the last clock read of this run found on the port: the
+  // operations that read none are recorded with it. A break forgets it (the
+  // cable may go to another unit).
+  std::optional<int> last_unit_number;
 };
 
 inline UnitState& unit_state(Session& s) {

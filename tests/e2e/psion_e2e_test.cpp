@@ -35,7 +35,10 @@ class PsionEndToEnd : public ::testing::Test {
     sim_args.insert(sim_args.end(),
                     {"--dir", paks.path().string(), "--record", (paks.path() / "wire").string()});
     sim = std::make_unique<OrgcomSimProcess>(sim_args);
-    term.start(lampcom_binary(), dir.path().string(), {sim->com1()});
+    // The register beside ORGCOM's PAKs: the working directory holds only
+    // what the link puts there.
+    term.start(lampcom_binary(), dir.path().string(),
+               {sim->com1(), "LAMPCOM_REGISTER=" + (paks.path() / "LAMPCOM.DB").string()});
     ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
     term.send(" ");
     ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU"));

@@ -1,5 +1,6 @@
 #pragma once
-// Fakes of the speaker, the printer, the serial port and the command runner:
+// Fakes of the speaker, the printer, the serial port, the command runner and
+// the unit register:
 // each records what the program did and can be told to fail.
 
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include "platform/devices.h"
 #include "platform/errors.h"
+#include "platform/link_register.h"
 
 namespace lampcom::testing {
 
@@ -127,6 +129,21 @@ class FakeCommandRunner : public CommandRunner {
   std::vector<Call> calls;
   std::function<void(const Call&)> on_run;
   bool fail = false;
+};
+
+// Keeps every record in memory; with `refuse` set it answers that reason,
+// as the register does when it cannot take a record.
+class FakeLinkRegister : public LinkRegister {
+ public:
+  std::optional<std::string> keep(LinkRecord& record) override {
+    if (on_keep) on_keep(record);
+    if (!refuse.empty()) return refuse;
+    records.push_back(record);
+    return std::nullopt;
+  }
+  std::vector<LinkRecord> records;
+  std::string refuse;
+  std::function<void(const LinkRecord&)> on_keep;
 };
 
 }  // namespace lampcom::testing

@@ -11,6 +11,7 @@ Harness::Harness(DateTime start)
     : clock(start),
       disc(dir.path().string(), aside.path().string()),
       session(Platform{model, display, keyboard, clock, speaker, printer, serial, commands, disc}) {
+  session.link_register = &link_register;
 }
 
 Harness::~Harness() {

@@ -101,6 +101,7 @@ class Harness {
   FakePrinter printer;
   FakeSerialPort serial;
   FakeCommandRunner commands;
+  FakeLinkRegister link_register;
   PosixDisc disc;
   Session session;
 

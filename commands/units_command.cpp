@@ -1,0 +1,362 @@
+#include "commands/units_command.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "commands/command_files.h"
+#include "model/control_data.h"
+#include "platform/command_args.h"
+#include "plan/plan_file.h"
+#include "register/fallback_file.h"
+#include "register/register_location.h"
+#include "register/sqlite_handle.h"
+#include "register/unit_register.h"
+#include "register/unit_summary.h"
+
+namespace lampcom {
+namespace {
+
+using reg::RegisterError;
+using reg::StoredRecord;
+using reg::UnitRegister;
+
+constexpr std::array<OptionSpec, 14> kOptions = {{
+    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+    {"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"},
+    {"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
+    {"--history", 0, true, "UNIT", "every record of one unit"},
+    {"--all", 0, false, {}, "every record, those that name no unit too"},
+    {"--assign", 0, true, "UNIT", "the plan (FILE, by its bytes) and/or --site of a unit"},
+    {"--site", 0, true, "NAME", "the unit's site, with --assign"},
+    {"--export", 0, true, "UNIT",
+     "the data the unit was given on or before --at (default\n"
+     "today): the last send a check acknowledged, or the last\n"
+     "get, else the last send; written as a control data file"},
+    {"--at", 0, true, "DATE", "the day for --export"},
+    {"--output", 'o', true, "NAME", "the file --export writes (replaced only with --force)"},
+    {"--force", 0, false, {}, "replace an existing file"},
+    {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
+    {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
+    {"--help", 'h', false, {}, "print this text and exit"},
+}};
+
+const std::string kHelp = help_text(
+    "Usage: lampcom units [--register FILE] [--csv] [--since yyyy-mm-dd]\n"
+    "       lampcom units --history UNIT | --all   [--csv] [--since yyyy-mm-dd]\n"
+    "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
+    "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
+    "       lampcom units --merge OTHER.DB\n"
+    "\n"
+    "The unit register keeps a record of every operation of the unit link and\n"
+    "the Psion link (sub-menus 3 and 4). Without an action, one line per unit:\n"
+    "its site, the last contact, the data it holds as far as the register knows\n"
+    "(the last send or get), its last clock error and drift, and the flags that\n"
+    "call for a visit: check disagreed, holds another plan than assigned, plan\n"
+    "ends in N days, clock N s off, not seen since.\n"
+    "\n",
+    kOptions, "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n");
+
+constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
+constexpr std::uint8_t kDosEndOfFile = 0x1A;
+
+std::string today_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+bool is_day(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  return text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 &&
+         m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+std::optional<int> unit_number(const std::string& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoi(text);
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string signed_seconds(long s) {
+  return (s >= 0 ? "+" : "") + std::to_string(s);
+}
+
+std::string drift_text(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.2f", d);
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& list, const std::string& gap) {
+  std::string out;
+  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? gap : "") + list[i];
+  return out;
+}
+
+std::string agreed_text(const std::optional<bool>& a) {
+  return a ? (*a ? "agreed" : "disagreed") : "unchecked";
+}
+
+// ---- the list of units
+
+int list_units(UnitRegister& reg, const std::string& today, const std::string& since, bool csv,
+               std::ostream& out) {
+  const auto units = reg::unit_summaries(reg, today, since);
+  bool flagged = false;
+  if (csv)
+    out << "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
+           "clock_error_s,drift_s_per_day,flags\n";
+  for (const auto& u : units) {
+    flagged = flagged || !u.flags.empty();
+    const std::string clock =
+        u.clock_gross ? "GROSS ERROR" : (u.clock_error ? signed_seconds(*u.clock_error) : "");
+    const std::string drift = u.drift_per_day ? drift_text(*u.drift_per_day) : "";
+    if (csv) {
+      out << u.unit << "," << csv_field(u.site) << "," << u.last_contact << ",";
+      if (u.held)
+        out << u.held->date << "," << u.held->operation << "," << csv_field(u.held->data_file)
+            << "," << *u.held->checksum << "," << agreed_text(u.held->agreed);
+      else
+        out << ",,,,";
+      out << "," << clock << "," << drift << "," << csv_field(joined(u.flags, "; ")) << "\n";
+      continue;
+    }
+    std::string line = std::to_string(u.unit);
+    if (!u.site.empty()) line += "  " + u.site;
+    line += "  last contact " + (u.last_contact.empty() ? std::string("none") : u.last_contact);
+    if (u.held) {
+      const bool got = u.held->operation == "get";
+      line += "  holds " + (got ? std::string("what was got") : u.held->data_file) + " " +
+              (got ? "on " : "sent ") + u.held->date + " checksum " +
+              std::to_string(*u.held->checksum) + " " + (got ? "" : agreed_text(u.held->agreed));
+      if (!line.empty() && line.back() == ' ') line.pop_back();
+    } else {
+      line += "  holds nothing known";
+    }
+    if (!clock.empty()) line += "  clock " + clock + (u.clock_gross ? "" : " s");
+    if (!drift.empty()) line += "  drift " + drift + " s/day";
+    if (!u.flags.empty()) line += "  [" + joined(u.flags, "; ") + "]";
+    out << line << "\n";
+  }
+  return flagged ? 1 : 0;
+}
+
+// ---- records
+
+void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
+  const LinkRecord& r = s.record;
+  const std::string unit = r.unit_number ? std::to_string(*r.unit_number) : "";
+  const std::string clock =
+      r.gross_error ? "GROSS ERROR" : (r.clock_error ? signed_seconds(*r.clock_error) : "");
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < r.pc_names.size(); ++i) {
+    std::string f = r.pc_names[i];
+    if (i < r.psion_names.size() && !r.psion_names[i].empty()) f += "=" + r.psion_names[i];
+    files.push_back(f);
+  }
+  if (r.pc_names.empty()) files = r.psion_names;
+  if (csv) {
+    out << r.id << "," << r.utc_ms << "," << r.local_time << "," << csv_field(r.operator_name)
+        << "," << csv_field(r.host) << "," << csv_field(r.device) << "," << r.operation << ","
+        << csv_field(r.data_file) << "," << unit << "," << (r.unit_number_read ? "read" : "") << ","
+        << (r.pc_checksum ? std::to_string(*r.pc_checksum) : "") << ","
+        << (r.unit_checksum ? std::to_string(*r.unit_checksum) : "") << ","
+        << (r.agreed ? agreed_text(r.agreed) : "") << "," << csv_field(r.unit_clock) << "," << clock
+        << "," << r.bytes_exchanged << "," << (s.has_data ? kDataSize : 0) << ","
+        << csv_field(r.pak) << "," << csv_field(joined(files, " ")) << "," << csv_field(r.outcome)
+        << "\n";
+    return;
+  }
+  std::string line = r.local_time + "  " + (unit.empty() ? "-" : unit) + "  " + r.operation;
+  if (!r.data_file.empty()) line += "  " + r.data_file;
+  if (r.pc_checksum)
+    line += "  checksums " + std::to_string(*r.pc_checksum) + "/" +
+            std::to_string(r.unit_checksum.value_or(0)) + " " + agreed_text(r.agreed);
+  if (!clock.empty()) line += "  clock " + clock + (r.gross_error ? "" : " s");
+  if (!r.pak.empty()) line += "  PAK " + r.pak;
+  if (!files.empty()) line += "  " + joined(files, " ");
+  line += "  " + std::to_string(r.bytes_exchanged) + " bytes  " + r.outcome;
+  line += "  (" + r.operator_name + "@" + r.host + " " + r.device + ")";
+  out << line << "\n";
+}
+
+constexpr std::string_view kRecordHeader =
+    "id,utc_ms,local_time,operator,host,device,operation,data_file,unit,unit_number,pc_checksum,"
+    "unit_checksum,check,unit_clock,clock_error_s,bytes_exchanged,data_bytes,pak,files,outcome\n";
+
+int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, std::ostream& out) {
+  if (csv) out << kRecordHeader;
+  for (const auto& s : reg.records(filter)) record_line(s, csv, out);
+  return 0;
+}
+
+// ---- export
+
+int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
+                bool force, std::ostream& out, std::ostream& err) {
+  const auto given = reg::data_given(reg, unit, day);
+  if (!given || given->record.data.size() != kDataSize) {
+    err << "lampcom units: unit " << unit << " was given no data on or before " << day << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!force && std::filesystem::exists(name, ec)) {
+    err << "lampcom units: " << shown_name(name) << ": exists already (--force replaces it)\n";
+    return 2;
+  }
+  std::vector<std::uint8_t> file = given->record.data;
+  file.push_back(kDosEndOfFile);
+  std::string reason;
+  if (!write_named_file(name, file, reason)) {
+    err << "lampcom units: " << shown_name(name) << ": " << reason << "\n";
+    return 2;
+  }
+  const LinkRecord& r = given->record;
+  out << shown_name(name) << ": written, " << file.size() << " bytes: the data of the "
+      << r.operation << " of " << r.local_time << " (" << r.data_file << ", "
+      << (r.operation == "get" ? std::string("got from the unit") : agreed_text(r.agreed)) << ")\n";
+  return 0;
+}
+
+// ---- assign
+
+int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, std::ostream& err) {
+  std::optional<std::vector<std::uint8_t>> plan;
+  std::string plan_name;
+  if (!p.operands.empty()) {
+    plan_name = p.operands[0];
+    std::string reason;
+    auto bytes = read_plan_file(plan_name, reason);
+    if (bytes && bytes->size() != kDataSize + 1) reason = "not a control data file";
+    if (!bytes || bytes->size() != kDataSize + 1) {
+      err << "lampcom units: " << shown_name(plan_name) << ": " << reason << "\n";
+      return 2;
+    }
+    bytes->resize(kDataSize);
+    plan = std::move(*bytes);
+    const auto slash = plan_name.rfind('/');
+    if (slash != std::string::npos) plan_name = plan_name.substr(slash + 1);
+  }
+  std::optional<std::string> site;
+  if (p.has("--site")) site = p.value("--site");
+  using namespace std::chrono;
+  reg.assign(unit, plan, plan_name, site,
+             duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  out << "unit " << unit << ":";
+  if (plan) out << " plan " << plan_name << " (checksum " << reg::data_checksum(*plan) << ")";
+  if (site) out << " site " << *site;
+  out << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int units_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "units", kHelp, out, err)) return *status;
+  int actions = 0;
+  for (const char* a : {"--history", "--all", "--assign", "--export", "--merge"})
+    actions += p.has(a) ? 1 : 0;
+  if (actions > 1)
+    return usage_error("units", "--history, --all, --assign, --export and --merge go alone", err);
+  if (!p.has("--assign") && !p.operands.empty())
+    return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
+  if (p.has("--assign") && p.operands.size() > 1)
+    return usage_error("units", "--assign takes one unit and at most one file", err);
+  if (p.has("--assign") && p.operands.empty() && !p.has("--site"))
+    return usage_error("units", "--assign needs a FILE or --site", err);
+  if (p.has("--site") && !p.has("--assign"))
+    return usage_error("units", "--site goes with --assign", err);
+  for (const char* d : {"--since", "--at", "--today"})
+    if (p.has(d) && !is_day(p.value(d)))
+      return usage_error("units", std::string(d) + " needs a date as yyyy-mm-dd", err);
+  std::optional<int> unit;
+  for (const char* u : {"--history", "--assign", "--export"}) {
+    if (!p.has(u)) continue;
+    unit = unit_number(p.value(u));
+    if (!unit) return usage_error("units", std::string(u) + " needs a unit number", err);
+  }
+  if (p.has("--export") && !p.has("--output"))
+    return usage_error("units", "--export needs -o NAME", err);
+
+  const std::string path = reg::register_path(
+      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
+  const bool writes = p.has("--assign") || p.has("--merge");
+  const std::string fallback = reg::fallback_path_for(path);
+  const std::string spare = reg::spare_fallback_for(path);
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  const bool waiting = std::filesystem::exists(fallback, ec) ||
+                       (!spare.empty() && std::filesystem::exists(spare, ec));
+  if (!exists && !writes && !waiting) {
+    err << "lampcom units: " << path << ": no register here (it is made by the first operation "
+        << "of the unit or Psion link)\n";
+    return 2;
+  }
+  try {
+    std::unique_ptr<UnitRegister> reg;
+    try {
+      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kCreate);
+      // What the menus could not write into the register comes in now.
+      for (const auto& f : {fallback, spare}) {
+        if (f.empty()) continue;
+        if (const auto left = reg->take_in(f))
+          err << "lampcom units: " << f << ": " << left << " lines are not records; left there\n";
+      }
+    } catch (const RegisterError&) {
+      if (writes || !exists) throw;
+      // A register that cannot be written can still be read.
+      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
+    }
+    const bool csv = p.has("--csv");
+    const std::string since = p.value("--since");
+    if (p.has("--merge")) {
+      const std::size_t added = reg->merge(p.value("--merge"));
+      out << shown_name(p.value("--merge")) << ": " << added << " records added\n";
+      return 0;
+    }
+    if (p.has("--assign")) return assign(*reg, *unit, p, out, err);
+    if (p.has("--export"))
+      return export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
+                         p.value("--output"), p.has("--force"), out, err);
+    if (p.has("--history") || p.has("--all")) {
+      reg::RecordFilter filter;
+      filter.unit = unit;
+      filter.since = since;
+      filter.with_bytes = false;
+      return list_records(*reg, filter, csv, out);
+    }
+    return list_units(*reg, p.value("--today", today_text()), since, csv, out);
+  } catch (const RegisterError& e) {
+    err << "lampcom units: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+int run_units_command(std::span<const std::string_view> args) {
+  return units_command(args, std::cout, std::cerr);
+}
+
+}  // namespace lampcom

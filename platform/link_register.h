@@ -1,0 +1,62 @@
+#pragma once
+// Where each operation of the unit link and the Psion link leaves its record:
+// what was done, with which unit, with which data, and how it ended. The
+// program keeps the records in the unit register (register/); the in-process
+// tests use a fake. Keeping a record never stops an operation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lampcom {
+
+struct LinkRecord {
+  // Filled by the register when empty: a random 128-bit id as 32 hex digits,
+  // the moment in milliseconds since 1970 (UTC), the operator's login name,
+  // the host and the serial device.
+  std::string id;
+  std::int64_t utc_ms = 0;
+  std::string operator_name;
+  std::string host;
+  std::string device;
+  // The PC's date and time as the program shows them: "2026-12-22 10:30:00".
+  std::string local_time;
+  // "clock read", "clock reset", "check", "send and check", "get",
+  // "all-in-one", "psion send", "psion get", "psion list", "psion log".
+  std::string operation;
+  std::string data_file;  // the name on the status line
+  // The 582 data bytes sent (as in memory and in the file) or received.
+  std::vector<std::uint8_t> data;
+  // The 582 bytes the check read back from the unit.
+  std::vector<std::uint8_t> proof;
+  std::optional<long> pc_checksum;
+  std::optional<long> unit_checksum;
+  std::optional<bool> agreed;
+  // The unit number: read by this operation (unit_number_read), or the one
+  // read last in this run on this port when the operation reads none.
+  std::optional<int> unit_number;
+  bool unit_number_read = false;
+  std::string unit_clock;             // "25:12:91 10:00:05" as the unit answered
+  std::optional<long> clock_error;    // seconds, the unit ahead when positive
+  bool gross_error = false;           // the dates differed
+  std::string outcome = "done";       // or what broke the operation
+  std::uint64_t bytes_exchanged = 0;  // both ways on the wire
+  // Psion operations: the files as named on the PC and on the PAK (the same
+  // count, in order; a name may be empty), and the PAK ("A:" or "B:").
+  std::vector<std::string> pc_names;
+  std::vector<std::string> psion_names;
+  std::string pak;
+};
+
+class LinkRegister {
+ public:
+  virtual ~LinkRegister() = default;
+  // Keeps the record (filling what is empty) before it returns. When the
+  // register cannot take it, the answer is one line that says so, why, and
+  // where the record went instead ("Record not in LAMPCOM.DB (database is
+  // locked); kept in LAMPCOM.REG.txt"), or that it is lost.
+  virtual std::optional<std::string> keep(LinkRecord& record) = 0;
+};
+
+}  // namespace lampcom

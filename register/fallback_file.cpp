@@ -1,0 +1,153 @@
+#include "register/fallback_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "register/sqlite_handle.h"
+
+namespace lampcom::reg {
+namespace {
+
+[[noreturn]] void fail(const std::string& path, int error) {
+  const char* brief = error == ENOSPC ? "disc full" : error == EROFS ? "read-only" : nullptr;
+  throw RegisterError(path + ": " + std::strerror(error), brief ? brief : std::strerror(error));
+}
+
+std::string directory_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new name in a directory lasts a crash only once the directory is synced.
+void sync_directory(const std::string& path) {
+  const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void write_all(const std::string& path, int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(path, n < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string fallback_path_for(const std::string& register_path) {
+  const auto slash = register_path.rfind('/');
+  const auto dot = register_path.rfind('.');
+  const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (has_ext ? register_path.substr(0, dot) : register_path) + ".REG.txt";
+}
+
+void append_line(const std::string& path, const std::string& line, bool make_directory) {
+  if (make_directory) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  }
+  // Under the lock a program taking the lines in holds while it works. When
+  // it has taken them all it removes the file: a line appended to the file
+  // that was removed would be lost, so the lock is taken again on the new one.
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fail(path, errno);
+    if (::flock(fd, LOCK_EX) != 0) {
+      const int e = errno;
+      ::close(fd);
+      fail(path, e);
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      break;
+    ::close(fd);
+  }
+  struct stat st {};
+  ::fstat(fd, &st);
+  try {
+    write_all(path, fd, line + "\n");
+    if (::fsync(fd) != 0) fail(path, errno);
+  } catch (...) {
+    // A line cut short by a full disc would spoil the next one.
+    if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  if (st.st_size == 0) sync_directory(path);
+}
+
+void take_lines(
+    const std::string& path,
+    const std::function<std::vector<std::string>(const std::vector<std::string>&)>& take) {
+  int fd = -1;
+  for (;;) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return;
+      fail(path, errno);
+    }
+    if (::flock(fd, LOCK_EX) != 0) {
+      const int e = errno;
+      ::close(fd);
+      fail(path, e);
+    }
+    // Another program may have taken the lines and removed the file meanwhile.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      break;
+    ::close(fd);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  std::string all;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(path, errno);
+    if (n == 0) break;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < all.size();) {
+    auto end = all.find('\n', from);
+    if (end == std::string::npos) end = all.size();
+    if (end > from) lines.push_back(all.substr(from, end - from));
+    from = end + 1;
+  }
+  const auto kept = lines.empty() ? lines : take(lines);
+  if (kept.empty()) {
+    // Removed while the lock is held; an appender waiting for it sees the
+    // name gone and makes a new file.
+    if (::unlink(path.c_str()) != 0) fail(path, errno);
+    sync_directory(path);
+    return;
+  }
+  std::string rest;
+  for (const auto& l : kept) rest += l + "\n";
+  if (::ftruncate(fd, 0) != 0) fail(path, errno);
+  if (::lseek(fd, 0, SEEK_SET) != 0) fail(path, errno);
+  write_all(path, fd, rest);
+  if (::fsync(fd) != 0) fail(path, errno);
+}
+
+}  // namespace lampcom::reg

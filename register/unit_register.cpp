@@ -1,0 +1,380 @@
+#include "register/unit_register.h"
+
+#include <algorithm>
+
+#include "register/fallback_file.h"
+#include "register/record_json.h"
+#include "register/sqlite_handle.h"
+
+namespace lampcom::reg {
+namespace {
+
+// "LMPR" in the file's header: a LAMPCOM register, whatever its name.
+constexpr std::int64_t kApplicationId = 0x4C4D5052;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS records(
+  id TEXT PRIMARY KEY NOT NULL,
+  utc_ms INTEGER NOT NULL,
+  local_time TEXT NOT NULL,
+  operator TEXT NOT NULL,
+  host TEXT NOT NULL,
+  device TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  data_file TEXT NOT NULL,
+  data_size INTEGER NOT NULL,
+  proof_size INTEGER NOT NULL,
+  pc_checksum INTEGER,
+  unit_checksum INTEGER,
+  agreed INTEGER,
+  unit_number INTEGER,
+  unit_number_read INTEGER NOT NULL,
+  unit_clock TEXT NOT NULL,
+  clock_error INTEGER,
+  gross_error INTEGER NOT NULL,
+  outcome TEXT NOT NULL,
+  bytes_exchanged INTEGER NOT NULL,
+  pc_names TEXT NOT NULL,
+  psion_names TEXT NOT NULL,
+  pak TEXT NOT NULL
+);
+-- The bytes apart, so that listing the records reads only the records.
+CREATE TABLE IF NOT EXISTS record_bytes(
+  id TEXT PRIMARY KEY NOT NULL,
+  data BLOB,
+  proof BLOB
+);
+CREATE INDEX IF NOT EXISTS records_by_unit ON records(unit_number, utc_ms);
+CREATE INDEX IF NOT EXISTS records_by_time ON records(utc_ms);
+CREATE TABLE IF NOT EXISTS units(
+  unit_number INTEGER PRIMARY KEY,
+  site TEXT,
+  site_utc_ms INTEGER NOT NULL DEFAULT 0,
+  plan BLOB,
+  plan_name TEXT,
+  plan_utc_ms INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+constexpr const char* kColumns =
+    "id, utc_ms, local_time, operator, host, device, operation, data_file, data_size, proof_size, "
+    "pc_checksum, unit_checksum, agreed, unit_number, unit_number_read, unit_clock, clock_error, "
+    "gross_error, outcome, bytes_exchanged, pc_names, psion_names, pak";
+
+// Names travel inside the register as one text: the JSON array the
+// fallback writes, so both read back alike.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  void commit() {
+    db_.exec("COMMIT");
+    done_ = true;
+  }
+
+ private:
+  Database& db_;
+  bool done_ = false;
+};
+
+void insert(Statement& st, Statement& bytes, const LinkRecord& r) {
+  int i = 1;
+  st.bind(i++, r.id);
+  st.bind(i++, r.utc_ms);
+  st.bind(i++, r.local_time);
+  st.bind(i++, r.operator_name);
+  st.bind(i++, r.host);
+  st.bind(i++, r.device);
+  st.bind(i++, r.operation);
+  st.bind(i++, r.data_file);
+  st.bind(i++, static_cast<std::int64_t>(r.data.size()));
+  st.bind(i++, static_cast<std::int64_t>(r.proof.size()));
+  st.bind_optional(i++, r.pc_checksum);
+  st.bind_optional(i++, r.unit_checksum);
+  st.bind_optional(i++, r.agreed);
+  st.bind_optional(i++, r.unit_number);
+  st.bind(i++, std::int64_t{r.unit_number_read});
+  st.bind(i++, r.unit_clock);
+  st.bind_optional(i++, r.clock_error);
+  st.bind(i++, std::int64_t{r.gross_error});
+  st.bind(i++, r.outcome);
+  st.bind(i++, static_cast<std::int64_t>(r.bytes_exchanged));
+  st.bind(i++, json_strings(r.pc_names));
+  st.bind(i++, json_strings(r.psion_names));
+  st.bind(i++, r.pak);
+  st.step();
+  st.reset();
+  if (r.data.empty() && r.proof.empty()) return;
+  bytes.bind(1, r.id);
+  bytes.bind_blob(2, r.data);
+  bytes.bind_blob(3, r.proof);
+  bytes.step();
+  bytes.reset();
+}
+
+constexpr const char* kInsertBytes =
+    "INSERT OR IGNORE INTO record_bytes(id, data, proof) VALUES(?1, ?2, ?3)";
+
+std::string insert_sql() {
+  return std::string("INSERT OR IGNORE INTO records(") + kColumns +
+         ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+}
+
+}  // namespace
+
+UnitRegister::UnitRegister(const std::string& path, Open how)
+    : db_(std::make_unique<Database>(path, how == Open::kCreate, how == Open::kReadOnly)) {
+  check_or_make_schema(how);
+}
+
+UnitRegister::~UnitRegister() = default;
+
+void UnitRegister::check_or_make_schema(Open how) {
+  Database& db = *db_;
+  // Read before anything is written: a file that is not ours stays as it is.
+  std::int64_t id = 0, version = 0, objects = 0;
+  try {
+    id = db.single_integer("PRAGMA application_id");
+    version = db.single_integer("PRAGMA user_version");
+    objects = db.single_integer("SELECT count(*) FROM sqlite_master");
+  } catch (const RegisterError&) {
+    // Only a file SQLite cannot read as a database is foreign; a directory
+    // that cannot be written, or a lock, is said as SQLite says it.
+    if ((sqlite3_extended_errcode(db.get()) & 0xFF) != SQLITE_NOTADB) throw;
+    throw RegisterError(
+        db.path() + ": not a LAMPCOM register (" + std::string(sqlite3_errmsg(db.get())) + ")",
+        "not a LAMPCOM register");
+  }
+  if (id == kApplicationId && version > kSchemaVersion)
+    throw RegisterError(db.path() + ": made by a newer LAMPCOM (register schema " +
+                            std::to_string(version) + "; this one reads " +
+                            std::to_string(kSchemaVersion) + ")",
+                        "made by a newer LAMPCOM");
+  const bool ours = id == kApplicationId && version == kSchemaVersion;
+  const bool empty = id == 0 && version == 0 && objects == 0;
+  if (!ours && !empty)
+    throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
+  if (how == Open::kReadOnly) {
+    if (!ours) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
+    return;
+  }
+  db.exec("PRAGMA journal_mode=WAL");
+  db.exec("PRAGMA synchronous=FULL");
+  if (ours) return;
+  // Two programs may make it at once: the second finds the tables there.
+  Transaction t(db);
+  db.exec(kSchema);
+  db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+  db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  t.commit();
+}
+
+void UnitRegister::add(const LinkRecord& r) {
+  add(std::span(&r, 1));
+}
+
+void UnitRegister::add(std::span<const LinkRecord> records) {
+  Transaction t(*db_);
+  Statement st(*db_, insert_sql().c_str());
+  Statement bytes(*db_, kInsertBytes);
+  for (const auto& r : records) insert(st, bytes, r);
+  t.commit();
+}
+
+std::size_t UnitRegister::take_in(const std::string& fallback_path) {
+  std::size_t left = 0;
+  take_lines(fallback_path, [&](const std::vector<std::string>& lines) {
+    std::vector<std::string> unread;
+    Transaction t(*db_);
+    Statement st(*db_, insert_sql().c_str());
+    Statement bytes(*db_, kInsertBytes);
+    for (const auto& line : lines) {
+      if (auto r = record_from_json(*db_, line))
+        insert(st, bytes, *r);
+      else
+        unread.push_back(line);
+    }
+    t.commit();
+    left = unread.size();
+    return unread;
+  });
+  return left;
+}
+
+std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
+  std::string sql =
+      "SELECT r.id, utc_ms, local_time, operator, host, device, operation, data_file, ";
+  sql += f.with_bytes ? "b.data, b.proof, " : "NULL, NULL, ";
+  sql +=
+      "pc_checksum, unit_checksum, agreed, unit_number, unit_number_read, unit_clock, "
+      "clock_error, gross_error, outcome, bytes_exchanged, pc_names, psion_names, pak, "
+      "data_size > 0, proof_size > 0 FROM records AS r";
+  if (f.with_bytes) sql += " LEFT JOIN record_bytes AS b ON b.id = r.id";
+  sql += " WHERE 1";
+  if (f.unit) sql += " AND unit_number = ?1";
+  if (!f.since.empty()) sql += " AND substr(local_time, 1, 10) >= ?2";
+  sql += " ORDER BY utc_ms, r.id";
+  Statement st(*db_, sql.c_str());
+  if (f.unit) st.bind(1, std::int64_t{*f.unit});
+  if (!f.since.empty()) st.bind(2, f.since);
+  std::vector<StoredRecord> out;
+  while (st.step()) {
+    StoredRecord s;
+    LinkRecord& r = s.record;
+    int c = 0;
+    auto opt = [&]() -> std::optional<long> {
+      const int i = c++;
+      if (st.is_null(i)) return std::nullopt;
+      return static_cast<long>(st.integer(i));
+    };
+    r.id = st.text(c++);
+    r.utc_ms = st.integer(c++);
+    r.local_time = st.text(c++);
+    r.operator_name = st.text(c++);
+    r.host = st.text(c++);
+    r.device = st.text(c++);
+    r.operation = st.text(c++);
+    r.data_file = st.text(c++);
+    r.data = st.blob(c++);
+    r.proof = st.blob(c++);
+    r.pc_checksum = opt();
+    r.unit_checksum = opt();
+    if (auto a = opt()) r.agreed = *a != 0;
+    if (auto n = opt()) r.unit_number = static_cast<int>(*n);
+    r.unit_number_read = st.integer(c++) != 0;
+    r.unit_clock = st.text(c++);
+    r.clock_error = opt();
+    r.gross_error = st.integer(c++) != 0;
+    r.outcome = st.text(c++);
+    r.bytes_exchanged = static_cast<std::uint64_t>(st.integer(c++));
+    const std::string pc = st.text(c++), psion = st.text(c++);
+    if (pc != "[]") r.pc_names = strings_from_json(*db_, pc, "$");
+    if (psion != "[]") r.psion_names = strings_from_json(*db_, psion, "$");
+    r.pak = st.text(c++);
+    s.has_data = st.integer(c++) != 0;
+    s.has_proof = st.integer(c++) != 0;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void UnitRegister::each_unit_event(const std::string& since,
+                                   const std::function<void(const UnitEvent&)>& take) {
+  // One pass over the table and a sort here: cheaper than a walk of the
+  // index by unit with a lookup for every record.
+  std::string sql =
+      "SELECT unit_number, utc_ms, substr(local_time, 1, 16), operation, data_file, agreed, "
+      "unit_number_read, clock_error, gross_error, substr(outcome, 1, 4) = 'done', data_size > 0, "
+      "id FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
+  if (!since.empty()) sql += " AND substr(local_time, 1, 10) >= ?1";
+  Statement st(*db_, sql.c_str());
+  if (!since.empty()) st.bind(1, since);
+  std::vector<UnitEvent> events;
+  while (st.step()) {
+    UnitEvent& e = events.emplace_back();
+    e.unit = static_cast<int>(st.integer(0));
+    e.utc_ms = st.integer(1);
+    e.local_minute = st.text(2);
+    e.operation = st.text(3);
+    e.data_file = st.text(4);
+    e.agreed = st.is_null(5) ? std::nullopt : std::optional<bool>(st.integer(5) != 0);
+    e.unit_number_read = st.integer(6) != 0;
+    e.clock_error = st.is_null(7) ? std::nullopt : std::optional<long>(st.integer(7));
+    e.gross_error = st.integer(8) != 0;
+    e.done = st.integer(9) != 0;
+    e.has_data = st.integer(10) != 0;
+    e.id = st.text(11);
+  }
+  std::sort(events.begin(), events.end(), [](const UnitEvent& a, const UnitEvent& b) {
+    if (a.unit != b.unit) return a.unit < b.unit;
+    if (a.utc_ms != b.utc_ms) return a.utc_ms < b.utc_ms;
+    return a.id < b.id;
+  });
+  for (const auto& e : events) take(e);
+}
+
+std::vector<std::uint8_t> UnitRegister::data_of(const std::string& id) {
+  Statement st(*db_, "SELECT data FROM record_bytes WHERE id = ?1");
+  st.bind(1, id);
+  return st.step() ? st.blob(0) : std::vector<std::uint8_t>{};
+}
+
+void UnitRegister::assign(int unit, const std::optional<std::vector<std::uint8_t>>& plan,
+                          const std::string& plan_name, const std::optional<std::string>& site,
+                          std::int64_t utc_ms) {
+  Transaction t(*db_);
+  {
+    Statement st(*db_, "INSERT OR IGNORE INTO units(unit_number) VALUES(?1)");
+    st.bind(1, std::int64_t{unit});
+    st.step();
+  }
+  if (plan) {
+    Statement st(*db_,
+                 "UPDATE units SET plan = ?2, plan_name = ?3, plan_utc_ms = ?4 "
+                 "WHERE unit_number = ?1");
+    st.bind(1, std::int64_t{unit});
+    st.bind_blob(2, *plan);
+    st.bind(3, plan_name);
+    st.bind(4, utc_ms);
+    st.step();
+  }
+  if (site) {
+    Statement st(*db_, "UPDATE units SET site = ?2, site_utc_ms = ?3 WHERE unit_number = ?1");
+    st.bind(1, std::int64_t{unit});
+    st.bind(2, *site);
+    st.bind(3, utc_ms);
+    st.step();
+  }
+  t.commit();
+}
+
+std::vector<Assignment> UnitRegister::assignments() {
+  Statement st(*db_,
+               "SELECT unit_number, coalesce(site, ''), plan, coalesce(plan_name, '') FROM units "
+               "ORDER BY unit_number");
+  std::vector<Assignment> out;
+  while (st.step())
+    out.push_back({static_cast<int>(st.integer(0)), st.text(1), st.blob(2), st.text(3)});
+  return out;
+}
+
+std::size_t UnitRegister::merge(const std::string& other_path) {
+  // The other file must be a register of a schema this program reads.
+  { UnitRegister other(other_path, Open::kReadOnly); }
+  {
+    Statement st(*db_, "ATTACH ?1 AS other");
+    st.bind(1, other_path);
+    st.step();
+  }
+  struct Detach {
+    Database& db;
+    ~Detach() { sqlite3_exec(db.get(), "DETACH other", nullptr, nullptr, nullptr); }
+  } detach{*db_};
+  Transaction t(*db_);
+  db_->exec((std::string("INSERT OR IGNORE INTO main.records(") + kColumns + ") SELECT " +
+             kColumns + " FROM other.records")
+                .c_str());
+  const auto added = static_cast<std::size_t>(sqlite3_changes(db_->get()));
+  db_->exec(
+      "INSERT OR IGNORE INTO main.record_bytes SELECT id, data, proof FROM other.record_bytes");
+  db_->exec(
+      "INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units;"
+      "UPDATE main.units SET site = o.site, site_utc_ms = o.site_utc_ms FROM other.units AS o "
+      "  WHERE o.unit_number = units.unit_number AND o.site_utc_ms > units.site_utc_ms;"
+      "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = o.plan_utc_ms "
+      "  FROM other.units AS o "
+      "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
+  t.commit();
+  return added;
+}
+
+std::string UnitRegister::integrity() {
+  Statement st(*db_, "PRAGMA integrity_check");
+  std::string out;
+  while (st.step()) out += (out.empty() ? "" : "\n") + st.text(0);
+  return out;
+}
+
+}  // namespace lampcom::reg

@@ -1,0 +1,103 @@
+#pragma once
+// The unit register: one SQLite file (WAL journal, synchronous=FULL, a busy
+// timeout) holding a record of every link operation and the plan and site
+// assigned to each unit. A file that is not a register, or a register of a
+// newer schema, is refused before anything in it is changed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/link_register.h"
+
+namespace lampcom::reg {
+
+class Database;
+
+// The schema this program makes and reads (PRAGMA user_version).
+inline constexpr int kSchemaVersion = 1;
+
+struct StoredRecord {
+  LinkRecord record;  // without its data and proof when they were not asked for
+  bool has_data = false;
+  bool has_proof = false;
+};
+
+struct RecordFilter {
+  std::optional<int> unit;
+  std::string since;  // yyyy-mm-dd: records of that day (PC's date) and later
+  bool with_bytes = true;
+};
+
+// What the list of units needs of a record, and no more.
+struct UnitEvent {
+  int unit = 0;
+  std::int64_t utc_ms = 0;
+  std::string local_minute;  // yyyy-mm-dd hh:mm
+  std::string operation;
+  std::string data_file;
+  std::optional<bool> agreed;
+  bool unit_number_read = false;
+  std::optional<long> clock_error;
+  bool gross_error = false;
+  bool done = false;  // the outcome begins with "done"
+  bool has_data = false;
+  std::string id;
+};
+
+struct Assignment {
+  int unit = 0;
+  std::string site;
+  std::vector<std::uint8_t> plan;  // 582 bytes, or none
+  std::string plan_name;
+};
+
+class UnitRegister {
+ public:
+  enum class Open {
+    kCreate,    // made on first use
+    kExisting,  // must be there already
+    kReadOnly,  // looked at, never written
+  };
+  UnitRegister(const std::string& path, Open how);
+  ~UnitRegister();
+  UnitRegister(const UnitRegister&) = delete;
+  UnitRegister& operator=(const UnitRegister&) = delete;
+
+  // Adds the record (one transaction, on the disc when it returns); a record
+  // whose id is there already changes nothing.
+  void add(const LinkRecord& r);
+  // Many at once, in one transaction.
+  void add(std::span<const LinkRecord> records);
+  // The records of the fallback file go in, in one transaction, and leave
+  // the file; lines that are not records stay in it. Returns how many stay.
+  std::size_t take_in(const std::string& fallback_path);
+  // In time order.
+  std::vector<StoredRecord> records(const RecordFilter& filter);
+  std::vector<std::uint8_t> data_of(const std::string& id);
+  // The records that name a unit, unit by unit, each in time order.
+  void each_unit_event(const std::string& since, const std::function<void(const UnitEvent&)>& take);
+
+  // The plan (582 bytes and the file's name) and/or the site a unit should
+  // have; what is not given stays.
+  void assign(int unit, const std::optional<std::vector<std::uint8_t>>& plan,
+              const std::string& plan_name, const std::optional<std::string>& site,
+              std::int64_t utc_ms);
+  std::vector<Assignment> assignments();
+
+  // The records of another register that this one lacks, and its newer
+  // assignments. Returns the records added.
+  std::size_t merge(const std::string& other_path);
+  // PRAGMA integrity_check: "ok" or SQLite's findings.
+  std::string integrity();
+
+ private:
+  void check_or_make_schema(Open how);
+  std::unique_ptr<Database> db_;
+};
+
+}  // namespace lampcom::reg

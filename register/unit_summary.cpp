@@ -1,0 +1,207 @@
+#include "register/unit_summary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "model/control_data.h"
+
+namespace lampcom::reg {
+namespace {
+
+using namespace std::chrono;
+
+constexpr double kMsPerDay = 86400000.0;
+// Clock reads closer together than this say nothing of the drift.
+constexpr double kShortestFitDays = 1.0 / 24;
+constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
+
+bool is_send(const LinkRecord& r) {
+  return r.operation == "send and check" || r.operation == "all-in-one";
+}
+bool is_get(const LinkRecord& r) {
+  return r.operation == "get";
+}
+std::optional<sys_days> day_of(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return std::nullopt;
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) return std::nullopt;
+  return sys_days{ymd};
+}
+
+// The last day of the twelve months the data's schedule covers.
+std::optional<sys_days> plan_end(const std::vector<std::uint8_t>& data) {
+  if (data.size() < kDataSize) return std::nullopt;
+  ControlData d;
+  std::copy_n(data.begin(), kScheduleBlockSize, d.schedule_block.begin());
+  decode_start_date_and_changeover_dates(d);
+  int dd = 0, mm = 0, yy = 0;
+  if (std::sscanf(d.start_date_text.c_str(), "%2d:%2d:%2d", &dd, &mm, &yy) != 3)
+    return std::nullopt;
+  const int full_year = yy < 84 ? 2000 + yy : 1900 + yy;
+  const year_month_day start{year{full_year}, month{static_cast<unsigned>(mm)},
+                             day{static_cast<unsigned>(dd)}};
+  if (!start.ok()) return std::nullopt;
+  return sys_days{start + years{1}} - days{1};
+}
+
+// Least squares over (days, seconds off).
+std::optional<double> fitted_drift(const std::vector<std::pair<double, double>>& points) {
+  if (points.size() < 2) return std::nullopt;
+  if (points.back().first - points.front().first < kShortestFitDays) return std::nullopt;
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(points.size());
+  for (const auto& [x, y] : points) {
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  const double den = n * sxx - sx * sx;
+  if (std::fabs(den) < 1e-12) return std::nullopt;
+  return (n * sxy - sx * sy) / den;
+}
+
+}  // namespace
+
+long data_checksum(const std::vector<std::uint8_t>& data) {
+  long sum = 0;
+  for (std::size_t i = 0; i < data.size() && i < kDataSize; ++i)
+    sum += (i < kScheduleBlockSize && data[i] == 0x53) ? 0 : data[i];
+  return sum;
+}
+
+namespace {
+
+// One unit's records as they come, in time order.
+struct UnitPass {
+  UnitSummary u;
+  std::optional<UnitEvent> held;
+  std::optional<bool> last_agreed;
+  bool send_broke = false;
+  std::vector<std::pair<double, double>> points;
+
+  void take(const UnitEvent& e) {
+    u.last_contact = e.local_minute;
+    const bool send = e.operation == "send and check" || e.operation == "all-in-one";
+    if (e.has_data && (send || e.operation == "get")) {
+      if (e.done) held = e;
+      send_broke = !e.done;
+    }
+    if (e.agreed) last_agreed = e.agreed;
+    const bool reset = (e.operation == "clock reset" && e.done) ||
+                       (e.operation == "all-in-one" && e.clock_error.has_value());
+    if (reset) {
+      points.clear();
+      if (e.operation == "clock reset") points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
+    }
+    if (e.unit_number_read && (e.clock_error || e.gross_error)) {
+      u.clock_error = e.clock_error;
+      u.clock_gross = e.gross_error;
+      if (e.clock_error)
+        points.emplace_back(e.utc_ms / kMsPerDay, static_cast<double>(*e.clock_error));
+      else
+        points.clear();
+    }
+  }
+};
+
+void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
+            const std::optional<sys_days>& today) {
+  UnitSummary& u = p.u;
+  if (assigned) u.site = assigned->site;
+  u.drift_per_day = fitted_drift(p.points);
+  if (p.held) {
+    HeldData h;
+    h.record_id = p.held->id;
+    h.date = p.held->local_minute;
+    h.operation = p.held->operation;
+    h.data_file = p.held->data_file;
+    h.data = reg.data_of(p.held->id);
+    h.checksum = data_checksum(h.data);
+    h.agreed = p.held->agreed;
+    u.held = std::move(h);
+  }
+  if (p.last_agreed && !*p.last_agreed) u.flags.push_back("check disagreed");
+  if (p.send_broke) u.flags.push_back("last send broken off");
+  if (assigned && !assigned->plan.empty() && u.held && assigned->plan != u.held->data)
+    u.flags.push_back("holds another plan than assigned");
+  if (u.held && today) {
+    if (const auto end = plan_end(u.held->data)) {
+      const long left = (*end - *today).count();
+      if (left < 0)
+        u.flags.push_back("plan ended " + std::to_string(-left) + " days ago");
+      else if (left <= kPlanEndWarningDays)
+        u.flags.push_back("plan ends in " + std::to_string(left) + " days");
+    }
+  }
+  if (u.clock_gross)
+    u.flags.push_back("clock on another date");
+  else if (u.clock_error && std::labs(*u.clock_error) >= kClockFlagSeconds)
+    u.flags.push_back("clock " + std::to_string(std::labs(*u.clock_error)) + " s off");
+  if (!u.last_contact.empty() && today) {
+    if (const auto seen = day_of(u.last_contact); seen && (*today - *seen).count() > kNotSeenDays)
+      u.flags.push_back("not seen since " + u.last_contact.substr(0, 10));
+  }
+}
+
+}  // namespace
+
+std::vector<UnitSummary> unit_summaries(UnitRegister& reg, const std::string& today,
+                                        const std::string& since) {
+  std::map<int, Assignment> assigned;
+  for (auto& a : reg.assignments()) assigned[a.unit] = std::move(a);
+  const auto today_day = day_of(today);
+  std::optional<UnitPass> current;
+  std::vector<UnitSummary> out;
+  auto close = [&] {
+    if (!current) return;
+    const auto a = assigned.find(current->u.unit);
+    finish(reg, *current, a == assigned.end() ? nullptr : &a->second, today_day);
+    out.push_back(std::move(current->u));
+    current.reset();
+  };
+  reg.each_unit_event(since, [&](const UnitEvent& e) {
+    if (current && current->u.unit != e.unit) close();
+    if (!current) {
+      current.emplace();
+      current->u.unit = e.unit;
+    }
+    current->take(e);
+  });
+  close();
+  // Units assigned and never seen.
+  for (auto& [unit, a] : assigned) {
+    if (std::any_of(out.begin(), out.end(), [&](const UnitSummary& u) { return u.unit == unit; }))
+      continue;
+    UnitPass p;
+    p.u.unit = unit;
+    finish(reg, p, &a, today_day);
+    out.push_back(std::move(p.u));
+  }
+  std::sort(out.begin(), out.end(),
+            [](const UnitSummary& x, const UnitSummary& y) { return x.unit < y.unit; });
+  return out;
+}
+
+std::optional<StoredRecord> data_given(UnitRegister& reg, int unit, const std::string& day) {
+  RecordFilter filter;
+  filter.unit = unit;
+  filter.with_bytes = false;
+  std::optional<StoredRecord> acknowledged, any_send;
+  for (auto& s : reg.records(filter)) {
+    if (s.record.local_time.substr(0, 10) > day) break;
+    if (!s.has_data) continue;
+    if (is_get(s.record) || (is_send(s.record) && s.record.agreed.value_or(false)))
+      acknowledged = s;
+    if (is_send(s.record)) any_send = s;
+  }
+  auto chosen = acknowledged ? acknowledged : any_send;
+  if (chosen) chosen->record.data = reg.data_of(chosen->record.id);
+  return chosen;
+}
+
+}  // namespace lampcom::reg

@@ -1,0 +1,315 @@
+// The real program on a pseudo-terminal with beaconeer-sim or orgcom-sim at
+// the other end, and `lampcom units` afterwards: what the operator did is in
+// the register; a register held, damaged, read-only or on a full disc
+// changes nothing on the screens but one line, and loses no record.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "tests/fakes/run_program.h"
+#include "tests/e2e/orgcom_sim_process.h"
+#include "tests/e2e/pty_terminal.h"
+#include "tests/fakes/temp_dir.h"
+#include "tests/monkey/data_seeds.h"
+#include "tests/register/register_fixture.h"
+#include "tests/unit/sim_process.h"
+
+namespace lampcom::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kLinkMenu = "CHOOSE.... 1,2,3,4,5,6";
+constexpr const char* kNote = "Record not in LAMPCOM.DB (";
+
+Bytes loaded_file() {
+  Bytes file = control_data_file(2, 9, 91, 5);
+  file[20] = 0x53;
+  return file;
+}
+
+class RegisterE2e : public ::testing::Test {
+ protected:
+  // `lampcom units` looks for the spare fallback where the program put it.
+  // The home directory is a fresh one too, so the note names the folder as
+  // ~/lampcom.
+  RegisterE2e() {
+    ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
+    ::setenv("HOME", state_.path().c_str(), 1);
+  }
+
+  // The program in `dir_` (or `work` when given), KEEP.189 loaded, sub-menu 3.
+  void start(const std::vector<std::string>& sim_options, const std::string& work = {}) {
+    work_ = work.empty() ? dir_.path().string() : work;
+    sim_ = std::make_unique<SimProcess>(sim_options);
+    {
+      std::ofstream f(work_ + "/KEEP.189", std::ios::binary);
+      const Bytes b = loaded_file();
+      f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    term_->start(lampcom_binary(), work_,
+                 {"LAMPCOM_COM1=" + sim_->device(), "XDG_STATE_HOME=" + state_.path().string(),
+                  "HOME=" + state_.path().string()});
+    ASSERT_TRUE(term_->wait_for("within LAMPCOM")) << term_->screen_text();
+    term_->send(" 21");
+    ASSERT_TRUE(term_->wait_for("that you are going to Load,Save or Delete"));
+    term_->send("KEEP.189\rL");
+    ASSERT_TRUE(term_->wait_for("OPTION No. 2 menu")) << term_->screen_text();
+    term_->send("5");
+    ASSERT_TRUE(term_->wait_for(kLinkMenu)) << term_->screen_text();
+  }
+  void back_to_menu() {
+    term_->send(" ");
+    const auto end = std::chrono::steady_clock::now() + seconds(5);
+    while (term_->contains("PRESS ANY KEY TO CONTINUE") && std::chrono::steady_clock::now() < end)
+      term_->pump(milliseconds(20));
+    ASSERT_TRUE(term_->wait_for(kLinkMenu)) << term_->screen_text();
+  }
+  // Option 1 to its report; the row of the note is returned.
+  std::string clock_read() {
+    term_->send("1x");
+    EXPECT_TRUE(term_->wait_for("TIME ERROR....", seconds(10))) << term_->screen_text();
+    term_->pump(milliseconds(200));
+    return term_->row(16);
+  }
+  ProgramResult units(std::vector<std::string> args) {
+    args.insert(args.begin(), {"units", "--register", work_ + "/LAMPCOM.DB"});
+    return run_program(lampcom_binary(), args);
+  }
+
+  TempDir dir_;
+  TempDir state_;  // the operator's own state directory, for the spare fallback
+  std::string work_;
+  std::unique_ptr<SimProcess> sim_;
+  std::unique_ptr<PtyTerminal> term_ = std::make_unique<PtyTerminal>();
+};
+
+TEST_F(RegisterE2e, Option6ThenUnitsShowsTheUnitWithTheFileTheChecksumAndAgreed) {
+  start({"--unit-number", "1234"});
+  term_->send("6x");
+  ASSERT_TRUE(term_->wait_for("If the checksums agree", seconds(15))) << term_->screen_text();
+  const long pc_sum =
+      std::strtol(term_->row(20).c_str() + term_->row(20).rfind('.') + 1, nullptr, 10);
+  back_to_menu();
+  const auto r = units({});
+  EXPECT_EQ(r.status, 1) << "KEEP.189 is a plan of 1991: " << r.out << r.err;
+  EXPECT_NE(r.out.find("[plan ended "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("1234  last contact ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("holds KEEP.189 sent "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" checksum " + std::to_string(pc_sum) + " agreed"), std::string::npos)
+      << r.out << "\n"
+      << pc_sum;
+  EXPECT_FALSE(dir_.exists("LAMPCOM.REG.txt"));
+}
+
+TEST_F(RegisterE2e, ASendToAFaultyUnitIsRecordedAsABreakWithItsReason) {
+  start({"--stop-after", "0"});
+  term_->send("4");
+  ASSERT_TRUE(term_->wait_for("There has been a break in the RS232C SERIAL LINK", seconds(15)))
+      << term_->screen_text();
+  const std::string reason = term_->row(20).substr(3, 30);
+  back_to_menu();
+  const auto r = units({"--all", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(",send and check,KEEP.189,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("break: " + reason), std::string::npos) << r.out << "\n" << reason;
+}
+
+TEST_F(RegisterE2e, AGetIsRecordedWithTheUnitsBytesAndItsExportEqualsTheFileSavedFromTheMenus) {
+  dir_.write("OTHER.492", control_data_file(1, 4, 92, 77));
+  start({"--data", dir_.file("OTHER.492").string()});
+  clock_read();
+  back_to_menu();
+  term_->send("5");
+  ASSERT_TRUE(term_->wait_for("Data now in the computer", seconds(10))) << term_->screen_text();
+  back_to_menu();
+  term_->send("\r1");  // sub-menu 2, then load/save/delete
+  ASSERT_TRUE(term_->wait_for("that you are going to Load,Save or Delete")) << term_->screen_text();
+  term_->send("GOT.492\rS");
+  const auto end = std::chrono::steady_clock::now() + seconds(10);
+  while (!dir_.exists("GOT.492") && std::chrono::steady_clock::now() < end)
+    term_->pump(milliseconds(50));
+  term_->pump(milliseconds(300));
+  ASSERT_TRUE(dir_.exists("GOT.492")) << term_->screen_text();
+  const auto history = units({"--history", "1234"});
+  EXPECT_NE(history.out.find("  1234  get  KEEP.189  "), std::string::npos) << history.out;
+  const auto e = units({"--export", "1234", "-o", dir_.file("UNIT.492").string()});
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(dir_.read("UNIT.492"), dir_.read("GOT.492"));
+  EXPECT_EQ(dir_.read("UNIT.492"), dir_.read("OTHER.492"));
+}
+
+TEST_F(RegisterE2e, ARegisterHeldByAnotherWriterShowsOneLineAndLosesNoRecord) {
+  start({});
+  sqlite3* other = nullptr;
+  {
+    const std::string first = clock_read();
+    EXPECT_EQ(first.find(kNote), std::string::npos) << first;
+    back_to_menu();
+  }
+  sqlite3_open(dir_.file("LAMPCOM.DB").c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string note = clock_read();
+  EXPECT_NE(note.find(std::string(kNote) + "locked); kept in LAMPCOM.REG.txt"), std::string::npos)
+      << term_->screen_text();
+  EXPECT_NE(term_->row(10).find("BEACONEER UNIT No.... 1234"), std::string::npos);
+  EXPECT_NE(term_->row(14).find("TIME ERROR"), std::string::npos);
+  back_to_menu();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(clock_read().find(kNote), std::string::npos);
+  back_to_menu();
+  const auto r = units({"--history", "1234", "--csv"});
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
+  EXPECT_FALSE(dir_.exists("LAMPCOM.REG.txt"));
+}
+
+TEST_F(RegisterE2e, ADamagedRegisterIsLeftAsItIsAndTheRecordsGoToTheFallback) {
+  dir_.write("LAMPCOM.DB", std::string(8192, '\x5A'));
+  start({});
+  const std::string note = clock_read();
+  EXPECT_NE(note.find(std::string(kNote) + "not a LAMPCOM register"), std::string::npos)
+      << term_->screen_text();
+  back_to_menu();
+  EXPECT_EQ(dir_.read("LAMPCOM.DB"), std::vector<unsigned char>(8192, 0x5A));
+  EXPECT_EQ(file_lines(dir_.file("LAMPCOM.REG.txt")).size(), 1u);
+  const auto r = units({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("not a LAMPCOM register"), std::string::npos) << r.err;
+}
+
+TEST_F(RegisterE2e, SigkillDuringManyOperationsLosesNoRecordShownAndLeavesTheRegisterWhole) {
+  std::size_t shown = 0;
+  for (int round = 0; round < 4; ++round) {
+    if (round > 0) {
+      term_->kill(SIGKILL);
+      term_.reset();
+      term_ = std::make_unique<PtyTerminal>();
+      sim_.reset();
+    }
+    start({});
+    for (int i = 0; i < 3; ++i) {
+      clock_read();
+      ++shown;
+      back_to_menu();
+    }
+    // Killed in the middle of the next one, wherever it is.
+    term_->send("1x");
+    term_->pump(milliseconds(40 * round));
+  }
+  term_->kill(SIGKILL);
+  term_.reset();  // waits for the program's end
+  const std::string db = dir_.file("LAMPCOM.DB").string();
+  EXPECT_EQ(query(db, "PRAGMA integrity_check").at(0), "ok");
+  const auto records = std::stoul(query(db, "SELECT count(*) FROM records").at(0)) +
+                       file_lines(dir_.file("LAMPCOM.REG.txt")).size();
+  EXPECT_GE(records, shown);
+  EXPECT_LE(records, shown + 4);
+}
+
+// The working directory on a file system of its own, in this test's own
+// mount namespace (root only, as in CI).
+class RegisterOnItsOwnDiscE2e : public RegisterE2e {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    std::filesystem::create_directories(disc_);
+  }
+  void mount_disc(const std::string& options) {
+    ASSERT_EQ(::mount("tmpfs", disc_.c_str(), "tmpfs", 0, options.c_str()), 0);
+  }
+  std::filesystem::path disc_ = dir_.file("disc");
+};
+
+TEST_F(RegisterOnItsOwnDiscE2e, AReadOnlyDirectoryShowsOneLineAndTheRecordIsTakenInLater) {
+  mount_disc("size=4m");
+  start({}, disc_.string());
+  EXPECT_EQ(clock_read().find(kNote), std::string::npos);
+  back_to_menu();
+  // The next day the operator works from a write-protected copy.
+  term_->send("\r\rq");
+  term_.reset();
+  sim_.reset();
+  ASSERT_EQ(::mount(nullptr, disc_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  term_ = std::make_unique<PtyTerminal>();
+  sim_ = std::make_unique<SimProcess>(std::vector<std::string>{});
+  term_->start(lampcom_binary(), work_,
+               {"LAMPCOM_COM1=" + sim_->device(), "XDG_STATE_HOME=" + state_.path().string(),
+                "HOME=" + state_.path().string()});
+  ASSERT_TRUE(term_->wait_for("within LAMPCOM")) << term_->screen_text();
+  term_->send(" 3");
+  ASSERT_TRUE(term_->wait_for(kLinkMenu)) << term_->screen_text();
+  const std::string note = clock_read();
+  EXPECT_NE(note.find(kNote), std::string::npos) << term_->screen_text();
+  EXPECT_NE(note.find("(read-only); kept in ~/lampcom"), std::string::npos) << note;
+  EXPECT_NE(term_->row(14).find("TIME ERROR"), std::string::npos);
+  back_to_menu();
+  term_->send("\rq");
+  term_.reset();
+  sim_.reset();
+  ASSERT_EQ(::mount(nullptr, disc_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+  const auto r = units({"--history", "1234"});
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out << r.err;
+  EXPECT_EQ(query(disc_.string() + "/LAMPCOM.DB", "PRAGMA integrity_check").at(0), "ok");
+  EXPECT_TRUE(std::filesystem::is_empty(state_.path() / "lampcom")) << "taken in";
+}
+
+TEST_F(RegisterOnItsOwnDiscE2e, AFullDiscShowsOneLineAndTheRecordIsTakenInLater) {
+  mount_disc("size=512k");
+  start({}, disc_.string());
+  EXPECT_EQ(clock_read().find(kNote), std::string::npos);
+  back_to_menu();
+  const std::string filler = disc_.string() + "/FILLER";
+  {
+    std::ofstream f(filler, std::ios::binary);
+    const std::string block(4096, 'x');
+    while (f.write(block.data(), block.size())) {
+    }
+  }
+  const std::string note = clock_read();
+  EXPECT_NE(note.find(kNote), std::string::npos) << term_->screen_text();
+  back_to_menu();
+  std::filesystem::remove(filler);
+  EXPECT_EQ(clock_read().find(kNote), std::string::npos);
+  back_to_menu();
+  const auto r = units({"--history", "1234"});
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out << r.err;
+  EXPECT_EQ(query(disc_.string() + "/LAMPCOM.DB", "PRAGMA integrity_check").at(0), "ok");
+}
+
+TEST(RegisterPsionE2e, APsionSendIsRecordedWithItsNames) {
+  TempDir dir, paks;
+  std::filesystem::create_directories(paks.path() / "A");
+  dir.write("TEST.191", loaded_file());
+  OrgcomSimProcess sim({"--dir", paks.path().string()});
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), {sim.com1()});
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send(" 41");
+  ASSERT_TRUE(term.wait_for("Press  A or B")) << term.screen_text();
+  term.send("a");
+  ASSERT_TRUE(term.wait_for("This is Your PSION System configuration", seconds(10)));
+  term.send(" ");
+  ASSERT_TRUE(term.wait_for("indicate end of list")) << term.screen_text();
+  term.send("TEST.191\r\r");
+  ASSERT_TRUE(term.wait_for("All files successfully transferred", seconds(20)))
+      << term.screen_text();
+  const auto r = run_program(lampcom_binary(),
+                             {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all"});
+  EXPECT_NE(r.out.find("  -  psion send  "), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.out.find("  PAK A:  TEST.191=TEST    .191  "), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace lampcom::testing

@@ -1,0 +1,263 @@
+// The register file: made on first use, refused when it is not one, the
+// fallback taken in, two writers at once, a merge twice, and SIGKILL in the
+// middle of many records.
+#include "register/unit_register.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "register/fallback_file.h"
+#include "register/keeping_register.h"
+#include "register/record_json.h"
+#include "register/sqlite_handle.h"
+#include "tests/register/register_fixture.h"
+
+namespace lampcom::testing {
+namespace {
+
+using reg::KeepingRegister;
+using reg::UnitRegister;
+
+std::size_t count(const std::string& db) {
+  return std::stoul(query(db, "SELECT count(*) FROM records").at(0));
+}
+
+TEST(UnitRegisterFile, MadeOnFirstUseInWalWithItsSchemaVersionAndId) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  KeepingRegister keeper(db, test_keeper());
+  LinkRecord r;
+  r.operation = "clock read";
+  r.local_time = "2026-12-22 10:30:00";
+  EXPECT_EQ(keeper.keep(r), std::nullopt);
+  EXPECT_EQ(r.id.size(), 32u) << "a random 128-bit id";
+  EXPECT_GT(r.utc_ms, 0);
+  EXPECT_EQ(r.operator_name, "op");
+  EXPECT_EQ(r.device, "/dev/ttyS0");
+  EXPECT_EQ(query(db, "PRAGMA journal_mode").at(0), "wal");
+  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "1");
+  EXPECT_EQ(query(db, "PRAGMA application_id").at(0), std::to_string(0x4C4D5052));
+  EXPECT_EQ(query(db, "SELECT id FROM records"), std::vector<std::string>{r.id});
+  EXPECT_FALSE(dir.exists("LAMPCOM.REG.txt"));
+}
+
+TEST(UnitRegisterFile, EveryFieldComesBackAsKept) {
+  TempDir dir;
+  LinkRecord r = make_record("psion send", std::nullopt, "2026-12-22 10:30:00");
+  r.data = plan_bytes(1, 9, 26, 3);
+  r.proof = plan_bytes(1, 9, 26, 4);
+  r.pc_checksum = 12345;
+  r.unit_checksum = 12340;
+  r.agreed = false;
+  r.unit_number = 1234;
+  r.unit_clock = "22:12:26 10:30:05";
+  r.clock_error = -5;
+  r.outcome = "break: /dev/ttyS0: \"quoted\" \\ and\ttab";
+  r.bytes_exchanged = 1234567;
+  r.pc_names = {"TEST.191", "A\x81\xFF.191", ""};
+  r.psion_names = {"TEST    .191", "x\x01y", "z"};
+  r.pak = "B:";
+  {
+    UnitRegister reg(dir.file("R.DB").string(), UnitRegister::Open::kCreate);
+    reg.add(r);
+    const auto back = reg.records({});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(reg::record_json(back[0].record), reg::record_json(r));
+    // And through one line of the fallback file, as JSON.
+    reg::Database mem(":memory:", true);
+    const auto line = reg::record_json(r);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const auto parsed = reg::record_from_json(mem, line);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(reg::record_json(*parsed), line);
+    EXPECT_EQ(parsed->pc_names, r.pc_names);
+    EXPECT_EQ(parsed->data, r.data);
+    EXPECT_FALSE(reg::record_from_json(mem, line.substr(0, line.size() / 2)));
+    EXPECT_FALSE(reg::record_from_json(mem, "[1,2]"));
+  }
+}
+
+// A file that is not a register, or one of a newer schema, is refused and
+// stays byte for byte as it was; the record goes to the fallback.
+struct ForeignCase {
+  const char* name;
+  const char* sql;   // run on a new SQLite file; empty: the text below
+  const char* text;  // the file's bytes when not an SQLite file
+  const char* reason;
+};
+
+class ForeignFile : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignFile, IsRefusedAndNeverChanged) {
+  TempDir dir;
+  const auto path = dir.file("LAMPCOM.DB");
+  const ForeignCase& c = GetParam();
+  if (*c.sql) {
+    if (std::string(c.name) == "NewerSchema") {
+      UnitRegister made(path.string(), UnitRegister::Open::kCreate);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  } else {
+    dir.write("LAMPCOM.DB", std::string(c.text));
+  }
+  const auto before = file_bytes(path);
+  KeepingRegister keeper(path.string(), test_keeper());
+  LinkRecord r = make_record("check", 1234, "2026-12-22 10:30:00");
+  const auto why = keeper.keep(r);
+  ASSERT_TRUE(why);
+  EXPECT_NE(why->find(c.reason), std::string::npos) << *why;
+  EXPECT_NE(why->find("kept in LAMPCOM.REG.txt"), std::string::npos) << *why;
+  EXPECT_EQ(file_bytes(path), before);
+  EXPECT_FALSE(dir.exists("LAMPCOM.DB-wal"));
+  ASSERT_EQ(file_lines(dir.file("LAMPCOM.REG.txt")).size(), 1u);
+  EXPECT_THROW(UnitRegister(path.string(), UnitRegister::Open::kExisting), reg::RegisterError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFile,
+    ::testing::Values(
+        ForeignCase{"Text", "", "SCHOOL.926 is not a database, just text\n",
+                    "not a LAMPCOM register"},
+        ForeignCase{"OtherDatabase",
+                    "CREATE TABLE accounts(name TEXT); INSERT INTO accounts VALUES('x');", "",
+                    "not a LAMPCOM register"},
+        ForeignCase{"NewerSchema", "PRAGMA user_version=2;", "", "made by a newer LAMPCOM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnitRegisterFile, TheFallbackIsTakenInByTheNextRecordAndOnlyOnce) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto fallback = dir.file("LAMPCOM.REG.txt");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i) {
+    auto r = make_record("check", 1234, "2026-12-2" + std::to_string(i) + " 10:30:00");
+    ids.push_back(r.id);
+    reg::append_line(fallback.string(), reg::record_json(r));
+  }
+  // The first one again (a take-in that was cut short), and a line that is
+  // not a record: it stays for the operator to see.
+  reg::append_line(fallback.string(), file_lines(fallback).at(0));
+  reg::append_line(fallback.string(), "{\"id\":\"cut short");
+  KeepingRegister keeper(db, test_keeper());
+  auto r = make_record("get", 1234, "2026-12-24 10:30:00");
+  ids.push_back(r.id);
+  EXPECT_EQ(keeper.keep(r), std::nullopt);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(query(db, "SELECT id FROM records ORDER BY id"), ids);
+  EXPECT_EQ(file_lines(fallback), std::vector<std::string>{"{\"id\":\"cut short"});
+}
+
+TEST(UnitRegisterFile, AMergeAddsWhatIsMissingAndTwiceChangesNothing) {
+  TempDir dir;
+  const std::string a = dir.file("A.DB").string(), b = dir.file("B.DB").string();
+  const auto shared = make_record("check", 1234, "2026-12-20 09:00:00");
+  {
+    UnitRegister ra(a, UnitRegister::Open::kCreate);
+    ra.add(shared);
+    ra.add(make_record("get", 1234, "2026-12-21 09:00:00"));
+    ra.assign(1234, std::nullopt, "", std::string("Old name"), 100);
+    UnitRegister rb(b, UnitRegister::Open::kCreate);
+    rb.add(shared);
+    rb.add(make_record("clock read", 77, "2026-12-22 09:00:00"));
+    rb.add(make_record("psion list", std::nullopt, "2026-12-23 09:00:00"));
+    rb.assign(1234, plan_bytes(1, 9, 26, 1), "SCHOOL.926", std::string("St Mary's"), 200);
+  }
+  UnitRegister ra(a, UnitRegister::Open::kExisting);
+  EXPECT_EQ(ra.merge(b), 2u);
+  const auto once = query(
+      a, "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)");
+  EXPECT_EQ(ra.merge(b), 0u);
+  EXPECT_EQ(
+      query(a,
+            "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)"),
+      once);
+  EXPECT_EQ(count(a), 4u);
+  const auto assigned = ra.assignments();
+  ASSERT_EQ(assigned.size(), 1u);
+  EXPECT_EQ(assigned[0].site, "St Mary's") << "the newer assignment wins";
+  EXPECT_EQ(assigned[0].plan_name, "SCHOOL.926");
+  EXPECT_THROW(ra.merge(dir.file("NONE.DB").string()), reg::RegisterError);
+}
+
+// Child processes that each keep `n` records; returns their exit statuses.
+void keep_in_children(const std::string& db, int children, int n) {
+  std::vector<pid_t> pids;
+  for (int c = 0; c < children; ++c) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      KeepingRegister keeper(db, test_keeper());
+      for (int i = 0; i < n; ++i) {
+        auto r = make_record("check", 1000 + c, "2026-12-22 10:30:00");
+        keeper.keep(r);
+      }
+      ::_exit(0);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+
+TEST(UnitRegisterFile, TwoProgramsKeepingRecordsAtOnceLoseNone) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  keep_in_children(db, 2, 150);
+  const auto fallback = file_lines(dir.file("LAMPCOM.REG.txt"));
+  EXPECT_EQ(count(db) + fallback.size(), 300u);
+  EXPECT_EQ(query(db, "PRAGMA integrity_check").at(0), "ok");
+  EXPECT_EQ(query(db, "SELECT count(DISTINCT unit_number) FROM records").at(0), "2");
+}
+
+TEST(UnitRegisterFile, SigkillInTheMiddleOfManyRecordsLosesNoneThatWasKept) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  std::set<std::string> kept;
+  for (int round = 0; round < 5; ++round) {
+    int pipefd[2];
+    ASSERT_EQ(::pipe(pipefd), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(pipefd[0]);
+      KeepingRegister keeper(db, test_keeper());
+      for (;;) {
+        auto r = make_record("send and check", 1234, "2026-12-22 10:30:00");
+        r.data = plan_bytes(1, 9, 26, round);
+        keeper.keep(r);
+        // Only a record that keep() returned from counts as kept.
+        const std::string line = r.id + "\n";
+        if (::write(pipefd[1], line.data(), line.size()) < 0) ::_exit(1);
+      }
+    }
+    ::close(pipefd[1]);
+    ::usleep(150000 + round * 37000);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::string all;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) all.append(buf, n);
+    ::close(pipefd[0]);
+    for (std::size_t from = 0; from + 33 <= all.size(); from += 33)
+      kept.insert(all.substr(from, 32));
+  }
+  ASSERT_GT(kept.size(), 10u);
+  EXPECT_EQ(query(db, "PRAGMA integrity_check").at(0), "ok");
+  std::set<std::string> in_register;
+  for (const auto& id : query(db, "SELECT id FROM records")) in_register.insert(id);
+  for (const auto& line : file_lines(dir.file("LAMPCOM.REG.txt")))
+    in_register.insert(line.substr(7, 32));
+  for (const auto& id : kept) EXPECT_TRUE(in_register.count(id)) << id;
+}
+
+}  // namespace
+}  // namespace lampcom::testing

@@ -1,0 +1,219 @@
+// lampcom units on registers made to order: the list with its flags and
+// drift, the records, the assignment, the export and the merge.
+#include "commands/units_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "register/unit_register.h"
+#include "register/unit_summary.h"
+#include "tests/register/register_fixture.h"
+
+namespace lampcom::testing {
+namespace {
+
+using reg::UnitRegister;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class UnitsCommand : public ::testing::Test {
+ public:
+  Outcome units(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--register", db_});
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = units_command(views, out, err);
+    return {status, out.str(), err.str()};
+  }
+  void add(const LinkRecord& r) {
+    UnitRegister reg(db_, UnitRegister::Open::kCreate);
+    reg.add(r);
+  }
+  // A send and check that agreed (or not), with the plan's bytes.
+  LinkRecord sent(int unit, const std::string& when, const std::vector<std::uint8_t>& plan,
+                  bool agreed = true) {
+    auto r = make_record("send and check", unit, when);
+    r.data = plan;
+    r.proof = plan;
+    r.pc_checksum = 1000;
+    r.unit_checksum = agreed ? 1000 : 999;
+    r.agreed = agreed;
+    return r;
+  }
+  LinkRecord clock_read(int unit, const std::string& when, long error) {
+    auto r = make_record("clock read", unit, when);
+    r.unit_number_read = true;
+    r.clock_error = error;
+    return r;
+  }
+
+  TempDir dir_;
+  std::string db_ = dir_.file("LAMPCOM.DB").string();
+  std::vector<std::uint8_t> plan_ = plan_bytes(1, 9, 26, 5);  // 1 Sep 2026 to 31 Aug 2027
+};
+
+TEST_F(UnitsCommand, AUnitWithAnAgreedSendIsListedUnflagged) {
+  add(clock_read(1234, "2026-12-22 10:29:00", 3));
+  add(sent(1234, "2026-12-22 10:30:00", plan_));
+  const Outcome r = units({"--today", "2026-12-23"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "1234  last contact 2026-12-22 10:30  holds KEEP.189 sent 2026-12-22 10:30 checksum " +
+                std::to_string(reg::data_checksum(plan_)) + " agreed  clock +3 s\n");
+}
+
+// Each flag from the records that raise it; any flag makes the status 1.
+struct FlagCase {
+  const char* name;
+  std::function<void(UnitsCommand&)> arrange;
+  const char* today;
+  const char* flag;
+};
+
+class UnitsFlags : public UnitsCommand, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(UnitsFlags, AreShownAndTheStatusIs1) {
+  GetParam().arrange(*this);
+  const Outcome r = units({"--today", GetParam().today});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find(GetParam().flag), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, UnitsFlags,
+    ::testing::Values(
+        FlagCase{
+            "CheckDisagreed",
+            [](UnitsCommand& t) { t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_, false)); },
+            "2026-12-23", "[check disagreed]"},
+        FlagCase{"AnotherPlan",
+                 [](UnitsCommand& t) {
+                   t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_));
+                   UnitRegister reg(t.db_, UnitRegister::Open::kCreate);
+                   reg.assign(1234, plan_bytes(1, 9, 26, 6), "NEW.926", std::nullopt, 1);
+                 },
+                 "2026-12-23", "[holds another plan than assigned]"},
+        FlagCase{"PlanEnds",
+                 [](UnitsCommand& t) { t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_)); },
+                 "2027-08-21", "[plan ends in 10 days]"},
+        FlagCase{"ClockOff",
+                 [](UnitsCommand& t) { t.add(t.clock_read(1234, "2026-12-22 10:30:00", -45)); },
+                 "2026-12-23", "[clock 45 s off]"},
+        FlagCase{"NotSeen",
+                 [](UnitsCommand& t) { t.add(t.clock_read(1234, "2025-09-01 10:30:00", 0)); },
+                 "2026-12-23", "[not seen since 2025-09-01]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnitsCommand, TheDriftIsFittedOverTheClockReadsSinceTheLastReset) {
+  add(clock_read(1234, "2026-09-01 10:00:00", 40));
+  auto reset = make_record("clock reset", 1234, "2026-10-01 10:00:00");
+  add(reset);
+  add(clock_read(1234, "2026-10-11 10:00:00", 5));
+  add(clock_read(1234, "2026-10-21 10:00:00", 10));
+  const Outcome r = units({"--today", "2026-10-22"});
+  EXPECT_NE(r.out.find("clock +10 s  drift +0.50 s/day"), std::string::npos) << r.out;
+  const Outcome csv = units({"--today", "2026-10-22", "--csv"});
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+            "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
+            "clock_error_s,drift_s_per_day,flags");
+  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,+10,+0.50,\n"), std::string::npos)
+      << csv.out;
+}
+
+TEST_F(UnitsCommand, HistoryAllAndSince) {
+  add(clock_read(1234, "2026-12-20 10:00:00", 1));
+  add(clock_read(77, "2026-12-21 10:00:00", 2));
+  auto psion = make_record("psion send", std::nullopt, "2026-12-22 10:00:00");
+  psion.pc_names = {"TEST.191"};
+  psion.psion_names = {"TEST    .191"};
+  psion.pak = "A:";
+  add(psion);
+  add(sent(1234, "2026-12-23 10:00:00", plan_));
+  const Outcome history = units({"--history", "1234"});
+  EXPECT_EQ(history.status, 0);
+  ASSERT_EQ(std::count(history.out.begin(), history.out.end(), '\n'), 2) << history.out;
+  EXPECT_EQ(history.out.rfind("2026-12-20 10:00:00  1234  clock read  KEEP.189  clock +1 s", 0), 0u)
+      << history.out;
+  const Outcome all = units({"--all", "--since", "2026-12-21"});
+  ASSERT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3) << all.out;
+  EXPECT_NE(all.out.find("-  psion send  KEEP.189  PAK A:  TEST.191=TEST    .191"),
+            std::string::npos)
+      << all.out;
+  const Outcome csv = units({"--all", "--csv"});
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5)
+      << "a header, then a line a record";
+  EXPECT_EQ(csv.out.rfind("id,utc_ms,local_time,", 0), 0u);
+}
+
+TEST_F(UnitsCommand, AnAssignedPlanMatchesARenamedCopyByItsBytes) {
+  add(sent(1234, "2026-12-22 10:30:00", plan_));
+  std::vector<std::uint8_t> file = plan_;
+  file.push_back(0x1A);
+  dir_.write("RENAMED.926", file);
+  const Outcome a = units(
+      {"--assign", "1234", dir_.file("RENAMED.926").string(), "--site", "St Mary's, Church Road"});
+  EXPECT_EQ(a.status, 0) << a.err;
+  const Outcome r = units({"--today", "2026-12-23"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("1234  St Mary's, Church Road  last contact", 0), 0u) << r.out;
+  const Outcome csv = units({"--today", "2026-12-23", "--csv"});
+  EXPECT_NE(csv.out.find("\n1234,\"St Mary's, Church Road\","), std::string::npos) << csv.out;
+  dir_.write("SHORT.926", std::vector<unsigned char>(100, 1));
+  EXPECT_EQ(units({"--assign", "1234", dir_.file("SHORT.926").string()}).status, 2);
+}
+
+TEST_F(UnitsCommand, ExportWritesTheDataAUnitWasGivenOnOrBeforeThatDay) {
+  const auto older = plan_bytes(1, 9, 25, 9);
+  add(sent(1234, "2025-09-02 10:00:00", older));
+  add(sent(1234, "2026-09-02 10:00:00", plan_, /*agreed=*/false));
+  const std::string out = dir_.file("UNIT.926").string();
+  // The send of 2026 was never acknowledged: the last acknowledged is 2025's.
+  Outcome r = units({"--export", "1234", "--at", "2026-12-01", "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto expected = older;
+  expected.push_back(0x1A);
+  EXPECT_EQ(file_bytes(out), expected);
+  EXPECT_EQ(units({"--export", "1234", "--at", "2026-12-01", "-o", out}).status, 2)
+      << "an existing file stays without --force";
+  EXPECT_EQ(units({"--export", "1234", "--at", "2025-01-01", "-o", out, "--force"}).status, 2)
+      << "nothing given by then";
+  EXPECT_EQ(file_bytes(out), expected);
+}
+
+TEST_F(UnitsCommand, AMergeTwiceAddsOnce) {
+  add(clock_read(1234, "2026-12-20 10:00:00", 1));
+  const std::string other = dir_.file("OTHER.DB").string();
+  {
+    UnitRegister reg(other, UnitRegister::Open::kCreate);
+    reg.add(clock_read(77, "2026-12-21 10:00:00", 2));
+    reg.add(clock_read(78, "2026-12-21 10:00:00", 2));
+  }
+  EXPECT_EQ(units({"--merge", other}).out, other + ": 2 records added\n");
+  EXPECT_EQ(units({"--merge", other}).out, other + ": 0 records added\n");
+  EXPECT_EQ(units({"--all"}).out.size() > 0, true);
+  dir_.write("NOTES.DB", std::string("not a register"));
+  const Outcome bad = units({"--merge", dir_.file("NOTES.DB").string()});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("not a LAMPCOM register"), std::string::npos) << bad.err;
+}
+
+TEST_F(UnitsCommand, NoRegisterOrAForeignOneIsStatus2) {
+  Outcome r = units({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no register here"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir_.exists("LAMPCOM.DB")) << "listing makes no register";
+  dir_.write("LAMPCOM.DB", std::string("text"));
+  r = units({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir_.read("LAMPCOM.DB"), std::vector<unsigned char>({'t', 'e', 'x', 't'}));
+  EXPECT_EQ(units({"--history", "x"}).status, 2);
+  EXPECT_EQ(units({"--since", "22/12/2026"}).status, 2);
+  EXPECT_EQ(units({"--export", "1234"}).status, 2) << "-o is needed";
+}
+
+}  // namespace
+}  // namespace lampcom::testing

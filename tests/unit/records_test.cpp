@@ -1,0 +1,210 @@
+// What each operation of sub-menu 3 leaves in the register: one record, kept
+// before its result is shown, with the bytes, the sums, the unit and the
+// clock; a break with its reason; and, when the register cannot take the
+// record, one line on a row the screen leaves free and nothing else changed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakes/screen_dump.h"
+#include "tests/unit/unit_fixture.h"
+#include "unit/unit_protocol.h"
+#include "unit/unit_state.h"
+
+namespace lampcom::testing {
+namespace {
+
+sim::Faults stopping_after(int commands) {
+  sim::Faults f;
+  f.stop_after = commands;
+  return f;
+}
+
+sim::Faults silent() {
+  sim::Faults f;
+  f.silent = true;
+  return f;
+}
+
+Bytes first_582(const Bytes& file) {
+  return Bytes(file.begin(), file.begin() + 582);
+}
+
+TEST(UnitRecords, Option6KeepsTheBytesTheSumsTheUnitAndTheClockBeforeTheResultShows) {
+  UnitFixture f({}, 7);
+  f.load();
+  const Bytes file = f.h.dir.read("KEEP.189");
+  bool result_shown_at_keep = true;
+  f.h.link_register.on_keep = [&](const LinkRecord&) {
+    result_shown_at_keep = f.h.screen.contains("The checksum of the data in the BEACONEER");
+  };
+  f.menu("6x");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_FALSE(result_shown_at_keep) << "kept before the check report reached the terminal";
+  const LinkRecord& r = f.h.link_register.records[0];
+  EXPECT_EQ(r.operation, "all-in-one");
+  EXPECT_EQ(r.data_file, "KEEP.189");
+  EXPECT_EQ(r.local_time, "2026-12-22 10:30:00");
+  EXPECT_EQ(r.unit_number, 1234);
+  EXPECT_TRUE(r.unit_number_read);
+  // Sent as in memory and in the file, 0x53 and all; read back as the unit
+  // stored it.
+  EXPECT_EQ(r.data, first_582(file));
+  ASSERT_EQ(r.proof.size(), 582u);
+  EXPECT_EQ(r.proof[20], 0x00);
+  EXPECT_EQ(r.proof[100], 0x00);
+  const long sum = unit::pc_checksum(f.h.session.data.schedule_block, f.h.session.data.records);
+  EXPECT_EQ(r.pc_checksum, sum);
+  EXPECT_EQ(r.unit_checksum, sum);
+  EXPECT_EQ(r.agreed, true);
+  EXPECT_EQ(r.clock_error, 0) << "the clock was reset just before it was read";
+  EXPECT_FALSE(r.gross_error);
+  EXPECT_EQ(r.outcome, "done");
+  // Written: 9 (reset) + 3 (number, clock) + 592 (send) + 10 (read back);
+  // read: 3 + 7 + 391 + 4 x 49.
+  EXPECT_EQ(r.bytes_exchanged, f.h.serial.written.size() + 3 + 7 + 391 + 4 * 49);
+}
+
+// One record for each option; the unit number read by option 1 goes with
+// the operations after it that read none.
+struct OptionCase {
+  const char* name;
+  const char* keys;
+  const char* operation;
+};
+
+class EachOption : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
+  UnitFixture f({}, -12);
+  f.load();
+  f.menu(std::string("1x ") + GetParam().keys);
+  ASSERT_EQ(f.h.link_register.records.size(), 2u);
+  const LinkRecord& read = f.h.link_register.records[0];
+  EXPECT_EQ(read.operation, "clock read");
+  EXPECT_EQ(read.unit_number, 1234);
+  EXPECT_EQ(read.clock_error, -12);
+  EXPECT_EQ(read.unit_clock.size(), 17u);
+  const LinkRecord& r = f.h.link_register.records[1];
+  EXPECT_EQ(r.operation, GetParam().operation);
+  EXPECT_EQ(r.unit_number, 1234);
+  EXPECT_EQ(r.unit_number_read, r.operation == std::string("all-in-one"));
+  EXPECT_EQ(r.outcome, "done");
+  EXPECT_GT(r.bytes_exchanged, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, EachOption,
+                         ::testing::Values(OptionCase{"Reset", "2", "clock reset"},
+                                           OptionCase{"Check", "3", "check"},
+                                           OptionCase{"Send", "4", "send and check"},
+                                           OptionCase{"Get", "5", "get"},
+                                           OptionCase{"Everything", "6x", "all-in-one"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnitRecords, AGetKeepsTheUnitsBytesAsReceived) {
+  UnitFixture f;
+  const Bytes theirs = control_data_file(1, 4, 92, 77);
+  std::copy_n(theirs.begin(), 390, f.unit.block.begin());
+  for (int t = 0; t < 4; ++t)
+    std::copy_n(theirs.begin() + 390 + 48 * t, 48, f.unit.records[t].begin());
+  f.menu("5");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_EQ(f.h.link_register.records[0].data, first_582(theirs));
+  EXPECT_FALSE(f.h.link_register.records[0].unit_number) << "a get reads no unit number";
+}
+
+TEST(UnitRecords, ABreakIsRecordedWithItsReasonAndForgetsTheUnit) {
+  UnitFixture f(stopping_after(4));
+  f.load();
+  f.menu("1x 4");
+  ASSERT_TRUE(f.h.has_text(18, 4, "There has been a break in the RS232C SERIAL LINK"));
+  ASSERT_EQ(f.h.link_register.records.size(), 2u);
+  const LinkRecord& r = f.h.link_register.records[1];
+  EXPECT_EQ(r.operation, "send and check");
+  EXPECT_EQ(r.outcome.rfind("break: ", 0), 0u) << r.outcome;
+  EXPECT_TRUE(f.h.has_text(20, 4, r.outcome.substr(7, 40))) << f.h.dump();
+  EXPECT_EQ(r.data.size(), 582u) << "what was being sent";
+  EXPECT_FALSE(unit_state(f.h.session).last_unit_number) << "the cable may go to another unit next";
+}
+
+TEST(UnitRecords, ARefusedSendIsRecorded) {
+  UnitFixture f;
+  f.menu("4");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_EQ(f.h.link_register.records[0].outcome, "refused: no data in memory");
+  EXPECT_EQ(f.h.link_register.records[0].bytes_exchanged, 0u);
+}
+
+TEST(UnitRecords, QuittingAtThePrintPromptOfOption6RecordsTheResetDone) {
+  UnitFixture f;
+  f.load();
+  f.h.type("6q");
+  EXPECT_EQ(f.h.run([](Session& s) { open_sub_menu(s, 3); }), Ended::kQuit);
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_EQ(f.h.link_register.records[0].outcome, "ended: the operator quit the program");
+}
+
+// With a register that cannot take the record, every operation shows the
+// same screen as before but for one line on a row its result leaves free.
+struct NoteCase {
+  const char* name;
+  const char* keys;
+  int row;
+  int col;
+  sim::Faults faults;
+};
+
+class RecordNotKept : public ::testing::TestWithParam<NoteCase> {};
+
+std::vector<std::string> rows_of(const Harness& h) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 25; ++r) rows.push_back(h.text(r));
+  return rows;
+}
+
+TEST_P(RecordNotKept, OneLineOnAFreeRowAndNothingElseChanges) {
+  const NoteCase& c = GetParam();
+  UnitFixture kept(c.faults);
+  kept.load();
+  kept.menu(c.keys);
+  UnitFixture refused(c.faults);
+  refused.h.link_register.refuse = "Record not in LAMPCOM.DB (locked); kept in LAMPCOM.REG.txt";
+  refused.load();
+  refused.menu(c.keys);
+  const auto before = rows_of(kept.h), after = rows_of(refused.h);
+  const std::string note = "Record not in LAMPCOM.DB (locked); kept in LAMPCOM.REG.txt";
+  for (int r = 1; r <= 25; ++r) {
+    if (r == c.row) {
+      EXPECT_EQ(before[r - 1].substr(c.col - 1).find_first_not_of(' '), std::string::npos)
+          << "row " << r << " is free without the note:\n"
+          << kept.h.dump();
+      EXPECT_TRUE(refused.h.has_text(r, c.col, note)) << refused.h.dump();
+      EXPECT_EQ(refused.h.colour(r, c.col), kBlackOnGreen);
+    } else {
+      EXPECT_EQ(before[r - 1], after[r - 1]) << "row " << r;
+    }
+  }
+  // The operation goes on as before: the same bytes on the wire.
+  EXPECT_EQ(kept.h.serial.written, refused.h.serial.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, RecordNotKept,
+                         ::testing::Values(NoteCase{"ClockRead", "1x", 16, 10, {}},
+                                           NoteCase{"Check", "3", 23, 10, {}},
+                                           NoteCase{"Send", "4", 23, 10, {}},
+                                           NoteCase{"Get", "5", 20, 10, {}},
+                                           NoteCase{"Everything", "6x", 23, 10, {}},
+                                           NoteCase{"Break", "4", 21, 4, silent()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnitRecords, TheResetShowsTheNoteDuringItsPause) {
+  UnitFixture f;
+  f.h.link_register.refuse = "Record not in LAMPCOM.DB (disk I/O error); kept in LAMPCOM.REG.txt";
+  f.menu("2");
+  EXPECT_TRUE(f.h.was_shown(22, 20, ".....Time and Date Reset"));
+  EXPECT_TRUE(f.h.was_shown(23, 20, "Record not in LAMPCOM.DB (disk I/O error)"));
+}
+
+}  // namespace
+}  // namespace lampcom::testing
