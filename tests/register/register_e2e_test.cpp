@@ -238,6 +238,7 @@ TEST_F(RegisterOnItsOwnDiscE2e, AReadOnlyDirectoryShowsOneLineAndTheRecordIsTake
   back_to_menu();
   // The next day the operator works from a write-protected copy.
   term_->send("\r\rq");
+  ASSERT_EQ(term_->wait_exit(), 0) << term_->screen_text();
   term_.reset();
   sim_.reset();
   ASSERT_EQ(::mount(nullptr, disc_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
@@ -252,10 +253,13 @@ TEST_F(RegisterOnItsOwnDiscE2e, AReadOnlyDirectoryShowsOneLineAndTheRecordIsTake
   ASSERT_TRUE(term_->wait_for(kLinkMenu)) << term_->screen_text();
   const std::string note = clock_read();
   EXPECT_NE(note.find(kNote), std::string::npos) << term_->screen_text();
-  EXPECT_NE(note.find("(read-only); kept in ~/lampcom"), std::string::npos) << note;
+  // SQLite says "read-only" or "cannot be opened", as the journal's files are
+  // there or not; the record went to the operator's own folder either way.
+  EXPECT_NE(note.find("); kept in ~/lampcom"), std::string::npos) << note;
   EXPECT_NE(term_->row(14).find("TIME ERROR"), std::string::npos);
   back_to_menu();
   term_->send("\rq");
+  ASSERT_EQ(term_->wait_exit(), 0) << term_->screen_text();
   term_.reset();
   sim_.reset();
   ASSERT_EQ(::mount(nullptr, disc_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
