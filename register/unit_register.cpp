@@ -265,9 +265,11 @@ void UnitRegister::each_unit_event(const std::string& since,
   // One pass over the table and a sort here: cheaper than a walk of the
   // index by unit with a lookup for every record.
   std::string sql =
-      "SELECT unit_number, utc_ms, substr(local_time, 1, 16), operation, data_file, agreed, "
-      "unit_number_read, clock_error, gross_error, substr(outcome, 1, 4) = 'done', data_size > 0, "
-      "id FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
+      "SELECT unit_number, utc_ms, rowid, CASE operation WHEN 'clock read' THEN 1 "
+      "WHEN 'clock reset' THEN 2 WHEN 'send and check' THEN 3 WHEN 'all-in-one' THEN 4 "
+      "WHEN 'get' THEN 5 ELSE 0 END, agreed, unit_number_read, clock_error, gross_error, "
+      "substr(outcome, 1, 4) = 'done', data_size > 0 "
+      "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
   if (!since.empty()) sql += " AND substr(local_time, 1, 10) >= ?1";
   Statement st(*db_, sql.c_str());
   if (!since.empty()) st.bind(1, since);
@@ -276,23 +278,28 @@ void UnitRegister::each_unit_event(const std::string& since,
     UnitEvent& e = events.emplace_back();
     e.unit = static_cast<int>(st.integer(0));
     e.utc_ms = st.integer(1);
-    e.local_minute = st.text(2);
-    e.operation = st.text(3);
-    e.data_file = st.text(4);
-    e.agreed = st.is_null(5) ? std::nullopt : std::optional<bool>(st.integer(5) != 0);
-    e.unit_number_read = st.integer(6) != 0;
-    e.clock_error = st.is_null(7) ? std::nullopt : std::optional<long>(st.integer(7));
-    e.gross_error = st.integer(8) != 0;
-    e.done = st.integer(9) != 0;
-    e.has_data = st.integer(10) != 0;
-    e.id = st.text(11);
+    e.row = st.integer(2);
+    e.operation = static_cast<UnitEvent::Operation>(st.integer(3));
+    e.agreed = st.is_null(4) ? std::nullopt : std::optional<bool>(st.integer(4) != 0);
+    e.unit_number_read = st.integer(5) != 0;
+    e.clock_error = st.is_null(6) ? std::nullopt : std::optional<long>(st.integer(6));
+    e.gross_error = st.integer(7) != 0;
+    e.done = st.integer(8) != 0;
+    e.has_data = st.integer(9) != 0;
   }
   std::sort(events.begin(), events.end(), [](const UnitEvent& a, const UnitEvent& b) {
     if (a.unit != b.unit) return a.unit < b.unit;
     if (a.utc_ms != b.utc_ms) return a.utc_ms < b.utc_ms;
-    return a.id < b.id;
+    return a.row < b.row;
   });
   for (const auto& e : events) take(e);
+}
+
+RecordTexts UnitRegister::texts_of(std::int64_t row) {
+  Statement st(*db_, "SELECT id, local_time, operation, data_file FROM records WHERE rowid = ?1");
+  st.bind(1, row);
+  if (!st.step()) return {};
+  return {st.text(0), st.text(1), st.text(2), st.text(3)};
 }
 
 std::vector<std::uint8_t> UnitRegister::data_of(const std::string& id) {

@@ -33,20 +33,29 @@ struct RecordFilter {
   bool with_bytes = true;
 };
 
-// What the list of units needs of a record, and no more.
+// What the list of units needs of a record, and no more: no text, so a
+// register of 100,000 records is read in one pass without an allocation a
+// record. The texts of the few records shown come by `row`.
 struct UnitEvent {
+  enum Operation : std::uint8_t { kOther, kClockRead, kClockReset, kSend, kAllInOne, kGet };
   int unit = 0;
   std::int64_t utc_ms = 0;
-  std::string local_minute;  // yyyy-mm-dd hh:mm
-  std::string operation;
-  std::string data_file;
+  std::int64_t row = 0;
+  Operation operation = kOther;
   std::optional<bool> agreed;
   bool unit_number_read = false;
   std::optional<long> clock_error;
   bool gross_error = false;
   bool done = false;  // the outcome begins with "done"
   bool has_data = false;
+};
+
+// The texts of one record, by its row.
+struct RecordTexts {
   std::string id;
+  std::string local_time;
+  std::string operation;
+  std::string data_file;
 };
 
 struct Assignment {
@@ -81,6 +90,7 @@ class UnitRegister {
   std::vector<std::uint8_t> data_of(const std::string& id);
   // The records that name a unit, unit by unit, each in time order.
   void each_unit_event(const std::string& since, const std::function<void(const UnitEvent&)>& take);
+  RecordTexts texts_of(std::int64_t row);
 
   // The plan (582 bytes and the file's name) and/or the site a unit should
   // have; what is not given stays.

@@ -79,24 +79,25 @@ namespace {
 // One unit's records as they come, in time order.
 struct UnitPass {
   UnitSummary u;
+  std::int64_t last_row = 0;
   std::optional<UnitEvent> held;
   std::optional<bool> last_agreed;
   bool send_broke = false;
   std::vector<std::pair<double, double>> points;
 
   void take(const UnitEvent& e) {
-    u.last_contact = e.local_minute;
-    const bool send = e.operation == "send and check" || e.operation == "all-in-one";
-    if (e.has_data && (send || e.operation == "get")) {
+    last_row = e.row;
+    const bool send = e.operation == UnitEvent::kSend || e.operation == UnitEvent::kAllInOne;
+    if (e.has_data && (send || e.operation == UnitEvent::kGet)) {
       if (e.done) held = e;
       send_broke = !e.done;
     }
     if (e.agreed) last_agreed = e.agreed;
-    const bool reset = (e.operation == "clock reset" && e.done) ||
-                       (e.operation == "all-in-one" && e.clock_error.has_value());
+    const bool reset = (e.operation == UnitEvent::kClockReset && e.done) ||
+                       (e.operation == UnitEvent::kAllInOne && e.clock_error.has_value());
     if (reset) {
       points.clear();
-      if (e.operation == "clock reset") points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
+      if (e.operation == UnitEvent::kClockReset) points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
     }
     if (e.unit_number_read && (e.clock_error || e.gross_error)) {
       u.clock_error = e.clock_error;
@@ -113,14 +114,16 @@ void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
             const std::optional<sys_days>& today) {
   UnitSummary& u = p.u;
   if (assigned) u.site = assigned->site;
+  if (p.last_row) u.last_contact = reg.texts_of(p.last_row).local_time.substr(0, 16);
   u.drift_per_day = fitted_drift(p.points);
   if (p.held) {
+    const RecordTexts t = reg.texts_of(p.held->row);
     HeldData h;
-    h.record_id = p.held->id;
-    h.date = p.held->local_minute;
-    h.operation = p.held->operation;
-    h.data_file = p.held->data_file;
-    h.data = reg.data_of(p.held->id);
+    h.record_id = t.id;
+    h.date = t.local_time.substr(0, 16);
+    h.operation = t.operation;
+    h.data_file = t.data_file;
+    h.data = reg.data_of(t.id);
     h.checksum = data_checksum(h.data);
     h.agreed = p.held->agreed;
     u.held = std::move(h);

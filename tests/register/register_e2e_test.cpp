@@ -13,9 +13,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "tests/fakes/run_program.h"
 #include "tests/e2e/orgcom_sim_process.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 #include "tests/monkey/data_seeds.h"
 #include "tests/register/register_fixture.h"
