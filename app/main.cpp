@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -160,6 +161,13 @@ int main(int argc, char** argv) {
                  ::isatty(STDIN_FILENO) ? "output" : "input");
     return 1;
   }
+  const char* scale_text = std::getenv(timing::kTestPauseScaleVariable);
+  const std::optional<double> pause_scale = test_pause_scale(scale_text);
+  if (!pause_scale) {
+    std::fprintf(stderr, "lampcom: %s=%s: the scale of the pauses must be a number from 0 to 1\n",
+                 timing::kTestPauseScaleVariable, scale_text);
+    return 1;
+  }
   remove_stale_save_files(".", kStaleSaveAge);
   // A printer job whose lp has gone away must fail as an error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -169,8 +177,8 @@ int main(int argc, char** argv) {
   ScreenModel screen;
   try {
     Terminal terminal(screen);
-    SystemClock clock;
-    PcSpeaker speaker([&terminal] { terminal.beep(); });
+    SystemClock clock(*pause_scale);
+    PcSpeaker speaker(clock, [&terminal] { terminal.beep(); }, *pause_scale == 1.0);
     std::unique_ptr<PrinterDevice> printer;
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);

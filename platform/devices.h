@@ -50,8 +50,14 @@ class Clock {
   virtual ~Clock() = default;
   // The machine's date and time (local time). Never set by the program.
   virtual DateTime now() = 0;
-  // A real delay; fakes take no time.
+  // A real delay of exactly this length: the pace of bytes on the wire, the
+  // step of a look for bytes or keys. Fakes take no time.
   virtual void sleep(std::chrono::milliseconds duration) = 0;
+  // One of the program's fixed pauses: a message held for the operator to
+  // read, a tone and its silence, the wait a peer needs before the next step.
+  // As long as a sleep, except that tests may shorten it in the real program
+  // (SystemClock); fakes take no time.
+  virtual void pause(std::chrono::milliseconds duration) = 0;
 };
 
 class Speaker {

@@ -28,6 +28,10 @@ class PresentingClock : public Clock {
     display_.present();
     inner_.sleep(duration);
   }
+  void pause(std::chrono::milliseconds duration) override {
+    display_.present();
+    inner_.pause(duration);
+  }
 
  private:
   Display& display_;

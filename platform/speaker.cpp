@@ -29,7 +29,8 @@ struct PcSpeaker::Sound {
 struct PcSpeaker::Sound {};
 #endif
 
-PcSpeaker::PcSpeaker(std::function<void()> bell) : bell_(std::move(bell)) {}
+PcSpeaker::PcSpeaker(Clock& clock, std::function<void()> bell, bool sound_card)
+    : clock_(clock), bell_(std::move(bell)), tried_sound_(!sound_card) {}
 PcSpeaker::~PcSpeaker() = default;
 
 void PcSpeaker::play(std::span<const timing::Note> notes) {
@@ -66,7 +67,7 @@ void PcSpeaker::play(std::span<const timing::Note> notes) {
   if (bell_) bell_();
   std::chrono::milliseconds total{0};
   for (const auto& n : notes) total += timing::ticks(n.ticks);
-  sleep_or_stop(total);
+  clock_.pause(total);
 }
 
 }  // namespace lampcom

@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <charconv>
+#include <cstring>
+
 #include "platform/stop_signals.h"
 
 namespace lampcom {
@@ -24,6 +27,23 @@ DateTime SystemClock::now() {
 
 void SystemClock::sleep(std::chrono::milliseconds duration) {
   sleep_or_stop(duration);
+}
+
+void SystemClock::pause(std::chrono::milliseconds duration) {
+  if (pause_scale_ >= 1.0) return sleep(duration);
+  sleep_or_stop(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::duration<double, std::milli>(duration) * pause_scale_));
+}
+
+std::optional<double> test_pause_scale(const char* value) {
+  if (value == nullptr) return 1.0;
+  const char* end = value + std::strlen(value);
+  double scale = -1;
+  const auto [last, error] = std::from_chars(value, end, scale, std::chars_format::fixed);
+  // Only a plain decimal number: no sign, exponent, blank, "nan" or "inf".
+  if (error != std::errc() || last != end || *value == '-' || !(scale >= 0 && scale <= 1))
+    return std::nullopt;
+  return scale;
 }
 
 }  // namespace lampcom

@@ -21,6 +21,13 @@ struct Note {
   int ticks;  // PC clock ticks of 1/18.2 s
 };
 
+// Tests of the real program shorten its fixed pauses (Clock::pause: the
+// tones, their silences, held messages, the waits before each step of a
+// Psion transfer) by setting this to a number from 0 (none) to 1 (as they
+// are). Deadlines for a reply and the gap within a key's sequence are never
+// shortened. Any other value is refused, so it cannot lengthen a pause.
+inline constexpr const char* kTestPauseScaleVariable = "LAMPCOM_TEST_PAUSE_SCALE";
+
 constexpr milliseconds ticks(int n) {
   return milliseconds(n * 10000 / 182);
 }

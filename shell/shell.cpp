@@ -162,7 +162,7 @@ void warning_tone(Session& s) {
 }
 
 void pause(Session& s, int counts) {
-  s.platform.clock.sleep(timing::idle(counts));
+  s.platform.clock.pause(timing::idle(counts));
 }
 
 int key_value(const std::string& key) {

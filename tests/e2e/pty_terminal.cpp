@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/timing.h"
 #include "platform/tty.h"
 
 #ifndef LAMPCOM_BINARY
@@ -20,6 +21,12 @@
 #endif
 
 namespace lampcom::testing {
+namespace {
+
+// Output that pauses this long has finished a frame.
+constexpr std::chrono::milliseconds kFrameGap{10};
+
+}  // namespace
 
 std::string lampcom_binary() {
   return LAMPCOM_BINARY;
@@ -42,7 +49,8 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::start(const std::string& program, const std::string& directory,
-                        const std::vector<std::string>& env) {
+                        const std::vector<std::string>& env, double pauses) {
+  const std::string scale = std::to_string(pauses);
   pty_ = std::make_unique<PseudoTerminal>(true);
   pty_->set_window_size(rows_, cols_);
   master_ = pty_->master();
@@ -57,6 +65,10 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
+    if (pauses < kRealPauses)
+      ::setenv(lampcom::timing::kTestPauseScaleVariable, scale.c_str(), 1);
+    else
+      ::unsetenv(lampcom::timing::kTestPauseScaleVariable);
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -73,30 +85,40 @@ void PtyTerminal::send(const std::string& bytes) {
   }
 }
 
+bool PtyTerminal::read_some(std::chrono::milliseconds timeout) {
+  pollfd fd{master_, POLLIN, 0};
+  const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(0, timeout.count())));
+  if (ready <= 0) return false;
+  char buf[4096];
+  const ssize_t n = ::read(master_, buf, sizeof buf);
+  if (n <= 0) return false;  // the program has gone: EIO on the master
+  bytes_read_ += static_cast<std::size_t>(n);
+  vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
+  return true;
+}
+
 void PtyTerminal::pump(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    pollfd fd{master_, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(0, left.count())));
-    if (ready <= 0) return;
-    char buf[4096];
-    const ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return;  // the program has gone: EIO on the master
-    bytes_read_ += static_cast<std::size_t>(n);
-    vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
-    if (left.count() <= 0) return;
+    if (!read_some(left) || left.count() <= 0) return;
   }
 }
 
+// Looks after every batch read, so that a screen held only briefly is seen;
+// once it is, takes in the rest of the frame that brought it.
 bool PtyTerminal::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (contains(text)) return true;
-    pump(std::chrono::milliseconds(50));
+  while (!contains(text)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    read_some(std::min(left, kFrameGap));
   }
-  return contains(text);
+  while (read_some(kFrameGap)) {
+  }
+  return true;
 }
 
 std::string PtyTerminal::row(int r) const {

@@ -18,6 +18,13 @@ class PseudoTerminal;
 
 namespace lampcom::testing {
 
+// How long the program's fixed pauses last. Most tests need none; a test
+// that watches a held message needs it held long enough to be read from the
+// terminal; one test of each kind of pause keeps it as operators have it.
+inline constexpr double kNoPauses = 0;
+inline constexpr double kShortPauses = 0.25;
+inline constexpr double kRealPauses = 1;
+
 class PtyTerminal {
  public:
   PtyTerminal(int rows = 25, int cols = 80);
@@ -30,9 +37,11 @@ class PtyTerminal {
   void keep_alternate_screen();
   // Whether the alternate screen shows (only kept apart after the call above).
   bool in_alternate_screen() const { return alternate_screen_; }
-  // Starts the program in `directory` with extra environment entries.
+  // Starts the program in `directory` with extra environment entries and
+  // its fixed pauses scaled by `pauses` (the start-up tone and its pause, the
+  // held messages, the waits of a Psion transfer; see tests/README.md).
   void start(const std::string& program, const std::string& directory,
-             const std::vector<std::string>& env = {});
+             const std::vector<std::string>& env = {}, double pauses = kNoPauses);
   void send(const std::string& bytes);
   // Reads output until the text is on the screen or the time is up.
   bool wait_for(const std::string& text,
@@ -69,6 +78,9 @@ class PtyTerminal {
   int pid() const { return pid_; }
 
  private:
+  // Reads one batch of output within `timeout`; false when none came.
+  bool read_some(std::chrono::milliseconds timeout);
+
   std::unique_ptr<PseudoTerminal> pty_;
   int master_ = -1;  // the master end of pty_, once started
   int pid_ = -1;

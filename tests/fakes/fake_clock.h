@@ -15,6 +15,7 @@ class FakeClock : public Clock {
     slept_ += duration;
     advance(duration);
   }
+  void pause(std::chrono::milliseconds duration) override { sleep(duration); }
   void set(DateTime t);
   void advance(std::chrono::milliseconds duration) { now_ += duration; }
   std::chrono::milliseconds slept() const { return slept_; }
