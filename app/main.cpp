@@ -161,11 +161,13 @@ int main(int argc, char** argv) {
                  ::isatty(STDIN_FILENO) ? "output" : "input");
     return 1;
   }
-  const char* scale_text = std::getenv(timing::kTestPauseScaleVariable);
-  const std::optional<double> pause_scale = test_pause_scale(scale_text);
+  // Only tests shorten the pauses; the value is not echoed, since it could
+  // hold control characters.
+  const std::optional<double> pause_scale =
+      test_pause_scale(std::getenv(timing::kTestPauseScaleVariable));
   if (!pause_scale) {
-    std::fprintf(stderr, "lampcom: %s=%s: the scale of the pauses must be a number from 0 to 1\n",
-                 timing::kTestPauseScaleVariable, scale_text);
+    std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n",
+                 timing::kTestPauseScaleVariable);
     return 1;
   }
   remove_stale_save_files(".", kStaleSaveAge);
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
   try {
     Terminal terminal(screen);
     SystemClock clock(*pause_scale);
-    PcSpeaker speaker(clock, [&terminal] { terminal.beep(); }, *pause_scale == 1.0);
+    PcSpeaker speaker(
+        clock, [&terminal] { terminal.beep(); }, *pause_scale == 1.0);
     std::unique_ptr<PrinterDevice> printer;
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);

@@ -74,7 +74,7 @@ TEST_P(HeldOnTheTerminal, WhileTheProgramHoldsIt) {
   TempDir dir;
   seed(dir);
   PtyTerminal term;
-  term.start(lampcom_binary(), dir.path().string());
+  term.start(lampcom_binary(), dir.path().string(), {}, kShortPauses);
   ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
   term.send(c.keys);
   if (*c.question) {

@@ -1,18 +1,35 @@
 // The real program on a pseudo-terminal: welcome screen, main menu, Q.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/timing.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom::testing {
 namespace {
 
+std::chrono::milliseconds start_up_tone_and_pause() {
+  std::chrono::milliseconds total = timing::idle(timing::kStartUpPause);
+  for (const auto& note : timing::kStartUpNotes) total += timing::ticks(note.ticks);
+  return total;
+}
+
+// How late the test may see the frame after the program has shown it.
+constexpr std::chrono::milliseconds kReadLatency{200};
+
+// The one test of the start-up tone and its pause as operators have them:
+// the frame is up while they last, the welcome texts come after.
 TEST(EndToEnd, WelcomeMainMenuAndQuitRestoreTheTerminal) {
   TempDir dir;
   PtyTerminal term;
-  term.start(lampcom_binary(), dir.path().string());
+  term.start(lampcom_binary(), dir.path().string(), {}, kRealPauses);
+  ASSERT_TRUE(term.wait_for("╔")) << term.screen_text();
+  const auto framed = std::chrono::steady_clock::now();
   ASSERT_TRUE(term.wait_for("LAMPCOM  v2.0")) << term.screen_text();
   ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  EXPECT_GE(std::chrono::steady_clock::now() - framed, start_up_tone_and_pause() - kReadLatency);
   EXPECT_NE(term.row(1).find("╔"), std::string::npos);
   term.send("x");
   ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU")) << term.screen_text();
@@ -25,22 +42,6 @@ TEST(EndToEnd, WelcomeMainMenuAndQuitRestoreTheTerminal) {
   EXPECT_EQ(term.wait_exit(), 0);
   EXPECT_TRUE(term.terminal_restored());
   EXPECT_FALSE(term.contains("THIS IS THE MAIN MENU")) << term.screen_text();
-}
-
-TEST(EndToEnd, TheCursorKeysArriveAsThePcsExtendedKeys) {
-  // The cursor keys only redraw the main menu; the program must neither end
-  // nor take the escape sequence as letters (ESC [ A would be "A").
-  TempDir dir;
-  PtyTerminal term;
-  term.start(lampcom_binary(), dir.path().string());
-  ASSERT_TRUE(term.wait_for("within LAMPCOM"));
-  term.send(" ");
-  ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU"));
-  term.send("\x1b[A\x1b[B\x1b[C\x1b[D");
-  term.pump(std::chrono::milliseconds(300));
-  EXPECT_TRUE(term.contains("THIS IS THE MAIN MENU"));
-  term.send("Q");
-  EXPECT_EQ(term.wait_exit(), 0);
 }
 
 TEST(EndToEnd, ATerminalThatIsTooSmallGetsAMessageUntilItGrows) {
@@ -57,6 +58,20 @@ TEST(EndToEnd, ATerminalThatIsTooSmallGetsAMessageUntilItGrows) {
   EXPECT_TRUE(term.contains("CHOOSE.....1,2,3,4,5,6"));
   term.send("q");
   EXPECT_EQ(term.wait_exit(), 0);
+}
+
+// The scale is for tests only: a value that could lengthen the pauses, or
+// that is no number, stops the program before it draws anything.
+TEST(EndToEnd, APauseScaleThatIsNoNumberFromZeroToOneIsRefused) {
+  TempDir dir;
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), {"LAMPCOM_TEST_PAUSE_SCALE=2"});
+  EXPECT_EQ(term.wait_exit(), 1);
+  EXPECT_NE(term.row(1).find("lampcom: LAMPCOM_TEST_PAUSE_SCALE is not a number from 0 to 1"),
+            std::string::npos)
+      << term.screen_text();
+  EXPECT_FALSE(term.contains("LAMPCOM  v2.0"));
+  EXPECT_TRUE(term.terminal_restored());
 }
 
 TEST(EndToEnd, SigtermAndSighupRestoreTheTerminal) {

@@ -67,7 +67,8 @@ class UnitLinkE2e : public ::testing::Test {
     dir_.write("KEEP.189", loaded_file());
     term_.start(lampcom_binary(), dir_.path().string(),
                 {"LAMPCOM_COM1=" + (com1.empty() ? sim_->device() : com1),
-                 "LAMPCOM_LPT1=" + printer_.string()});
+                 "LAMPCOM_LPT1=" + printer_.string()},
+                pauses_);
     ASSERT_TRUE(term_.wait_for("within LAMPCOM")) << term_.screen_text();
     if (load) {
       term_.send(" 21");
@@ -105,6 +106,7 @@ class UnitLinkE2e : public ::testing::Test {
   std::filesystem::path printer_ = dir_.file("printer.txt");
   std::unique_ptr<SimProcess> sim_;
   PtyTerminal term_;
+  double pauses_ = kNoPauses;
 };
 
 TEST_F(UnitLinkE2e, Option4PutsExactlyTheDataOnTheWireAndBothChecksumsAgree) {
@@ -201,6 +203,7 @@ TEST_F(UnitLinkE2e, Option4WithNothingLoadedSendsNoByte) {
 }
 
 TEST_F(UnitLinkE2e, Option2ShowsTheResetMessageForThePauseThenTheMenu) {
+  pauses_ = kShortPauses;
   start({}, false);
   term_.send("2");
   ASSERT_TRUE(term_.wait_for(".....Time and Date Reset", milliseconds(900))) << term_.screen_text();
