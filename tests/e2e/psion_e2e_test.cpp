@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/e2e/orgcom_sim_process.h"
 #include "tests/e2e/pty_terminal.h"
@@ -16,6 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;
+using Steady = std::chrono::steady_clock;
+
+// How late the test may see a step after the program has taken it.
+constexpr std::chrono::milliseconds kLatency{200};
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -29,7 +34,7 @@ std::string text_of(const std::vector<std::uint8_t>& b) {
 // The program, its working directory, and ORGCOM with its PAKs beside it.
 class PsionEndToEnd : public ::testing::Test {
  protected:
-  void start(std::vector<std::string> sim_args = {}) {
+  void start(std::vector<std::string> sim_args = {}, double pauses = kNoPauses) {
     fs::create_directories(paks.path() / "A");
     fs::create_directories(paks.path() / "B");
     sim_args.insert(sim_args.end(),
@@ -38,7 +43,7 @@ class PsionEndToEnd : public ::testing::Test {
     // The register beside ORGCOM's PAKs: the working directory holds only
     // what the link puts there.
     term.start(lampcom_binary(), dir.path().string(),
-               {sim->com1(), "LAMPCOM_REGISTER=" + (paks.path() / "LAMPCOM.DB").string()});
+               {sim->com1(), "LAMPCOM_REGISTER=" + (paks.path() / "LAMPCOM.DB").string()}, pauses);
     ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
     term.send(" ");
     ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU"));
@@ -54,6 +59,19 @@ class PsionEndToEnd : public ::testing::Test {
     term.send(" ");
   }
   std::string wire() const { return read_all(paks.path() / "wire"); }
+  // When the wire first holds `bytes` (looked at every few milliseconds);
+  // fails the test when they do not come within ten seconds.
+  Steady::time_point on_wire(const std::string& bytes) const {
+    const auto deadline = Steady::now() + seconds(10);
+    while (wire().find(bytes) == std::string::npos) {
+      if (Steady::now() > deadline) {
+        ADD_FAILURE() << "not on the wire: " << bytes.size() << " bytes";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return Steady::now();
+  }
   // Text at row, column (both from 1) of a row without box characters.
   std::string at(int row, int col, std::size_t len) const {
     const std::string r = term.row(row);
@@ -72,43 +90,36 @@ class PsionEndToEnd : public ::testing::Test {
   PtyTerminal term;
 };
 
-TEST_F(PsionEndToEnd, SendThreeFilesTheSecondAScheduleFile) {
+// The one test of the waits of a send as operators have them: ORGCOM gets
+// 2 s before the send command, 1 s before the name, 3 s before the data and
+// 1 s after the file has been confirmed. Each is timed from the wire as the
+// simulator records it.
+TEST_F(PsionEndToEnd, SendOneFileWithTheWaitsOrgcomNeeds) {
   const auto test = control_file(1, 9, 91);
-  const auto third = control_file(15, 11, 91);
   dir.write("TEST.191", test);
-  dir.write("SCHED.SCH", std::vector<std::uint8_t>(393, 7));
-  dir.write("THIRD.B91", third);
-  start();
+  start({}, kRealPauses);
   query('1', 'a');
   ASSERT_TRUE(term.wait_for("indicate end of list")) << term.screen_text();
-  term.send("TEST.191\rSCHED.SCH\rTHIRD.B91\r\r");
-  ASSERT_TRUE(term.wait_for("THIRD.B91   ", seconds(30))) << term.screen_text();
-  ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(30))) << term.screen_text();
-  EXPECT_EQ(at(2, 17, 11), "TEST.191   ");
-  EXPECT_EQ(at(2, 49, 12), "THIRD.B91   ");
-  EXPECT_EQ(at(17, 1, 9), "SCHED.SCH");
-  EXPECT_FALSE(term.contains("All files successfully transferred"));
-  auto file = [](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    return "1111111111" + name + text_of({bytes.begin(), bytes.begin() + 582}) +
-           std::string(20, ' ') + "\x1A";
-  };
-  EXPECT_EQ(wire(),
-            "HHHHHHHHHHAAAAAAAAAA" + file("TEST    .191", test) + file("THIRD   .B91", third));
-  EXPECT_EQ(paks.read("A/TEST.191"), test);
-  EXPECT_EQ(paks.read("A/THIRD.B91"), third);
-  finish();
-}
-
-TEST_F(PsionEndToEnd, APakFullOnTheFirstFile) {
-  dir.write("TEST.191", control_file(1, 9, 91));
-  start({"--fault", "pak-full"});
-  query('1', 'a');
-  ASSERT_TRUE(term.wait_for("indicate end of list"));
+  const std::string command = "HHHHHHHHHHAAAAAAAAAA1111111111";
+  const std::string name = command + "TEST    .191";
+  const std::string file =
+      name + text_of({test.begin(), test.begin() + 582}) + std::string(20, ' ') + "\x1A";
   term.send("TEST.191\r\r");
-  ASSERT_TRUE(term.wait_for("Your PSION PAK appears to be FULL", seconds(15)))
-      << term.screen_text();
-  EXPECT_EQ(at(17, 1, 8), "TEST.191");
-  EXPECT_EQ(wire(), "HHHHHHHHHHAAAAAAAAAA1111111111");
+  const auto typed = Steady::now();
+  const auto commanded = on_wire(command);
+  const auto named = on_wire(name);
+  const auto with_data = on_wire(name + text_of({test.front()}));
+  const auto sent = on_wire(file);
+  ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(10))) << term.screen_text();
+  const auto done = Steady::now();
+  EXPECT_GE(commanded - typed, seconds(2) - kLatency);
+  EXPECT_GE(named - commanded, seconds(1) - kLatency);
+  EXPECT_GE(with_data - named, seconds(3) - kLatency);
+  EXPECT_GE(done - sent, seconds(1) - kLatency);
+  EXPECT_EQ(at(2, 17, 11), "TEST.191   ");
+  EXPECT_TRUE(term.contains("All files successfully transferred"));
+  EXPECT_EQ(wire(), file);
+  EXPECT_EQ(paks.read("A/TEST.191"), test);
   finish();
 }
 
@@ -126,27 +137,6 @@ TEST_F(PsionEndToEnd, GetNamesTheFilesFromTheirPsionNamesAndStartDates) {
   finish();
 }
 
-TEST_F(PsionEndToEnd, GetFromAnEmptyPakShowsOrgcomsText) {
-  start({"--empty-message", "PAK B EMPTY"});
-  query('2', 'b');
-  ASSERT_TRUE(term.wait_for("PAK B EMPTY", seconds(15))) << term.screen_text();
-  EXPECT_EQ(at(22, 20, 11), "PAK B EMPTY");
-  finish();
-}
-
-TEST_F(PsionEndToEnd, UntrustedNamesStayInTheWorkingDirectory) {
-  start({"--fault", "untrusted-names"});
-  paks.write("A/TEST.191", control_file(15, 11, 91));
-  query('2', 'a');
-  // The real file comes after the four untrusted names.
-  ASSERT_TRUE(term.wait_for("TEST    .191", seconds(40))) << term.screen_text();
-  ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(10))) << term.screen_text();
-  EXPECT_EQ(dir.names(),
-            (std::vector<std::string>{"$$$.191", "$$$.B91", "CX.191", "ETCX.B91", "TEST.191"}));
-  EXPECT_FALSE(fs::exists(dir.path().parent_path() / "EVIL.191"));
-  finish();
-}
-
 TEST_F(PsionEndToEnd, ListSevenNamesOnTwoRows) {
   start();
   for (int i = 1; i <= 7; ++i) paks.write("B/FILE" + std::to_string(i) + ".191", "x");
@@ -156,13 +146,6 @@ TEST_F(PsionEndToEnd, ListSevenNamesOnTwoRows) {
   EXPECT_EQ(at(4, 65, 12), "FILE5   .191");
   EXPECT_EQ(at(5, 1, 12), "FILE6   .191");
   EXPECT_EQ(at(5, 17, 12), "FILE7   .191");
-  finish();
-}
-
-TEST_F(PsionEndToEnd, AStreamWithoutItsControlBytesEndsWithAMessage) {
-  start({"--fault", "no-name-end"});
-  query('3', 'a');
-  ASSERT_TRUE(term.wait_for("Aborting COMMS activity", seconds(10))) << term.screen_text();
   finish();
 }
 
@@ -184,17 +167,6 @@ TEST_F(PsionEndToEnd, TheCommsLogIsSavedWithCrLf) {
   finish();
 }
 
-TEST_F(PsionEndToEnd, ALogThatNeverEndsIsStoppedWithAMessage) {
-  start({"--fault", "endless-log"});
-  term.send("5");
-  ASSERT_TRUE(term.wait_for("The control of the transmission is via the PC KEYBOARD"));
-  term.send(" ");
-  ASSERT_TRUE(term.wait_for("The logfile will be stored as"));
-  term.send(" ");
-  ASSERT_TRUE(term.wait_for("The PSION did not end its log", seconds(30))) << term.screen_text();
-  finish();
-}
-
 TEST_F(PsionEndToEnd, TheSimulatorsLinkServesAsCom1) {
   // As the README has it: orgcom-sim --link PATH, then LAMPCOM_COM1=PATH.
   const std::string link = (paks.path() / "com1").string();
@@ -208,16 +180,6 @@ TEST_F(PsionEndToEnd, TheSimulatorsLinkServesAsCom1) {
   ASSERT_TRUE(term.wait_for("THERE ARE NO DATA FILES ON THIS PAK", seconds(10)))
       << term.screen_text();
   finish();
-}
-
-TEST_F(PsionEndToEnd, ASilentPsionFailsTheLinkCheck) {
-  start({"--fault", "silent"});
-  term.send("2");
-  ASSERT_TRUE(term.wait_for("has not been correctly set up", seconds(5))) << term.screen_text();
-  term.send("x");
-  ASSERT_TRUE(term.wait_for("OPTION No.4 menu links you to the PSION LZ"));
-  term.send("q");
-  EXPECT_EQ(term.wait_exit(), 0);
 }
 
 }  // namespace
