@@ -15,14 +15,20 @@ class FakeClock : public Clock {
     slept_ += duration;
     advance(duration);
   }
-  void pause(std::chrono::milliseconds duration) override { sleep(duration); }
+  void pause(std::chrono::milliseconds duration) override {
+    paused_ += duration;
+    sleep(duration);
+  }
   void set(DateTime t);
   void advance(std::chrono::milliseconds duration) { now_ += duration; }
+  // Every sleep and pause so far; and the pauses alone.
   std::chrono::milliseconds slept() const { return slept_; }
+  std::chrono::milliseconds paused() const { return paused_; }
 
  private:
   std::chrono::sys_time<std::chrono::milliseconds> now_{};
   std::chrono::milliseconds slept_{0};
+  std::chrono::milliseconds paused_{0};
 };
 
 }  // namespace lampcom::testing

@@ -59,12 +59,15 @@ TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
   PsionHarness p;
   p.h.dir.write("TEST.191", control_file(1, 9, 91));
   p.attach();
-  std::chrono::milliseconds before_command{-1}, at_command{-1};
+  std::chrono::milliseconds before_command{-1}, at_command{-1}, paused_at_command{-1};
   auto last_sleep = [&] { return p.h.clock.slept(); };
   p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
     const std::string sent(bytes.begin(), bytes.end());
     if (sent == "AAAAAAAAAA") before_command = last_sleep();
-    if (sent == "1111111111") at_command = last_sleep();
+    if (sent == "1111111111") {
+      at_command = last_sleep();
+      paused_at_command = p.h.clock.paused();
+    }
     return p.peer->take(bytes);
   };
   p.h.type("x41a TEST.191\r\r");
@@ -75,6 +78,9 @@ TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
   // bytes, one pause more, 20 blanks and 0x1A) of 2083 us, and 1 s after.
   EXPECT_EQ(p.h.clock.slept() - at_command,
             std::chrono::milliseconds(1000 + 3000 + 604 * 2083 / 1000 + 1000));
+  // The fixed waits are pauses, which tests of the real program may shorten;
+  // the pace of the bytes is not.
+  EXPECT_EQ(p.h.clock.paused() - paused_at_command, std::chrono::milliseconds(1000 + 3000 + 1000));
   EXPECT_TRUE(p.h.has_text(23, 10, " All files successfully transferred"));
 }
 
@@ -197,6 +203,13 @@ TEST(PsionGet, AnEmptyPakShowsWhatOrgcomSent) {
   p.h.type("x42b ");
   p.h.run_program();
   EXPECT_TRUE(p.h.has_text(22, 20, "NO FILES"));
+  // Whatever it sends: the text is ORGCOM's, not the PC's.
+  PsionHarness other;
+  other.options.empty_message = "PAK B EMPTY";
+  other.attach();
+  other.h.type("x42b ");
+  other.h.run_program();
+  EXPECT_TRUE(other.h.has_text(22, 20, "PAK B EMPTY"));
 }
 
 TEST(PsionGet, UntrustedNamesWriteOnlyIntoTheWorkingDirectory) {

@@ -340,6 +340,9 @@ TEST(UnitTiming, TheOperatorWaitsOnlyThePausesChosen) {
   const auto expected = 2 * kWakeUpPause + 8 * kRecordGap + kSettlePause;
   EXPECT_GE(f.h.clock.slept(), expected);
   EXPECT_LT(f.h.clock.slept(), expected + std::chrono::milliseconds(200));
+  // The unit's gaps are wire timing, which tests never shorten: of all these
+  // only the save tone's pause is one.
+  EXPECT_EQ(f.h.clock.paused(), timing::idle(timing::kSavePause));
   for (const auto t : f.h.serial.timeouts) EXPECT_LE(t, reply_limit(kBlockReply));
 }
 
