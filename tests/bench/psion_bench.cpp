@@ -64,7 +64,7 @@ Round one_send(int round) {
   write_bytes(dir.file("TEST.191"), control_data_file(1, 9, 91, static_cast<unsigned>(round)));
   OrgcomSimProcess sim({"--dir", paks.path().string()});
   PtyTerminal term;
-  term.start(lampcom_binary(), dir.path().string(), {sim.com1()});
+  term.start(lampcom_binary(), dir.path().string(), {sim.com1()}, kRealPauses);
   const auto limit = std::chrono::seconds(20);
   if (!wait_fine(term, "within LAMPCOM", limit)) return {};
   term.send(" ");

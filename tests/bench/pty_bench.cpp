@@ -74,7 +74,7 @@ int main() {
   // terminal, and to the title of the welcome screen.
   PtyTerminal term;
   const auto t0 = Clock::now();
-  term.start(lampcom_binary(), dir.path().string());
+  term.start(lampcom_binary(), dir.path().string(), {}, kRealPauses);
   double first_bytes = -1;
   while (ms_since(t0) < 10000) {
     term.pump(std::chrono::milliseconds(1));

@@ -64,7 +64,8 @@ int main() {
   write_bytes(dir.file("KEEP.189"), control_data_file(2, 9, 91, 5));
   SimProcess sim({"--pace"});
   PtyTerminal term;
-  term.start(lampcom_binary(), dir.path().string(), {sim.com1(), "LAMPCOM_LPT1=/dev/null"});
+  term.start(lampcom_binary(), dir.path().string(), {sim.com1(), "LAMPCOM_LPT1=/dev/null"},
+             kRealPauses);
   if (!wait_fine(term, "within LAMPCOM", std::chrono::seconds(10))) return 1;
   term.send(" 21");
   if (!wait_fine(term, "that you are going to Load,Save or Delete", std::chrono::seconds(5)))
