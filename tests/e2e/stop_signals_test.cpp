@@ -80,9 +80,9 @@ class StoppedBySignal : public ::testing::TestWithParam<StopCase> {
  protected:
   void SetUp() override { term_.keep_alternate_screen(); }
 
-  void start(std::vector<std::string> env = {}) {
+  void start(std::vector<std::string> env = {}, double pauses = kNoPauses) {
     env.push_back("LAMPCOM_LPT1=");
-    term_.start(lampcom_binary(), dir_.path().string(), env);
+    term_.start(lampcom_binary(), dir_.path().string(), env, pauses);
     ASSERT_TRUE(term_.wait_for("within LAMPCOM")) << term_.screen_text();
   }
 
@@ -118,7 +118,8 @@ class StoppedBySignal : public ::testing::TestWithParam<StopCase> {
             std::vector<std::string>{"--dir", paks_.path().string()});
         device_ = psion_->device();
         device_before_ = device_state(device_);
-        start({psion_->com1()});
+        // The waits between the files keep the get going when the signal comes.
+        start({psion_->com1()}, kShortPauses);
         term_.send(" 4");
         ASSERT_TRUE(term_.wait_for("OPTION No.4 menu links you to the PSION LZ"));
         term_.send("2");
