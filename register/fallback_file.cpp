@@ -43,6 +43,31 @@ void write_all(const std::string& path, int fd, const std::string& bytes) {
   }
 }
 
+// The file open and locked, and still the one under its name: a program
+// taking the lines in removes the file once it has taken them all, so a lock
+// won on a removed file is given up and the name opened again. -1 when the
+// file is not there and the flags do not make it.
+int open_locked(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == ENOENT && !(flags & O_CREAT)) return -1;
+      fail(path, errno);
+    }
+    if (::flock(fd, LOCK_EX) != 0) {
+      const int e = errno;
+      ::close(fd);
+      fail(path, e);
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      return fd;
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 std::string fallback_path_for(const std::string& register_path) {
@@ -57,25 +82,8 @@ void append_line(const std::string& path, const std::string& line, bool make_dir
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   }
-  // Under the lock a program taking the lines in holds while it works. When
-  // it has taken them all it removes the file: a line appended to the file
-  // that was removed would be lost, so the lock is taken again on the new one.
-  int fd = -1;
-  for (;;) {
-    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fail(path, errno);
-    if (::flock(fd, LOCK_EX) != 0) {
-      const int e = errno;
-      ::close(fd);
-      fail(path, e);
-    }
-    struct stat held {
-    }, named{};
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
-      break;
-    ::close(fd);
-  }
+  // Under the lock a program taking the lines in holds while it works.
+  const int fd = open_locked(path, O_WRONLY | O_APPEND | O_CREAT);
   struct stat st {};
   ::fstat(fd, &st);
   try {
@@ -94,26 +102,8 @@ void append_line(const std::string& path, const std::string& line, bool make_dir
 void take_lines(
     const std::string& path,
     const std::function<std::vector<std::string>(const std::vector<std::string>&)>& take) {
-  int fd = -1;
-  for (;;) {
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) return;
-      fail(path, errno);
-    }
-    if (::flock(fd, LOCK_EX) != 0) {
-      const int e = errno;
-      ::close(fd);
-      fail(path, e);
-    }
-    // Another program may have taken the lines and removed the file meanwhile.
-    struct stat held {
-    }, named{};
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
-      break;
-    ::close(fd);
-  }
+  const int fd = open_locked(path, O_RDWR);
+  if (fd < 0) return;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }

@@ -18,6 +18,7 @@
 #include "model/file_layouts.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/fakes/case_names.h"
+#include "tests/fakes/not_a_file.h"
 #include "tests/fakes/run_program.h"
 #include "tests/fakes/temp_dir.h"
 
@@ -34,36 +35,8 @@ namespace fs = std::filesystem;
 // FIFO is killed here instead of holding the test for ever.
 constexpr auto kPatience = std::chrono::seconds(15);
 
-bool make_socket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path) return false;
-  path.copy(addr.sun_path, path.size());
-  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return made;
-}
-
-struct Target {
-  const char* name;
-  std::function<bool(const std::string&)> make;
-  fs::file_type type;
-  const char* reason;
-};
-
-const Target kTargets[] = {
-    {"Directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
-     fs::file_type::directory, "is a directory"},
-    {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-     fs::file_type::fifo, "is a FIFO (a named pipe), not a file"},
-    {"Socket", make_socket, fs::file_type::socket, "is a socket, not a file"},
-    // A node with /dev/full's numbers in the test's own folder (root only):
-    // the real /dev/full is never put at risk.
-    {"FullDevice",
-     [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-     fs::file_type::character, "is a device, not a file"},
-};
+using testing::kNotAFileTargets;
+using Target = testing::NotAFileTarget;
 
 // The program drawing a calendar under LeakSanitizer: fontconfig, under
 // cairo's text, keeps its caches until the process ends, which is no leak of
@@ -111,7 +84,7 @@ TEST_P(CalendarOutput, ThatIsNotAFileIsRefusedInOneLineAndLeftAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CalendarOutput, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Targets, CalendarOutput, ::testing::ValuesIn(kNotAFileTargets),
                          testing::case_name<Target>);
 
 TEST_F(Plan, CalendarReplacesAPrivateFileAsPrivateAndWritesDashToStandardOutput) {

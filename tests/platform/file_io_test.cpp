@@ -22,6 +22,7 @@
 #include "platform/bounded_read.h"
 #include "platform/errors.h"
 #include "tests/fakes/case_names.h"
+#include "tests/fakes/not_a_file.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
@@ -41,36 +42,8 @@ std::string reason_of(const std::function<void()>& f) {
   return "(no fault)";
 }
 
-// Makes what stands at the path; false when this user cannot make it.
-struct Target {
-  const char* name;
-  std::function<bool(const std::string&)> make;
-  fs::file_type type;
-  const char* reason;
-};
-
-bool make_socket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr.sun_path) return false;
-  path.copy(addr.sun_path, path.size());
-  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return made;
-}
-
-const Target kTargets[] = {
-    {"Directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
-     fs::file_type::directory, "is a directory"},
-    {"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-     fs::file_type::fifo, "is a FIFO (a named pipe), not a file"},
-    {"Socket", make_socket, fs::file_type::socket, "is a socket, not a file"},
-    // /dev/full's own numbers, made in the test's folder (root only).
-    {"CharacterDevice",
-     [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
-     fs::file_type::character, "is a device, not a file"},
-};
+using testing::kNotAFileTargets;
+using Target = testing::NotAFileTarget;
 
 class NotAFile : public ::testing::TestWithParam<Target> {};
 
@@ -86,7 +59,7 @@ TEST_P(NotAFile, IsRefusedBeforeAnythingIsWrittenAndStaysWhatItWas) {
   EXPECT_EQ(reason_of([&] { read_bounded(path, 100); }), GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, NotAFile, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Targets, NotAFile, ::testing::ValuesIn(kNotAFileTargets),
                          testing::case_name<Target>);
 
 TEST(AtomicSave, AReplacedFileKeepsItsModeAndANewOneTakesTheUmask) {
