@@ -177,7 +177,10 @@ std::vector<UnitSummary> unit_summaries(UnitRegister& reg, const std::string& to
   });
   close();
   // Units assigned and never seen.
-  for (auto& [unit, a] : assigned) {
+  // Not a structured binding: clang before 16 cannot capture one.
+  for (auto& entry : assigned) {
+    const int unit = entry.first;
+    auto& a = entry.second;
     if (std::any_of(out.begin(), out.end(), [&](const UnitSummary& u) { return u.unit == unit; }))
       continue;
     UnitPass p;
