@@ -37,7 +37,7 @@ constexpr std::array<OptionSpec, 6> kOptions = {{
      "menus print (LAMPCOM_LPT1, else lp)"},
     {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
     {"--zone", 0, true, "ZONE", "the time zone for the check (default Europe/London)"},
-    {"--help", 'h', false, {}, "print this text and exit"},
+    kHelpOption,
 }};
 
 const std::string kHelp = help_text(

@@ -25,7 +25,7 @@ constexpr std::array<OptionSpec, 5> kOptions = {{
      "the time zone the changeover dates must match\n"
      "(default Europe/London, from /usr/share/zoneinfo)"},
     {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
-    {"--help", 'h', false, {}, "print this text and exit"},
+    kHelpOption,
 }};
 
 constexpr std::string_view kHelpHead =

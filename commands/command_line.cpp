@@ -33,8 +33,8 @@ constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--register", 0, true, "FILE",
      "the unit register that keeps a record of every link\n"
      "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--help", 'h', false, {}, "print this text and exit"},
-    {"--version", 'V', false, {}, "print the version and exit"},
+    kHelpOption,
+    kVersionOption,
 }};
 
 constexpr std::string_view kUsageTail =

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<OptionSpec, 2> kOptions = {{
     {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
-    {"--help", 'h', false, {}, "print this text and exit"},
+    kHelpOption,
 }};
 
 const std::string kHelp = help_text(

@@ -49,8 +49,8 @@ std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
 
 std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own) {
   std::vector<OptionSpec> all(own.begin(), own.end());
-  const auto help =
-      std::find_if(all.begin(), all.end(), [](const OptionSpec& s) { return s.name == "--help"; });
+  const auto help = std::find_if(all.begin(), all.end(),
+                                 [](const OptionSpec& s) { return s.name == kHelpOption.name; });
   all.insert(help, kTermOptions.begin(), kTermOptions.end());
   return all;
 }

@@ -58,7 +58,7 @@ constexpr std::array<OptionSpec, 7> kOwnOptions = {{
     {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
     {"--force", 0, false, {}, "replace an existing file"},
     {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
-    {"--help", 'h', false, {}, "print this text and exit"},
+    kHelpOption,
 }};
 
 constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark

@@ -12,8 +12,8 @@
 
 #include "commands/command_files.h"
 #include "model/control_data.h"
-#include "platform/command_args.h"
 #include "plan/plan_file.h"
+#include "platform/command_args.h"
 #include "register/fallback_file.h"
 #include "register/register_location.h"
 #include "register/sqlite_handle.h"
@@ -44,7 +44,7 @@ constexpr std::array<OptionSpec, 14> kOptions = {{
     {"--force", 0, false, {}, "replace an existing file"},
     {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
     {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
-    {"--help", 'h', false, {}, "print this text and exit"},
+    kHelpOption,
 }};
 
 const std::string kHelp = help_text(

@@ -41,11 +41,6 @@ NamedOption named_option(std::string_view a, std::span<const OptionSpec> specs) 
   return {};
 }
 
-// Options after which nothing more is read.
-bool ends_command_line(std::string_view name) {
-  return name == "--help" || name == "--version";
-}
-
 std::string label(const OptionSpec& s) {
   std::string out;
   if (s.letter) out = std::string("-") + s.letter + ", ";
@@ -82,7 +77,7 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
         return p;
       }
       p.options.emplace_back(spec->name, "");
-      if (ends_command_line(spec->name)) return p;
+      if (spec->ends_command_line) return p;
       continue;
     }
     std::optional<std::string_view> value = given;
@@ -135,7 +130,7 @@ int usage_error(std::string_view command, std::string_view message, std::ostream
 std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
                                  std::string_view help, std::ostream& out, std::ostream& err) {
   if (!p.error.empty()) return usage_error(command, p.error, err);
-  if (p.has("--help")) {
+  if (p.has(kHelpOption.name)) {
     out << help;
     return 0;
   }

@@ -26,7 +26,15 @@ struct OptionSpec {
   bool takes_value = false;
   std::string_view value_name = {};  // "ZONE": how --help shows the value
   std::string_view help = {};        // what it does; each '\n' starts a line under it
+  // What follows it is not read (--help, --version): the program answers it
+  // whatever else the line holds.
+  bool ends_command_line = false;
 };
+
+// The --help and --version of the program and its commands.
+inline constexpr OptionSpec kHelpOption{"--help", 'h', false, {}, "print this text and exit", true};
+inline constexpr OptionSpec kVersionOption{
+    "--version", 'V', false, {}, "print the version and exit", true};
 
 struct ParsedArgs {
   // The options in the order given, each by its long name, with its value.

@@ -63,7 +63,7 @@ constexpr OptionSpec kOptions[] = {
     {"--stop-after", 0, true, "N", "answers the first N commands, then nothing"},
     {"--drop-byte", 0, true, "N", "byte N (1-390) of each schedule block received is lost"},
     {"--random-faults", 0, true, "SEED", "each command meets one of these faults at random"},
-    {"--help", 0, false, {}, "this text"},
+    {"--help", 0, false, {}, "this text", true},
 };
 
 constexpr const char* kUsageHead =

@@ -81,7 +81,7 @@ constexpr OptionSpec kOptions[] = {
      "  endless-log      the comms log never ends"},
     {"--record", 0, true, "FILE", "every byte the PC sends, appended to FILE"},
     {"--verbose", 0, false, {}, "each command on standard error"},
-    {"--help", 0, false, {}, "this text"},
+    {"--help", 0, false, {}, "this text", true},
 };
 
 constexpr const char* kUsageHead =
@@ -175,8 +175,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--empty-message") {
       options.empty_message = v;
     } else if (arg == "--fault") {
-      if (!set_fault(options.faults, v))
-        return usage_error("no fault called " + v);
+      if (!set_fault(options.faults, v)) return usage_error("no fault called " + v);
     }
   }
 

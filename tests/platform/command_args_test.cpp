@@ -20,8 +20,8 @@ constexpr std::array<OptionSpec, 5> kSpecs = {{
     {"--output", 'o', true, "OUT", "the file to write"},
     {"--holidays", 0, true, "FILE", "more closed days\none a line"},
     {"--quiet", 'q', false, {}, "print nothing"},
-    {"--help", 'h', false, {}, "print this text and exit"},
-    {"--version", 0, false},
+    kHelpOption,
+    {"--version", 0, false, {}, {}, true},
 }};
 
 struct Case {
