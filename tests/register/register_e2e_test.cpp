@@ -209,8 +209,7 @@ TEST_F(RegisterE2e, SigkillDuringManyOperationsLosesNoRecordShownAndLeavesTheReg
   term_.reset();  // waits for the program's end
   const std::string db = dir_.file("LAMPCOM.DB").string();
   EXPECT_EQ(query(db, "PRAGMA integrity_check").at(0), "ok");
-  const auto records = std::stoul(query(db, "SELECT count(*) FROM records").at(0)) +
-                       file_lines(dir_.file("LAMPCOM.REG.txt")).size();
+  const auto records = record_count(db) + file_lines(dir_.file("LAMPCOM.REG.txt")).size();
   EXPECT_GE(records, shown);
   EXPECT_LE(records, shown + 4);
 }

@@ -20,10 +20,6 @@ namespace {
 using reg::KeepingRegister;
 using reg::UnitRegister;
 
-std::size_t count(const std::string& db) {
-  return std::stoul(query(db, "SELECT count(*) FROM records").at(0));
-}
-
 TEST(RegisterFaults, ARegisterHeldByAnotherWriterPastTheTimeoutGoesToTheFallback) {
   TempDir dir;
   const std::string db = dir.file("LAMPCOM.DB").string();
@@ -42,7 +38,7 @@ TEST(RegisterFaults, ARegisterHeldByAnotherWriterPastTheTimeoutGoesToTheFallback
   sqlite3_close(other);
   auto later = make_record("get", 1234, "2026-12-22 10:02:00");
   EXPECT_EQ(keeper.keep(later), std::nullopt);
-  EXPECT_EQ(count(db), 3u);
+  EXPECT_EQ(record_count(db), 3u);
   EXPECT_FALSE(dir.exists("LAMPCOM.REG.txt")) << "taken in";
 }
 
@@ -139,7 +135,7 @@ TEST_F(RegisterOnItsOwnDisc, AReadOnlyDirectoryKeepsTheRecordInTheSpareFallback)
         CHILD_EXPECT(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT, nullptr) == 0);
         auto third = make_record("get", 1234, "2026-12-22 10:02:00");
         CHILD_EXPECT(!keeper.keep(third));
-        CHILD_EXPECT(count(db) == 3);
+        CHILD_EXPECT(record_count(db) == 3);
         CHILD_EXPECT(!std::filesystem::exists(spare));
         return failed;
       },
@@ -181,7 +177,7 @@ TEST_F(RegisterOnItsOwnDisc, AFullDiscLosesNoRecordAndTheRegisterStaysWhole) {
         ::unlink(filler.c_str());
         auto last = make_record("get", 1234, "2026-12-22 10:02:00");
         CHILD_EXPECT(!keeper.keep(last));
-        CHILD_EXPECT(count(db) == 22);
+        CHILD_EXPECT(record_count(db) == 22);
         CHILD_EXPECT(query(db, "PRAGMA integrity_check").at(0) == "ok");
         CHILD_EXPECT(!std::filesystem::exists(point + "/LAMPCOM.REG.txt"));
         CHILD_EXPECT(!std::filesystem::exists(spare));

@@ -80,6 +80,10 @@ std::vector<std::string> file_lines(const std::filesystem::path& p) {
   return lines;
 }
 
+std::size_t record_count(const std::string& db_path) {
+  return std::stoul(query(db_path, "SELECT count(*) FROM records").at(0));
+}
+
 reg::Keeper test_keeper() {
   return {"op", "laptop", "/dev/ttyS0"};
 }

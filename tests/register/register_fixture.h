@@ -25,6 +25,8 @@ std::int64_t utc_ms_of(const std::string& time);
 
 // A query's first column, row by row, as text.
 std::vector<std::string> query(const std::string& db_path, const std::string& sql);
+// How many records the register file holds.
+std::size_t record_count(const std::string& db_path);
 std::vector<std::uint8_t> file_bytes(const std::filesystem::path& p);
 std::vector<std::string> file_lines(const std::filesystem::path& p);
 

@@ -23,10 +23,6 @@ namespace {
 using reg::KeepingRegister;
 using reg::UnitRegister;
 
-std::size_t count(const std::string& db) {
-  return std::stoul(query(db, "SELECT count(*) FROM records").at(0));
-}
-
 TEST(UnitRegisterFile, MadeOnFirstUseInWalWithItsSchemaVersionAndId) {
   TempDir dir;
   const std::string db = dir.file("LAMPCOM.DB").string();
@@ -179,7 +175,7 @@ TEST(UnitRegisterFile, AMergeAddsWhatIsMissingAndTwiceChangesNothing) {
       query(a,
             "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)"),
       once);
-  EXPECT_EQ(count(a), 4u);
+  EXPECT_EQ(record_count(a), 4u);
   const auto assigned = ra.assignments();
   ASSERT_EQ(assigned.size(), 1u);
   EXPECT_EQ(assigned[0].site, "St Mary's") << "the newer assignment wins";
@@ -214,7 +210,7 @@ TEST(UnitRegisterFile, TwoProgramsKeepingRecordsAtOnceLoseNone) {
   const std::string db = dir.file("LAMPCOM.DB").string();
   keep_in_children(db, 2, 150);
   const auto fallback = file_lines(dir.file("LAMPCOM.REG.txt"));
-  EXPECT_EQ(count(db) + fallback.size(), 300u);
+  EXPECT_EQ(record_count(db) + fallback.size(), 300u);
   EXPECT_EQ(query(db, "PRAGMA integrity_check").at(0), "ok");
   EXPECT_EQ(query(db, "SELECT count(DISTINCT unit_number) FROM records").at(0), "2");
 }
