@@ -100,8 +100,7 @@ void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
   // under DOS, although the rename could replace it.
   if (replacing && ::access(path.c_str(), W_OK) != 0) refuse(errno);
 
-  const std::string directory = directory_of(path);
-  TempFile temp(directory);
+  TempFile temp(directory_of(path));
   write_all(temp.fd(), bytes, options);
   // The bytes on the disc before the name points at them: otherwise a power
   // cut after the rename could leave the name on an empty file.
@@ -129,10 +128,12 @@ void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
   if (::rename(temp.path().c_str(), path.c_str()) != 0) refuse(errno);
   temp.renamed();
   // The rename is a change of the directory: it lasts through a power cut
-  // only once the directory itself is on the disc. The file is in place
-  // already; a file system that cannot sync a directory is no reason to say
-  // the save failed.
-  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // only once the directory itself is on the disc.
+  sync_directory_of(path);
+}
+
+void sync_directory_of(const std::string& path) {
+  const int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -33,6 +33,11 @@ struct SaveOptions {
 void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
                  const SaveOptions& options = {});
 
+// Makes a name just made, renamed or removed in the directory of `path` last
+// a power cut: the directory itself goes to the disc. A file system that
+// cannot sync a directory is no fault; the file itself is in place already.
+void sync_directory_of(const std::string& path);
+
 // Removes the temporary files of saves that were killed before their rename:
 // names of kSaveTempPrefix's pattern only, regular files of this user, last
 // written more than `older_than` ago (a save in progress by another copy of

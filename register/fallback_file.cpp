@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/atomic_save.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -17,20 +18,6 @@ namespace {
 [[noreturn]] void fail(const std::string& path, int error) {
   const char* brief = error == ENOSPC ? "disc full" : error == EROFS ? "read-only" : nullptr;
   throw RegisterError(path + ": " + std::strerror(error), brief ? brief : std::strerror(error));
-}
-
-std::string directory_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new name in a directory lasts a crash only once the directory is synced.
-void sync_directory(const std::string& path) {
-  const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 void write_all(const std::string& path, int fd, const std::string& bytes) {
@@ -96,7 +83,7 @@ void append_line(const std::string& path, const std::string& line, bool make_dir
     throw;
   }
   ::close(fd);
-  if (st.st_size == 0) sync_directory(path);
+  if (st.st_size == 0) sync_directory_of(path);
 }
 
 void take_lines(
@@ -129,7 +116,7 @@ void take_lines(
     // Removed while the lock is held; an appender waiting for it sees the
     // name gone and makes a new file.
     if (::unlink(path.c_str()) != 0) fail(path, errno);
-    sync_directory(path);
+    sync_directory_of(path);
     return;
   }
   std::string rest;
