@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/letter_case.h"
 #include "shell/shell.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {

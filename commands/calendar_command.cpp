@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "commands/command_files.h"
+#include "options/command_args.h"
 #include "plan/calendar_year.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
-#include "platform/command_args.h"
-#include "platform/command_runner.h"
 #include "platform/errors.h"
-#include "platform/printer.h"
+#include "printer/printer.h"
+#include "process/command_runner.h"
 #include "renderers/calendar_pdf.h"
 #include "renderers/calendar_text.h"
 

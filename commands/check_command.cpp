@@ -7,10 +7,10 @@
 
 #include "commands/command_files.h"
 #include "commands/term_options.h"
+#include "options/command_args.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
-#include "platform/command_args.h"
 
 namespace lampcom {
 namespace {
@@ -74,6 +74,7 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
 
   int status = 0;
   std::optional<TermYear> terms;
+  SchoolDays school_days;
   if (p.has("--terms")) {
     const std::string name = p.value("--terms");
     TermFileOptions term_options;
@@ -100,7 +101,8 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
       if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << e.what() << "\n";
       return 2;
     }
-    options.terms = &*terms;
+    school_days = SchoolDays{terms->start, open_days(*terms)};
+    options.terms = &school_days;
     if (!terms->doubts.empty()) status = 1;
     if (!quiet)
       for (const std::string& d : terms->doubts) out << name << ": " << d << "\n";

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "plan/term_dates.h"
+#include "terms/term_dates.h"
 
 namespace lampcom {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "files/atomic_save.h"
+#include "files/bounded_read.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
-#include "platform/atomic_save.h"
-#include "platform/bounded_read.h"
 #include "platform/errors.h"
 
 namespace lampcom {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "commands/subcommands.h"
-#include "platform/command_args.h"
+#include "options/command_args.h"
 
 #ifndef LAMPCOM_BUILD_ID
 #define LAMPCOM_BUILD_ID "unknown"

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "commands/command_files.h"
+#include "options/command_args.h"
 #include "plan/plan_diff.h"
 #include "plan/plan_file.h"
-#include "platform/command_args.h"
 
 namespace lampcom {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "plan/term_dates.h"
-#include "plan/term_year.h"
-#include "platform/command_args.h"
+#include "options/command_args.h"
+#include "terms/term_dates.h"
+#include "terms/term_year.h"
 
 namespace lampcom {
 

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "commands/term_options.h"
+#include "files/bounded_read.h"
+#include "files/file_kind.h"
+#include "files/posix_disc.h"
 #include "model/blend_names.h"
 #include "model/dos_names.h"
 #include "model/file_layouts.h"
 #include "model/name_check.h"
 #include "model/school_periods.h"
+#include "options/command_args.h"
 #include "plan/plan_checks.h"
-#include "plan/term_reading.h"
-#include "plan/term_schedule.h"
-#include "platform/bounded_read.h"
-#include "platform/command_args.h"
 #include "platform/errors.h"
-#include "platform/file_kind.h"
-#include "platform/letter_case.h"
-#include "platform/posix_disc.h"
+#include "terms/term_reading.h"
+#include "terms/term_schedule.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {

@@ -9,7 +9,7 @@
 #include "commands/check_command.h"
 #include "commands/subcommands.h"
 #include "commands/terms_command.h"
-#include "plan/term_reading.h"
+#include "terms/term_reading.h"
 
 int main(int argc, char** argv) {
   using namespace lampcom;

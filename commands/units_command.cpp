@@ -12,8 +12,8 @@
 
 #include "commands/command_files.h"
 #include "model/control_data.h"
+#include "options/command_args.h"
 #include "plan/plan_file.h"
-#include "platform/command_args.h"
 #include "register/fallback_file.h"
 #include "register/register_location.h"
 #include "register/sqlite_handle.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "files/relative_names.h"
 #include "model/dos_names.h"
 #include "platform/errors.h"
-#include "platform/relative_names.h"
 #include "shell/shell.h"
 
 namespace lampcom {

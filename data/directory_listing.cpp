@@ -6,9 +6,9 @@
 
 #include "data/directory_state.h"
 #include "model/dos_names.h"
-#include "platform/keys.h"
-#include "platform/letter_case.h"
 #include "shell/shell.h"
+#include "terminal/keys.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {

@@ -7,8 +7,8 @@
 #include "editors/switch_table_editor.h"
 #include "model/calendar.h"
 #include "model/text_values.h"
-#include "platform/keys.h"
 #include "shell/shell.h"
+#include "terminal/keys.h"
 
 namespace lampcom {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "model/text_values.h"
-#include "platform/keys.h"
-#include "shell/shell.h"
 #include "editors/editor_state.h"
+#include "model/text_values.h"
+#include "shell/shell.h"
+#include "terminal/keys.h"
 
 namespace lampcom {
 namespace {

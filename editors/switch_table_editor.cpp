@@ -7,8 +7,8 @@
 #include "data/data_present_check.h"
 #include "editors/date_entry.h"
 #include "model/text_values.h"
-#include "platform/keys.h"
 #include "shell/shell.h"
+#include "terminal/keys.h"
 
 namespace lampcom {
 namespace {

@@ -1,8 +1,8 @@
 #include "model/blend_names.h"
 
+#include "files/relative_names.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
-#include "platform/relative_names.h"
 
 namespace lampcom {
 namespace {

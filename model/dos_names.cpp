@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/letter_case.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {

@@ -12,7 +12,7 @@
 #include "plan/bank_holidays.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_file.h"
-#include "platform/letter_case.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {
@@ -143,12 +143,9 @@ void check_days(const Plan& plan, const Date& start, const CheckOptions& options
   const ControlData& d = plan.data;
   const auto holidays = closed_days(static_cast<int>(start.year()), options);
   Runs empty_tables(out), bad_values(out), term_days(out);
-  std::vector<bool> school_days;
-  sys_days terms_from{};
-  if (options.terms) {
-    school_days = open_days(*options.terms);
-    terms_from = sys_days{options.terms->start};
-  }
+  static const std::vector<bool> no_school_days;
+  const std::vector<bool>& school_days = options.terms ? options.terms->open : no_school_days;
+  const sys_days terms_from = options.terms ? sys_days{options.terms->start} : sys_days{};
   bool any_table = false;
   // Decoded once: a table's switch times are the same every day it runs.
   std::array<bool, kTables> timed{};

@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "plan/clock_changes.h"
-#include "plan/term_year.h"
 
 namespace lampcom {
+
+// The school days of a year of term dates, from its first day on.
+struct SchoolDays {
+  std::chrono::year_month_day start;
+  std::vector<bool> open;  // one a day from start
+};
 
 struct CheckOptions {
   // Extra closed days (one-off holidays, other nations), as yyyy-mm-dd,
@@ -30,7 +35,7 @@ struct CheckOptions {
   bool check_name = true;
   // The school year of a term-dates file: its school days must have a switch
   // table and its other weekdays none.
-  const TermYear* terms = nullptr;
+  const SchoolDays* terms = nullptr;
 };
 
 // The findings of one file, each a line without the "FILE: " in front of it

@@ -6,7 +6,7 @@
 #include "model/bcd.h"
 #include "model/calendar.h"
 #include "model/file_layouts.h"
-#include "platform/letter_case.h"
+#include "text/letter_case.h"
 
 namespace lampcom {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "data/data_files.h"
 #include "data/directory_listing.h"
+#include "files/relative_names.h"
 #include "platform/errors.h"
-#include "platform/relative_names.h"
 #include "psion/orgcom_link.h"
 #include "psion/psion_link.h"
 #include "shell/link_records.h"

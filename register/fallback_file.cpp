@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/atomic_save.h"
+#include "files/atomic_save.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/link_register.h"
+#include "model/link_record.h"
 
 namespace lampcom::reg {
 

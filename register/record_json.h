@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/link_register.h"
+#include "model/link_record.h"
 
 namespace lampcom::reg {
 

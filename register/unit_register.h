@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/link_register.h"
+#include "model/link_record.h"
 
 namespace lampcom::reg {
 

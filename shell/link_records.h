@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "model/link_record.h"
 #include "platform/errors.h"
-#include "platform/link_register.h"
 #include "shell/control.h"
 #include "shell/session.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "model/control_data.h"
+#include "model/link_record.h"
 #include "platform/devices.h"
-#include "platform/line_printer.h"
-#include "platform/link_register.h"
-#include "platform/presenting.h"
-#include "platform/screen_model.h"
+#include "printer/line_printer.h"
+#include "terminal/presenting.h"
+#include "terminal/screen_model.h"
 
 namespace lampcom {
 

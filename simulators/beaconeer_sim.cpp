@@ -26,12 +26,12 @@
 #include <thread>
 #include <vector>
 
+#include "files/atomic_save.h"
+#include "files/bounded_read.h"
 #include "model/file_layouts.h"
-#include "platform/atomic_save.h"
-#include "platform/bounded_read.h"
-#include "platform/command_args.h"
+#include "options/command_args.h"
 #include "platform/errors.h"
-#include "platform/tty.h"
+#include "serial/tty.h"
 #include "simulators/unit_simulator.h"
 #include "unit/unit_timing.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/atomic_save.h"
-#include "platform/bounded_read.h"
+#include "files/atomic_save.h"
+#include "files/bounded_read.h"
 #include "platform/errors.h"
 
 namespace lampcom::orgcom_sim {

@@ -20,10 +20,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/bounded_read.h"
-#include "platform/command_args.h"
+#include "files/bounded_read.h"
+#include "options/command_args.h"
 #include "platform/errors.h"
-#include "platform/tty.h"
+#include "serial/tty.h"
 #include "simulators/orgcom_peer.h"
 
 namespace {

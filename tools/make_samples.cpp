@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "files/atomic_save.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
-#include "platform/atomic_save.h"
 #include "platform/errors.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/word_wrap.h"
 #include "shell/shell.h"
+#include "text/word_wrap.h"
 #include "views/view_state.h"
 
 namespace lampcom {

@@ -1,6 +1,6 @@
 // The host disc: whole-file replacement, DOS names on a case-sensitive file
 // system, and names it cannot hold.
-#include "platform/posix_disc.h"
+#include "files/posix_disc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/cp437.h"
 #include "platform/timing.h"
-#include "platform/tty.h"
+#include "serial/tty.h"
+#include "text/cp437.h"
 
 #ifndef LAMPCOM_BINARY
 #error "LAMPCOM_BINARY must name the built program"

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "platform/screen_model.h"
-#include "platform/terminal.h"
+#include "terminal/screen_model.h"
+#include "terminal/terminal.h"
 
 namespace {
 

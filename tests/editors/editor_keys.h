@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "tests/fakes/harness.h"
 
 namespace lampcom::testing {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "model/link_record.h"
 #include "platform/devices.h"
 #include "platform/errors.h"
-#include "platform/link_register.h"
 
 namespace lampcom::testing {
 

@@ -3,11 +3,11 @@
 // nothing else reaches the "terminal". A text that is drawn into the model
 // and never presented is in no frame, so a test that looks for it fails.
 
-#include <string_view>
 #include <deque>
+#include <string_view>
 
 #include "platform/devices.h"
-#include "platform/screen_model.h"
+#include "terminal/screen_model.h"
 
 namespace lampcom::testing {
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/keys.h"
-#include "platform/posix_disc.h"
-#include "platform/screen_model.h"
+#include "files/posix_disc.h"
 #include "shell/session.h"
+#include "terminal/keys.h"
+#include "terminal/screen_model.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_devices.h"
 #include "tests/fakes/fake_display.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tty.h"
+#include "serial/tty.h"
 
 namespace lampcom::testing {
 

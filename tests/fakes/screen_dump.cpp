@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #ifndef LAMPCOM_SOURCE_DIR
 #error "LAMPCOM_SOURCE_DIR must name the source tree"

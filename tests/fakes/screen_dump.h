@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/screen_model.h"
+#include "terminal/screen_model.h"
 
 namespace lampcom::testing {
 

@@ -5,11 +5,11 @@
 
 #include <functional>
 
+#include "files/posix_disc.h"
 #include "platform/errors.h"
-#include "platform/posix_disc.h"
-#include "platform/screen_model.h"
 #include "shell/control.h"
 #include "shell/session.h"
+#include "terminal/screen_model.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_devices.h"
 #include "tests/fakes/fake_display.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plan/term_reading.h"
-#include "plan/term_schedule.h"
-#include "plan/term_words.h"
-#include "plan/term_year.h"
+#include "terms/term_reading.h"
+#include "terms/term_schedule.h"
+#include "terms/term_words.h"
+#include "terms/term_year.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lampcom;

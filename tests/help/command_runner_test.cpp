@@ -1,6 +1,6 @@
 // The real command runner: programs started without a shell, the terminal
 // handed over and taken back, failures as CommandError.
-#include "platform/command_runner.h"
+#include "process/command_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -5,25 +5,37 @@
 # Run as: cmake -DSOURCE_DIR=... [-DPLANTED=file|folder/header.h;...] -P check_includes.cmake
 # PLANTED adds include lines as if the file held them, so a test can show that
 # an include against the graph is refused.
+# The platform's folders first: the device interfaces and the clock, the text
+# helpers and the option parser stand on nothing; the rest on the interfaces.
 set(uses_platform "")
-set(uses_model platform)
-set(uses_shell model platform)
-set(uses_data shell model platform)
-set(uses_editors data shell model platform)
-set(uses_views editors data shell model platform)
-set(uses_blend editors data shell model platform)
-set(uses_unit views editors data shell model platform)
-set(uses_psion views editors data shell model platform)
-set(uses_register model platform)
-set(uses_plan model platform)
-set(uses_renderers plan model platform)
-set(uses_commands register renderers plan model platform)
-set(uses_app commands register unit psion views blend editors data shell model platform)
+set(uses_text "")
+set(uses_options "")
+set(uses_files platform)
+set(uses_terminal platform text)
+set(uses_serial platform)
+set(uses_process platform)
+set(uses_printer process platform text)
+set(device_free platform text files)
+set(uses_model ${device_free})
+set(uses_shell model terminal printer ${device_free})
+set(uses_data shell model terminal printer ${device_free})
+set(uses_editors data shell model terminal printer ${device_free})
+set(uses_views editors data shell model terminal printer ${device_free})
+set(uses_blend editors data shell model terminal printer ${device_free})
+set(uses_unit views editors data shell model terminal printer ${device_free})
+set(uses_psion views editors data shell model terminal printer ${device_free})
+set(uses_register model ${device_free})
+set(uses_plan model ${device_free})
+set(uses_terms plan model ${device_free})
+set(uses_renderers plan model ${device_free})
+set(uses_commands register renderers terms plan model options process printer ${device_free})
+set(uses_app commands register unit psion views blend editors data shell model options terminal
+    serial process printer ${device_free})
 # The unit simulator speaks the unit's protocol, which has no screen code.
-set(uses_simulators unit model platform)
-set(uses_tools model platform)
-set(layers platform model shell data editors views blend unit psion register plan renderers
-    commands app simulators tools)
+set(uses_simulators unit model options serial ${device_free})
+set(uses_tools model ${device_free})
+set(layers platform text options files terminal serial process printer model shell data editors
+    views blend unit psion register plan terms renderers commands app simulators tools)
 
 set(failures "")
 function(check_include file layer line)

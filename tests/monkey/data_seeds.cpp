@@ -6,7 +6,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/letter_case.h"
+#include "text/letter_case.h"
 
 namespace lampcom::testing {
 namespace {

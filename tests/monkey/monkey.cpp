@@ -20,14 +20,14 @@
 #include <thread>
 
 #include "app/program.h"
-#include "platform/keys.h"
-#include "platform/letter_case.h"
 #include "shell/control.h"
 #include "shell/session.h"
 #include "simulators/orgcom_peer.h"
 #include "simulators/unit_simulator.h"
+#include "terminal/keys.h"
 #include "tests/fakes/harness.h"
 #include "tests/monkey/data_seeds.h"
+#include "text/letter_case.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LAMPCOM_MONKEY_LSAN 1

@@ -1,6 +1,6 @@
 // The one reader of command lines: the program's options, its commands' and
 // the simulators'.
-#include "platform/command_args.h"
+#include "options/command_args.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/atomic_save.h"
-#include "platform/bounded_read.h"
+#include "files/atomic_save.h"
+#include "files/bounded_read.h"
 #include "platform/errors.h"
 #include "tests/fakes/case_names.h"
 #include "tests/fakes/not_a_file.h"

@@ -1,13 +1,13 @@
 // The key decoder fed as a terminal feeds it: whole sequences, sequences in
 // pieces with time between them, ESC on its own.
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace lampcom {
 namespace {

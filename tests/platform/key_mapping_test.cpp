@@ -1,8 +1,8 @@
-#include "platform/key_mapping.h"
+#include "terminal/key_mapping.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace lampcom {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "files/posix_disc.h"
 #include "platform/errors.h"
-#include "platform/posix_disc.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {

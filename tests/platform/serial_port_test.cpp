@@ -1,4 +1,4 @@
-#include "platform/serial_port.h"
+#include "serial/serial_port.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>

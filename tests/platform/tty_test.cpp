@@ -1,6 +1,6 @@
 // Pseudo-terminals and raw lines, as the serial port, the simulators and the
 // tests make them.
-#include "platform/tty.h"
+#include "serial/tty.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // Messages broken into rows at their blanks, for any width.
-#include "platform/word_wrap.h"
+#include "text/word_wrap.h"
 
 #include <gtest/gtest.h>
 

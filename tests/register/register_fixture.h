@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/link_register.h"
+#include "model/link_record.h"
 #include "register/keeping_register.h"
 #include "tests/fakes/temp_dir.h"
 

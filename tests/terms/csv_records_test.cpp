@@ -1,10 +1,10 @@
 // The records of a spreadsheet's table (RFC 4180 and what spreadsheets
 // really write).
-#include "plan/csv_records.h"
+#include "terms/csv_records.h"
 
 #include <gtest/gtest.h>
 
-#include "plan/term_dates.h"
+#include "terms/term_dates.h"
 
 namespace lampcom {
 namespace {

@@ -1,6 +1,6 @@
 // Term dates from iCalendar files: which events count, whole days, and the
 // end of an all-day event.
-#include "plan/term_calendar_ics.h"
+#include "terms/term_calendar_ics.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plan/term_reading.h"
+#include "terms/term_reading.h"
 
 namespace lampcom {
 namespace {

@@ -19,7 +19,7 @@
 #include "commands/check_command.h"
 #include "commands/terms_command.h"
 #include "data/data_files.h"
-#include "plan/term_reading.h"
+#include "terms/term_reading.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {

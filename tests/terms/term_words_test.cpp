@@ -1,6 +1,6 @@
 // What the words of an event or a row say: the table schools' own words are
 // read with, English and Welsh.
-#include "plan/term_words.h"
+#include "terms/term_words.h"
 
 #include <gtest/gtest.h>
 

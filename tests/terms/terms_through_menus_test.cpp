@@ -11,7 +11,7 @@
 #include "commands/terms_command.h"
 #include "data/data_files.h"
 #include "model/calendar.h"
-#include "plan/term_schedule.h"
+#include "terms/term_schedule.h"
 #include "tests/editors/editor_keys.h"
 #include "tests/fakes/harness.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/printer.h"
+#include "printer/printer.h"
 #include "tests/fakes/harness.h"
 #include "tests/views/view_data.h"
 #include "views/switch_table_view.h"

@@ -1,5 +1,5 @@
 // The printer: the 80-column line rule and the two backends behind it.
-#include "platform/printer.h"
+#include "printer/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/errors.h"
-#include "platform/line_printer.h"
+#include "printer/line_printer.h"
 #include "tests/fakes/fake_devices.h"
 #include "tests/fakes/temp_dir.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/printer.h"
+#include "printer/printer.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/views/view_data.h"
+#include "text/cp437.h"
 #include "views/view_state.h"
 
 namespace lampcom {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/printer.h"
+#include "printer/printer.h"
 #include "tests/fakes/harness.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/views/view_data.h"

@@ -1,0 +1,140 @@
+#include "options/command_args.h"
+
+#include <algorithm>
+
+namespace lampcom {
+
+bool ParsedArgs::has(std::string_view name) const {
+  for (const auto& [n, v] : options)
+    if (n == name) return true;
+  return false;
+}
+
+std::string ParsedArgs::value(std::string_view name, std::string fallback) const {
+  for (const auto& [n, v] : options)
+    if (n == name) fallback = v;
+  return fallback;
+}
+
+std::vector<std::string> ParsedArgs::values(std::string_view name) const {
+  std::vector<std::string> out;
+  for (const auto& [n, v] : options)
+    if (n == name) out.push_back(v);
+  return out;
+}
+
+namespace {
+
+// The option an argument names, with the value given after "=" in
+// "--name=VALUE"; no spec when it names none.
+struct NamedOption {
+  const OptionSpec* spec = nullptr;
+  std::optional<std::string_view> value;
+};
+
+NamedOption named_option(std::string_view a, std::span<const OptionSpec> specs) {
+  for (const auto& s : specs) {
+    if (a == s.name || (s.letter && a.size() == 2 && a[1] == s.letter)) return {&s, std::nullopt};
+    if (a.size() > s.name.size() && a.starts_with(s.name) && a[s.name.size()] == '=')
+      return {&s, a.substr(s.name.size() + 1)};
+  }
+  return {};
+}
+
+std::string label(const OptionSpec& s) {
+  std::string out;
+  if (s.letter) out = std::string("-") + s.letter + ", ";
+  out += s.name;
+  if (s.takes_value && !s.value_name.empty()) out += " " + std::string(s.value_name);
+  return out;
+}
+
+}  // namespace
+
+ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
+  ParsedArgs p;
+  bool only_operands = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (only_operands || a == "-" || !a.starts_with("-")) {
+      p.operands.emplace_back(a);
+      continue;
+    }
+    if (a == "--") {
+      only_operands = true;
+      continue;
+    }
+    const auto [spec, given] = named_option(a, specs);
+    if (!spec) {
+      p.error = "unknown option '" + std::string(a) + "'";
+      return p;
+    }
+    // Named in errors as it was typed: -o or --output.
+    const std::string typed(a.substr(0, a.find('=')));
+    if (!spec->takes_value) {
+      if (given) {
+        p.error = "option " + typed + " takes no value";
+        return p;
+      }
+      p.options.emplace_back(spec->name, "");
+      if (spec->ends_command_line) return p;
+      continue;
+    }
+    std::optional<std::string_view> value = given;
+    if (!value && i + 1 < args.size()) value = args[++i];
+    if (!value || value->empty()) {
+      p.error = "option " + typed + " needs a value";
+      return p;
+    }
+    p.options.emplace_back(spec->name, std::string(*value));
+  }
+  return p;
+}
+
+std::string options_help(std::span<const OptionSpec> specs) {
+  std::size_t width = 0;
+  for (const auto& s : specs) width = std::max(width, label(s).size());
+  const std::string indent(2 + width + 2, ' ');
+  std::string out = "Options:\n";
+  for (const auto& s : specs) {
+    std::string line = "  " + label(s);
+    std::string_view help = s.help;
+    for (bool first = true; first || !help.empty(); first = false) {
+      const auto end = help.find('\n');
+      const std::string_view part = help.substr(0, end);
+      if (!first) line.clear();
+      if (!part.empty()) line.resize(indent.size(), ' ');
+      out += line;
+      out += part;
+      out += '\n';
+      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+  }
+  return out;
+}
+
+std::string help_text(std::string_view head, std::span<const OptionSpec> specs,
+                      std::string_view tail) {
+  return std::string(head) + options_help(specs) + std::string(tail);
+}
+
+int program_usage_error(std::string_view program, std::string_view message, std::ostream& err) {
+  err << program << ": " << message << "\nTry '" << program << " --help' for more information.\n";
+  return 2;
+}
+
+int usage_error(std::string_view command, std::string_view message, std::ostream& err) {
+  return program_usage_error("lampcom " + std::string(command), message, err);
+}
+
+std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
+                                 std::string_view help, std::ostream& out, std::ostream& err) {
+  if (!p.error.empty()) return usage_error(command, p.error, err);
+  if (p.has(kHelpOption.name)) {
+    out << help;
+    return 0;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lampcom

@@ -1,0 +1,86 @@
+#pragma once
+// Published term dates, as schools, councils and their calendar programs
+// give them: a table saved by a spreadsheet (CSV, `;`-separated or
+// tab-separated) or an iCalendar file. Both readers give the same thing:
+// every event or dated row, with its days, its words and what the words
+// say (term_words.h). What the entries make of a school year is worked out
+// by term_year.h.
+
+#include <chrono>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terms/term_words.h"
+
+namespace lampcom {
+
+using CivilDate = std::chrono::year_month_day;
+
+struct TermEntry {
+  int line = 0;    // where the file gives it, counted from 1; 0 when not known
+  CivilDate from;  // both days belong to the entry
+  CivilDate to;
+  std::string text;  // the summary, or the row's words, on one line
+  TermClass kind = TermClass::kNote;
+  bool closure = false;     // a start or end marker of a closure
+  bool season = false;      // names only a season
+  std::string by;           // the words that decided it, or why it could not be told
+  bool from_dtend = false;  // an all-day event whose last day came from its DTEND
+  bool dtend_same = false;  // ... whose DTEND was its DTSTART
+};
+
+struct TermDates {
+  std::vector<TermEntry> entries;  // in the order of the file
+  bool calendar = false;           // read from an iCalendar file
+  bool dtend_inclusive = false;    // its DTENDs were read as the last day
+};
+
+// Input that gives no term dates: the message is one line, naming the line
+// of the file, quoting what is there and saying what would be accepted.
+class TermDatesError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A year's term dates are a few kilobytes; anything near these is not one.
+inline constexpr std::size_t kLargestDatesFile = 1024 * 1024;
+inline constexpr std::size_t kLongestDatesLine = 4096;
+
+struct TermReadOptions {
+  // The file's all-day events give their last day as DTEND (as some
+  // programs write them), not the day after it.
+  bool dtend_inclusive = false;
+};
+
+// A table (plan/term_table.cpp). The iCalendar files are read apart, in
+// plan/term_reading.h, since only lampcom-terms links libical.
+TermDates read_term_table(std::string_view text);
+
+// A date as the tables write them: dd/mm/yyyy (also with - or .), yyyy-mm-dd,
+// or in words, "Thursday 3 September 2026", "3 Sep 2026", "3rd September
+// 2026" (Welsh month names too); a weekday given must be the date's.
+// Month-first dates (09/13/2026, September 3 2026) are refused.
+CivilDate parse_term_date(std::string_view text);
+
+enum class DateField { kNone, kDate, kBad };
+struct DateRead {
+  DateField field = DateField::kNone;  // kNone: not meant as a date at all
+  CivilDate date;
+  std::string error;  // kBad: why it is not a date, and what is
+};
+DateRead read_date_field(std::string_view text);
+
+// 03/09/2026, the way the tables write them, for messages.
+std::string term_date_text(const CivilDate& d);
+// A text in a message: quoted, on one line, not too long to read.
+std::string quoted_text(std::string_view text);
+
+// The checks every dates file passes first: not empty, text (no NUL or
+// other control bytes), no line longer than kLongestDatesLine. Returns the
+// text without a UTF-8 byte order mark.
+std::string_view checked_text(std::string_view text);
+
+}  // namespace lampcom

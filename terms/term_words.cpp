@@ -1,0 +1,343 @@
+#include "terms/term_words.h"
+
+#include <array>
+#include <vector>
+
+#include "text/letter_case.h"
+
+namespace lampcom {
+namespace {
+
+enum class Kind {
+  kClosureStart,  // "half term starts"
+  kClosureEnd,
+  kTermStart,  // "term starts", "first day of * term"
+  kTermEnd,
+  kSaysOpen,   // "open as normal", "twilight": the school keeps its day
+  kPartOfDay,  // "closes at", "early finish", a time of day
+  kClosure,    // "half term", "inset", "bank holiday"
+  kTerm,       // "term", "autumn #"
+  kUnclear,    // "closes": shut for the day, or the end of a term?
+  kSeason,     // "christmas": a holiday or a term?
+};
+
+struct TermWord {
+  std::string_view phrase;  // normalised words; * any one word, # a number 1-6,
+                            // ** the rest of the text, @ a time of day
+  Kind kind;
+};
+
+// Tried in this order, each word taken by the first phrase that has it: the
+// markers before the closures ("half term starts" is no "half term"), the
+// notes before the closures ("Bank holiday - school open as normal" leaves
+// the day open), the closures before the terms ("Autumn half term").
+constexpr auto kTermWords = std::to_array<TermWord>({
+    {"half term starts", Kind::kClosureStart},
+    {"half term begins", Kind::kClosureStart},
+    {"holiday starts", Kind::kClosureStart},
+    {"holidays start", Kind::kClosureStart},
+    {"holiday begins", Kind::kClosureStart},
+    {"holidays begin", Kind::kClosureStart},
+    {"half term ends", Kind::kClosureEnd},
+    {"holiday ends", Kind::kClosureEnd},
+    {"holidays end", Kind::kClosureEnd},
+    {"term starts", Kind::kTermStart},
+    {"term start", Kind::kTermStart},
+    {"term begins", Kind::kTermStart},
+    {"term commences", Kind::kTermStart},
+    {"start of term", Kind::kTermStart},
+    {"start of * term", Kind::kTermStart},
+    {"start of the * term", Kind::kTermStart},
+    {"beginning of term", Kind::kTermStart},
+    {"beginning of * term", Kind::kTermStart},
+    {"first day of term", Kind::kTermStart},
+    {"first day of * term", Kind::kTermStart},
+    {"first day of the * term", Kind::kTermStart},
+    {"first day of the school year", Kind::kTermStart},
+    {"first day of school", Kind::kTermStart},
+    {"school opens", Kind::kTermStart},
+    {"school reopens", Kind::kTermStart},
+    {"schools reopen", Kind::kTermStart},
+    {"pupils return", Kind::kTermStart},
+    {"students return", Kind::kTermStart},
+    {"children return", Kind::kTermStart},
+    {"dechrau tymor", Kind::kTermStart},
+    {"dechrau r tymor", Kind::kTermStart},
+    {"tymor yn dechrau", Kind::kTermStart},
+    {"diwrnod cyntaf y tymor", Kind::kTermStart},
+    {"term ends", Kind::kTermEnd},
+    {"term end", Kind::kTermEnd},
+    {"term finishes", Kind::kTermEnd},
+    {"end of term", Kind::kTermEnd},
+    {"end of * term", Kind::kTermEnd},
+    {"end of the * term", Kind::kTermEnd},
+    {"last day of term", Kind::kTermEnd},
+    {"last day of * term", Kind::kTermEnd},
+    {"last day of the * term", Kind::kTermEnd},
+    {"last day of the school year", Kind::kTermEnd},
+    {"last day of school", Kind::kTermEnd},
+    {"school closes for **", Kind::kTermEnd},
+    {"schools close for **", Kind::kTermEnd},
+    {"breaks up", Kind::kTermEnd},
+    {"break up", Kind::kTermEnd},
+    {"diwedd tymor", Kind::kTermEnd},
+    {"diwedd y tymor", Kind::kTermEnd},
+    {"tymor yn gorffen", Kind::kTermEnd},
+    {"tymor yn dod i ben", Kind::kTermEnd},
+    {"diwrnod olaf y tymor", Kind::kTermEnd},
+    {"open as normal", Kind::kSaysOpen},
+    {"open as usual", Kind::kSaysOpen},
+    {"remains open", Kind::kSaysOpen},
+    {"school open", Kind::kSaysOpen},
+    {"school is open", Kind::kSaysOpen},
+    {"open", Kind::kSaysOpen},
+    {"twilight", Kind::kSaysOpen},
+    {"ar agor", Kind::kSaysOpen},
+    {"early finish", Kind::kPartOfDay},
+    {"early closure", Kind::kPartOfDay},
+    {"finishes early", Kind::kPartOfDay},
+    {"finish early", Kind::kPartOfDay},
+    {"closes early", Kind::kPartOfDay},
+    {"close early", Kind::kPartOfDay},
+    {"closing early", Kind::kPartOfDay},
+    {"half day", Kind::kPartOfDay},
+    {"morning only", Kind::kPartOfDay},
+    {"afternoon only", Kind::kPartOfDay},
+    {"closes at", Kind::kPartOfDay},
+    {"close at", Kind::kPartOfDay},
+    {"closed at", Kind::kPartOfDay},
+    {"closing at", Kind::kPartOfDay},
+    {"finish at", Kind::kPartOfDay},
+    {"finishes at", Kind::kPartOfDay},
+    {"midday", Kind::kPartOfDay},
+    {"noon", Kind::kPartOfDay},
+    {"lunchtime", Kind::kPartOfDay},
+    {"@", Kind::kPartOfDay},
+    {"half term", Kind::kClosure},
+    {"halfterm", Kind::kClosure},
+    {"bank holiday", Kind::kClosure},
+    {"holiday", Kind::kClosure},
+    {"holidays", Kind::kClosure},
+    {"hols", Kind::kClosure},
+    {"vacation", Kind::kClosure},
+    {"break", Kind::kClosure},
+    {"recess", Kind::kClosure},
+    {"inset", Kind::kClosure},
+    {"training", Kind::kClosure},
+    {"staff development", Kind::kClosure},
+    {"occasional day", Kind::kClosure},
+    {"occasional days", Kind::kClosure},
+    {"occasional holiday", Kind::kClosure},
+    {"pd day", Kind::kClosure},
+    {"pd days", Kind::kClosure},
+    {"non pupil day", Kind::kClosure},
+    {"non pupil days", Kind::kClosure},
+    {"teacher day", Kind::kClosure},
+    {"teacher days", Kind::kClosure},
+    {"teacher only day", Kind::kClosure},
+    {"pupil free", Kind::kClosure},
+    {"no school", Kind::kClosure},
+    {"school closed", Kind::kClosure},
+    {"closed", Kind::kClosure},
+    {"closure", Kind::kClosure},
+    {"good friday", Kind::kClosure},
+    {"easter monday", Kind::kClosure},
+    {"christmas day", Kind::kClosure},
+    {"boxing day", Kind::kClosure},
+    {"new year s day", Kind::kClosure},
+    {"new years day", Kind::kClosure},
+    {"may day", Kind::kClosure},
+    {"hanner tymor", Kind::kClosure},
+    {"gwyliau", Kind::kClosure},
+    {"diwrnod hms", Kind::kClosure},
+    {"hms", Kind::kClosure},
+    {"gwyl y banc", Kind::kClosure},
+    {"gwyl banc", Kind::kClosure},
+    {"ar gau", Kind::kClosure},
+    {"term", Kind::kTerm},
+    {"terms", Kind::kTerm},
+    {"autumn #", Kind::kTerm},
+    {"spring #", Kind::kTerm},
+    {"summer #", Kind::kTerm},
+    {"tymor", Kind::kTerm},
+    {"closes", Kind::kUnclear},
+    {"closing", Kind::kUnclear},
+    {"christmas", Kind::kSeason},
+    {"easter", Kind::kSeason},
+    {"whitsun", Kind::kSeason},
+    {"summer", Kind::kSeason},
+    {"autumn", Kind::kSeason},
+    {"spring", Kind::kSeason},
+    {"winter", Kind::kSeason},
+    {"nadolig", Kind::kSeason},
+    {"pasg", Kind::kSeason},
+});
+
+// The letter a two-byte UTF-8 letter with an accent folds to, or 0.
+char folded(unsigned char lead, unsigned char next) {
+  if (lead == 0xC3) {
+    const unsigned char c = next & 0xDF;  // capital and small alike
+    if (c >= 0x80 && c <= 0x85) return 'a';
+    if (c == 0x87) return 'c';
+    if (c >= 0x88 && c <= 0x8B) return 'e';
+    if (c >= 0x8C && c <= 0x8F) return 'i';
+    if (c == 0x91) return 'n';
+    if (c >= 0x92 && c <= 0x96) return 'o';
+    if (c >= 0x99 && c <= 0x9C) return 'u';
+    if (c == 0x9D || next == 0xBF) return 'y';
+  }
+  if (lead == 0xC5 && (next == 0xB4 || next == 0xB5)) return 'w';  // Ŵ ŵ
+  if (lead == 0xC5 && next >= 0xB6 && next <= 0xB8) return 'y';    // Ŷ ŷ Ÿ
+  return 0;
+}
+
+std::vector<std::string> words_of(const std::string& normal) {
+  std::vector<std::string> out;
+  std::size_t from = 1;
+  while (from < normal.size()) {
+    const std::size_t blank = normal.find(' ', from);
+    out.push_back(normal.substr(from, blank - from));
+    from = blank + 1;
+  }
+  return out;
+}
+
+bool all_digits(std::string_view w, std::size_t most) {
+  if (w.empty() || w.size() > most) return false;
+  for (char c : w)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// "2pm", "1 30pm", "13 30": how many words a time of day takes from `at`.
+std::size_t time_words(const std::vector<std::string>& w, std::size_t at) {
+  auto ends_ampm = [](std::string_view s) {
+    if (s.size() < 3 || !(s.ends_with("am") || s.ends_with("pm"))) return false;
+    return all_digits(s.substr(0, s.size() - 2), 2);
+  };
+  if (ends_ampm(w[at])) return 1;
+  if (at + 1 < w.size() && all_digits(w[at], 2)) {
+    const std::string& next = w[at + 1];
+    if (next == "am" || next == "pm") return 2;
+    if (ends_ampm(next) && next.size() == 4) return 2;
+    if (all_digits(next, 2) && next.size() == 2 && std::stoi(w[at]) < 24 && std::stoi(next) < 60)
+      return 2;
+  }
+  return 0;
+}
+
+// How many words of `w` from `at` the phrase takes, or 0.
+// How many words of `w` from `at` the phrase takes, or 0. The phrase is
+// walked word by word as it stands in the table.
+std::size_t match(std::string_view phrase, const std::vector<std::string>& w, std::size_t at) {
+  std::size_t i = at;
+  while (!phrase.empty()) {
+    const std::size_t blank = phrase.find(' ');
+    const std::string_view p = phrase.substr(0, blank);
+    phrase = blank == std::string_view::npos ? std::string_view() : phrase.substr(blank + 1);
+    if (p == "**") return i < w.size() ? w.size() - at : 0;
+    if (i >= w.size()) return 0;
+    if (p == "@") {
+      const std::size_t n = time_words(w, i);
+      if (n == 0) return 0;
+      i += n;
+      continue;
+    }
+    if (p == "#" ? !(w[i].size() == 1 && w[i][0] >= '1' && w[i][0] <= '6') : p != "*" && p != w[i])
+      return 0;
+    ++i;
+  }
+  return i - at;
+}
+
+}  // namespace
+
+std::string normalised_words(std::string_view text) {
+  std::string out = " ";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const char l = lower(text[i]);
+    char letter = 0;
+    if ((l >= 'a' && l <= 'z') || (l >= '0' && l <= '9')) {
+      letter = l;
+    } else if (c >= 0xC0 && i + 1 < text.size()) {
+      letter = folded(c, static_cast<unsigned char>(text[i + 1]));
+      if (letter) ++i;
+    }
+    if (letter) {
+      out += letter;
+    } else if (out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  if (out.back() != ' ') out += ' ';
+  return out;
+}
+
+std::string_view term_class_name(TermClass c) {
+  switch (c) {
+    case TermClass::kOpen:
+      return "open";
+    case TermClass::kClosed:
+      return "closed";
+    case TermClass::kStart:
+      return "start";
+    case TermClass::kEnd:
+      return "end";
+    case TermClass::kNote:
+      return "note";
+    case TermClass::kUnknown:
+      return "unknown";
+  }
+  return "unknown";
+}
+
+TermWords classify_term_words(std::string_view text) {
+  const std::vector<std::string> w = words_of(normalised_words(text));
+  if (w.empty()) return {TermClass::kUnknown, false, false, "no words"};
+  std::vector<bool> taken(w.size(), false);
+  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kSeason) + 1;
+  std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
+  for (const TermWord& tw : kTermWords) {
+    for (std::size_t at = 0; at < w.size(); ++at) {
+      const std::size_t n = match(tw.phrase, w, at);
+      if (n == 0) continue;
+      bool free = true;
+      for (std::size_t k = at; k < at + n; ++k) free = free && !taken[k];
+      if (!free) continue;
+      for (std::size_t k = at; k < at + n; ++k) taken[k] = true;
+      auto& first = found[static_cast<std::size_t>(tw.kind)];
+      if (first.empty()) first = tw.phrase;
+    }
+  }
+  auto has = [&](Kind k) { return !found[static_cast<std::size_t>(k)].empty(); };
+  auto by = [&](Kind k) { return std::string(found[static_cast<std::size_t>(k)]); };
+
+  std::vector<Kind> markers;
+  for (Kind k : {Kind::kTermStart, Kind::kTermEnd, Kind::kClosureStart, Kind::kClosureEnd})
+    if (has(k)) markers.push_back(k);
+  if (markers.size() > 1)
+    return {TermClass::kUnknown, false, false,
+            "both \"" + by(markers[0]) + "\" and \"" + by(markers[1]) + "\""};
+  if (markers.size() == 1) {
+    const Kind m = markers.front();
+    const bool closure = m == Kind::kClosureStart || m == Kind::kClosureEnd;
+    if (!closure && has(Kind::kClosure))
+      return {TermClass::kUnknown, false, false,
+              "both \"" + by(m) + "\" and \"" + by(Kind::kClosure) + "\""};
+    const bool start = m == Kind::kTermStart || m == Kind::kClosureStart;
+    return {start ? TermClass::kStart : TermClass::kEnd, closure, false, by(m)};
+  }
+  if (has(Kind::kSaysOpen)) return {TermClass::kNote, false, false, by(Kind::kSaysOpen)};
+  if (has(Kind::kPartOfDay)) {
+    const std::string words = by(Kind::kPartOfDay);
+    return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
+  }
+  if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
+  if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure)};
+  if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
+  if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};
+  return {TermClass::kNote, false, false, "no term or closure named"};
+}
+
+}  // namespace lampcom

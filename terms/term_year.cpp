@@ -1,0 +1,315 @@
+#include "terms/term_year.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+
+#include "plan/bank_holidays.h"
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+
+// The start date is held with a two-digit year, and the schedule's last day
+// must still sort after it: 2049 is the last year whose key does.
+constexpr int kLastStartYear = 2048;
+
+std::string at(int line) {
+  return line > 0 ? "line " + std::to_string(line) + ": " : "";
+}
+
+std::string day_text(const CivilDate& d) {
+  static constexpr std::array<std::string_view, 7> kNames = {
+      "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  return std::string(kNames[weekday{sys_days{d}}.c_encoding()]) + " " + term_date_text(d);
+}
+
+bool is_weekday(sys_days d) {
+  const unsigned w = weekday{d}.iso_encoding();
+  return w <= 5;
+}
+
+bool term_marker(const TermEntry& e) {
+  return (e.kind == TermClass::kStart || e.kind == TermClass::kEnd) && !e.closure;
+}
+
+std::string school_year_name(const CivilDate& start) {
+  const int y = static_cast<int>(start.year());
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d-%02d", y, (y + 1) % 100);
+  return buf;
+}
+
+std::string span_text(const CivilDate& from, const CivilDate& to) {
+  return from == to ? term_date_text(from) : term_date_text(from) + " to " + term_date_text(to);
+}
+
+// Starts and ends paired in date order: a start with the next end after it.
+struct Pairing {
+  std::vector<std::pair<const TermEntry*, const TermEntry*>> pairs;
+  std::vector<const TermEntry*> unpaired;
+};
+
+Pairing pair_markers(std::vector<const TermEntry*> markers) {
+  std::stable_sort(markers.begin(), markers.end(),
+                   [](auto* a, auto* b) { return sys_days{a->from} < sys_days{b->from}; });
+  Pairing p;
+  const TermEntry* pending = nullptr;
+  for (const TermEntry* m : markers) {
+    if (m->kind == TermClass::kStart) {
+      if (pending) p.unpaired.push_back(pending);
+      pending = m;
+    } else if (pending) {
+      p.pairs.emplace_back(pending, m);
+      pending = nullptr;
+    } else {
+      p.unpaired.push_back(m);
+    }
+  }
+  if (pending) p.unpaired.push_back(pending);
+  return p;
+}
+
+}  // namespace
+
+CivilDate school_year_start(const CivilDate& day) {
+  const year y = day.month() >= September ? day.year() : day.year() - years{1};
+  return y / September / 1;
+}
+
+std::vector<bool> open_days(const TermYear& y) {
+  const sys_days first{y.start};
+  const sys_days end{(y.start.year() + years{1}) / y.start.month() / y.start.day()};
+  std::vector<bool> open(static_cast<std::size_t>((end - first).count()), false);
+  for (bool closed : {false, true})
+    for (const TermSpan& s : y.spans) {
+      if (s.closed != closed) continue;
+      const sys_days from = std::max(sys_days{s.from}, first);
+      const sys_days to = std::min(sys_days{s.to}, end - days{1});
+      for (sys_days d = from; d <= to; d += days{1})
+        open[static_cast<std::size_t>((d - first).count())] = !closed;
+    }
+  return open;
+}
+
+TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& options) {
+  // The school years the terms belong to.
+  std::set<int> years_found;
+  for (const TermEntry& e : dates.entries)
+    if (e.kind == TermClass::kOpen || term_marker(e))
+      years_found.insert(static_cast<int>(school_year_start(e.from).year()));
+  if (options.from_date)
+    years_found.insert(static_cast<int>(school_year_start(*options.from_date).year()));
+  TermYear y;
+  if (options.start) {
+    y.start = *options.start;
+  } else if (years_found.size() > 1) {
+    std::string list;
+    for (int year_start : years_found)
+      list += (list.empty() ? "" : ", ") + school_year_name(year{year_start} / September / 1);
+    const int last = *years_found.rbegin();
+    char start_text[16];
+    std::snprintf(start_text, sizeof start_text, "01:09:%02d", last % 100);
+    throw TermDatesError("the file holds the school years " + list + ": pick one with --year " +
+                         std::to_string(last) + " (or --start " + start_text + ")");
+  } else if (!years_found.empty()) {
+    y.start = year{*years_found.begin()} / September / 1;
+  } else {
+    const bool closures = std::any_of(dates.entries.begin(), dates.entries.end(), [](auto& e) {
+      return e.kind == TermClass::kClosed || e.closure;
+    });
+    if (closures)
+      throw TermDatesError(
+          "it gives closures alone (holidays, INSET days), no term: give the year's first and "
+          "last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy");
+    throw TermDatesError(
+        "no event or row names a term (\"Autumn term\", \"Autumn 1\", \"Tymor yr Hydref\"), a "
+        "start and end of term, or a holiday: see lampcom terms --help for the words");
+  }
+  if (static_cast<int>(y.start.year()) > kLastStartYear)
+    throw TermDatesError("a schedule starting " + term_date_text(y.start) +
+                         " would end beyond 2049, the last year the program holds");
+  const sys_days first{y.start};
+  const sys_days end{(y.start.year() + years{1}) / y.start.month() / y.start.day()};
+
+  std::vector<const TermEntry*> inside;
+  for (const TermEntry& e : dates.entries) {
+    if (sys_days{e.to} < first || sys_days{e.from} >= end) {
+      ++y.left_out;
+      continue;
+    }
+    inside.push_back(&e);
+  }
+
+  auto weekdays_in = [&](const TermEntry& e) {
+    int n = 0;
+    for (sys_days d = std::max(sys_days{e.from}, first);
+         d <= std::min(sys_days{e.to}, end - days{1}); d += days{1})
+      n += is_weekday(d);
+    return n;
+  };
+
+  // The table, and the spans of the entries that are terms or closures.
+  std::vector<TermRow> rows;
+  for (const TermEntry* e : inside) {
+    if (e->kind == TermClass::kOpen || e->kind == TermClass::kClosed)
+      y.spans.push_back({e->from, e->to, e->kind == TermClass::kClosed, e->line});
+  }
+  std::vector<const TermEntry*> term_markers, closure_markers;
+  for (const TermEntry* e : inside) {
+    if (term_marker(*e)) term_markers.push_back(e);
+    if ((e->kind == TermClass::kStart || e->kind == TermClass::kEnd) && e->closure)
+      closure_markers.push_back(e);
+  }
+  std::vector<std::pair<const TermEntry*, std::string>> marker_notes;
+  for (bool closure : {false, true}) {
+    const Pairing p = pair_markers(closure ? closure_markers : term_markers);
+    for (const auto& [s, e] : p.pairs) {
+      y.spans.push_back({s->from, e->to, closure, s->line});
+      marker_notes.emplace_back(s, "with line " + std::to_string(e->line));
+      marker_notes.emplace_back(e, "with line " + std::to_string(s->line));
+    }
+    for (const TermEntry* m : p.unpaired) {
+      // A start on a term's first day or an end on its last only confirms it.
+      const bool start = m->kind == TermClass::kStart;
+      const auto confirmed = std::find_if(inside.begin(), inside.end(), [&](const TermEntry* t) {
+        const bool same_kind =
+            closure ? t->kind == TermClass::kClosed : t->kind == TermClass::kOpen;
+        return same_kind && (start ? t->from == m->from : t->to == m->from);
+      });
+      if (confirmed != inside.end()) {
+        marker_notes.emplace_back(m, "confirms line " + std::to_string((*confirmed)->line));
+        if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
+        continue;
+      }
+      y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" +
+                         std::string(start ? "a start" : "an end") + ", " + day_text(m->from) +
+                         ") has no " + (start ? "end" : "start") + " to pair with: give the " +
+                         (closure ? "closure" : "term") +
+                         " as one event or row FROM,TO, or add its " + (start ? "end" : "start"));
+      // A term's end marker still says its day is a school day.
+      if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
+    }
+  }
+  std::vector<TermRow> option_rows;
+  if (options.from_date && options.to_date) {
+    y.spans.push_back({*options.from_date, *options.to_date, false, 0});
+    option_rows.push_back(
+        {0, *options.from_date, *options.to_date, "open", "--from-date, --to-date", {}});
+  }
+
+  if (std::none_of(y.spans.begin(), y.spans.end(), [](auto& s) { return !s.closed; })) {
+    if (std::any_of(y.spans.begin(), y.spans.end(), [](auto& s) { return s.closed; }))
+      throw TermDatesError(
+          "it gives closures alone (holidays, INSET days) in the school year " +
+          school_year_name(y.start) +
+          ", no term: give the year's first and last school days with --from-date dd/mm/yyyy "
+          "--to-date dd/mm/yyyy");
+    throw TermDatesError("no term in the school year " + school_year_name(y.start) + " (" +
+                         term_date_text(y.start) + " on)");
+  }
+
+  // Bank holidays in a term, closed when asked.
+  std::vector<TermRow> holiday_rows;
+  if (options.close_bank_holidays) {
+    const std::vector<bool> open = open_days(y);
+    for (int yr : {static_cast<int>(y.start.year()), static_cast<int>(y.start.year()) + 1})
+      for (const Holiday& h : bank_holidays(yr)) {
+        const sys_days d{h.date};
+        if (d < first || d >= end || !open[static_cast<std::size_t>((d - first).count())]) continue;
+        y.spans.push_back({h.date, h.date, true, 0});
+        holiday_rows.push_back({0, h.date, h.date, "closed", "--close-bank-holidays", h.name});
+      }
+  }
+
+  // Entries that cannot be told, where it matters: over a weekday.
+  for (const TermEntry* e : inside) {
+    TermRow row{e->line, e->from, e->to, std::string(term_class_name(e->kind)), e->by, e->text};
+    if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
+      row.kind = "unknown";
+      row.by = "only \"" + e->by + "\": a term or a holiday?";
+    }
+    for (const auto& [m, note] : marker_notes)
+      if (m == e) row.by += ", " + note;
+    if (e->kind == TermClass::kOpen && e->from == e->to)
+      y.doubts.push_back(at(e->line) + quoted_text(e->text) + " is a term of one day (" +
+                         term_date_text(e->from) + "): give its last day" +
+                         (dates.calendar ? " (DTEND, the day after it)" : " (TO)"));
+    if (row.kind == "unknown" && weekdays_in(*e) > 0)
+      y.doubts.push_back(at(e->line) + quoted_text(e->text) + " (" + span_text(e->from, e->to) +
+                         ") cannot be told: " + row.by +
+                         "; its days are as the other lines make them");
+    rows.push_back(std::move(row));
+  }
+
+  // An iCalendar DTEND is the day after an all-day event; some programs
+  // write the last day. Their signs: a DTEND the same as the DTSTART, spans
+  // that end a day short of the week's end.
+  if (dates.calendar && !dates.dtend_inclusive) {
+    const std::string advice =
+        "if DTEND is the last day (not the day after), give --dtend-inclusive";
+    int same = 0;
+    const TermEntry* first_same = nullptr;
+    for (const TermEntry* e : inside)
+      if (e->dtend_same && e->kind != TermClass::kNote) {
+        if (!first_same) first_same = e;
+        ++same;
+      }
+    if (first_same)
+      y.doubts.push_back(at(first_same->line) + quoted_text(first_same->text) +
+                         " has DTEND the same as DTSTART (read as one day" +
+                         (same > 1 ? "; " + std::to_string(same - 1) + " more like it" : "") +
+                         "): " + advice);
+    std::vector<const TermEntry*> spans;
+    for (const TermEntry* e : inside)
+      if (e->from_dtend && sys_days{e->to} > sys_days{e->from} &&
+          (e->kind == TermClass::kOpen || e->kind == TermClass::kClosed))
+        spans.push_back(e);
+    const bool all_short =
+        spans.size() > 1 && std::all_of(spans.begin(), spans.end(), [](const TermEntry* e) {
+          const unsigned w = weekday{sys_days{e->to}}.iso_encoding();
+          return w == 4 || w == 6;
+        });
+    if (all_short) {
+      y.doubts.push_back(
+          "every span ends on a Thursday or a Saturday, a day short of the end of "
+          "the school week or of the week: " +
+          advice);
+    } else {
+      const std::vector<bool> open = open_days(y);
+      auto closed_by_entry = [&](sys_days d) {
+        return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+          return s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
+        });
+      };
+      auto bank_holiday = [&](sys_days d) {
+        for (const Holiday& h : bank_holidays(static_cast<int>(CivilDate{d}.year())))
+          if (sys_days{h.date} == d) return true;
+        return false;
+      };
+      for (const TermEntry* e : spans) {
+        const sys_days friday = sys_days{e->to} + days{1};
+        if (weekday{sys_days{e->to}} != Thursday || friday >= end) continue;
+        const bool friday_open = open[static_cast<std::size_t>((friday - first).count())];
+        const bool doubtful =
+            e->kind == TermClass::kClosed
+                ? friday_open
+                : !friday_open && !closed_by_entry(friday) && !bank_holiday(friday);
+        if (doubtful)
+          y.doubts.push_back(
+              at(e->line) + quoted_text(e->text) + " ends on " + day_text(e->to) + " and " +
+              day_text(CivilDate{friday}) + " is " +
+              (e->kind == TermClass::kClosed ? "a school day" : "closed by nothing") + ": " +
+              advice);
+      }
+    }
+  }
+  rows.insert(rows.end(), option_rows.begin(), option_rows.end());
+  rows.insert(rows.end(), holiday_rows.begin(), holiday_rows.end());
+  y.rows = std::move(rows);
+  return y;
+}
+
+}  // namespace lampcom

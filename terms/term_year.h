@@ -1,0 +1,58 @@
+#pragma once
+// What the entries of a term-dates file make of one school year: the spans
+// the school is open and closed, the table of how each entry was read, and
+// the doubts (findings) about the file's shape. Nothing is decided by
+// default: what cannot be told is a doubt.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terms/term_dates.h"
+
+namespace lampcom {
+
+struct TermSpan {
+  CivilDate from;  // both days belong to the span
+  CivilDate to;
+  bool closed = false;
+  int line = 0;  // the entry it came from; 0 for one the options made
+};
+
+// One line of the classification table.
+struct TermRow {
+  int line = 0;
+  CivilDate from;
+  CivilDate to;
+  std::string kind;  // "open", "closed", "start", "end", "note", "unknown"
+  std::string by;    // the words that decided it
+  std::string text;  // the entry's own words
+};
+
+struct TermYearOptions {
+  std::optional<CivilDate> start;      // the schedule's first day; else 1 September of the year
+  std::optional<CivilDate> from_date;  // the year's first and last school days, for a
+  std::optional<CivilDate> to_date;    // file of closures alone
+  bool close_bank_holidays = false;    // England and Wales bank holidays in a term are closed
+};
+
+struct TermYear {
+  CivilDate start;
+  std::vector<TermSpan> spans;
+  std::vector<TermRow> rows;
+  std::vector<std::string> doubts;  // one line each, with the line of the file
+  std::size_t left_out = 0;         // entries outside the year
+};
+
+// Throws TermDatesError when no year can be made: several school years and
+// no start to pick one, closures alone without --from-date/--to-date, no
+// term at all.
+TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& options);
+
+// 1 September of the school year a day belongs to.
+CivilDate school_year_start(const CivilDate& day);
+
+// The days of the year (from its start) the entries make school days.
+std::vector<bool> open_days(const TermYear& year);
+
+}  // namespace lampcom
