@@ -16,13 +16,13 @@ constexpr int kFirstYear = 1984;
 constexpr int kLastYear = 2049;
 
 enum class Tok {
-  kWord,    // letters, lower case, accents folded
-  kNumber,  // digits, perhaps with an ordinal ("3rd")
+  kWord,     // letters, lower case, accents folded
+  kNumber,   // digits, perhaps with an ordinal ("3rd")
   kNumeric,  // a numeric date, 03/09/2026
   kDash,     // - – — ‒ −
   kSlash,
   kComma,
-  kAmp,  // & +
+  kAmp,   // & +
   kTime,  // 2.30pm, 13:30, 9am
   kOther,
 };
@@ -44,22 +44,22 @@ struct Name {
 };
 
 constexpr auto kMonths = std::to_array<Name>({
-    {"january", 1},   {"february", 2}, {"march", 3},      {"april", 4},      {"may", 5},
-    {"june", 6},      {"july", 7},     {"august", 8},     {"september", 9},  {"october", 10},
-    {"november", 11}, {"december", 12}, {"jan", 1},       {"feb", 2},        {"mar", 3},
-    {"apr", 4},       {"jun", 6},      {"jul", 7},        {"aug", 8},        {"sep", 9},
-    {"sept", 9},      {"oct", 10},     {"nov", 11},       {"dec", 12},       {"ionawr", 1},
-    {"chwefror", 2},  {"mawrth", 3},   {"ebrill", 4},     {"mai", 5},        {"mehefin", 6},
-    {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},     {"medi", 9},       {"hydref", 10},
-    {"tachwedd", 11}, {"rhagfyr", 12},
+    {"january", 1},    {"february", 2},  {"march", 3},  {"april", 4},     {"may", 5},
+    {"june", 6},       {"july", 7},      {"august", 8}, {"september", 9}, {"october", 10},
+    {"november", 11},  {"december", 12}, {"jan", 1},    {"feb", 2},       {"mar", 3},
+    {"apr", 4},        {"jun", 6},       {"jul", 7},    {"aug", 8},       {"sep", 9},
+    {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
+    {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
+    {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
+    {"tachwedd", 11},  {"rhagfyr", 12},
 });
 
 constexpr auto kWeekdays = std::to_array<Name>({
-    {"monday", 1},  {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5},
-    {"saturday", 6}, {"sunday", 7}, {"mon", 1},       {"tue", 2},      {"tues", 2},
-    {"wed", 3},     {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
-    {"fri", 5},     {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
-    {"gwener", 5},  {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},
+    {"monday", 1},   {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5},
+    {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
+    {"wed", 3},      {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
+    {"fri", 5},      {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
+    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},
 });
 
 std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {
@@ -189,7 +189,8 @@ std::vector<Token> tokens_of(std::string_view t) {
         std::size_t a = j;
         while (a < t.size() && t[a] == ' ') ++a;
         if (a + 1 < t.size() && tok.digits <= 2) {
-          const std::string ampm{static_cast<char>(t[a] | 0x20), static_cast<char>(t[a + 1] | 0x20)};
+          const std::string ampm{static_cast<char>(t[a] | 0x20),
+                                 static_cast<char>(t[a + 1] | 0x20)};
           const bool ends = a + 2 >= t.size() || !letter(static_cast<unsigned char>(t[a + 2]));
           if ((ampm == "am" || ampm == "pm") && ends) {
             tok.kind = Tok::kTime;
@@ -202,7 +203,8 @@ std::vector<Token> tokens_of(std::string_view t) {
       }
       // An ordinal: 1st 2nd 3rd 4th, and 27st as pages misspell it.
       if (j + 1 < t.size() && tok.digits <= 2) {
-        const std::string suffix{static_cast<char>(t[j] | 0x20), static_cast<char>(t[j + 1] | 0x20)};
+        const std::string suffix{static_cast<char>(t[j] | 0x20),
+                                 static_cast<char>(t[j + 1] | 0x20)};
         if (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") {
           tok.ordinal = true;
           j += 2;
@@ -222,9 +224,8 @@ std::vector<Token> tokens_of(std::string_view t) {
       std::string folded = normalised_words(t.substr(i, j - i));
       // normalised_words gives " word "; a character it drops splits it.
       const auto first = folded.find_first_not_of(' ');
-      tok.word = first == std::string::npos
-                     ? std::string()
-                     : folded.substr(first, folded.find(' ', first) - first);
+      tok.word = first == std::string::npos ? std::string()
+                                            : folded.substr(first, folded.find(' ', first) - first);
       if (tok.word.empty()) tok.kind = Tok::kOther;
       out.push_back(tok);
       i = j;
@@ -273,8 +274,8 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
     if (t[k].word == "mawrth" && !(k > i)) return std::nullopt;
     m.weekday = t[k].word == "mawrth" ? 2u : *wd;
     ++k;
-    if (k < t.size() && (t[k].kind == Tok::kComma || (t[k].kind == Tok::kOther &&
-                                                      t[k].end - t[k].begin == 1)))
+    if (k < t.size() &&
+        (t[k].kind == Tok::kComma || (t[k].kind == Tok::kOther && t[k].end - t[k].begin == 1)))
       if (k + 1 < t.size() && (t[k + 1].kind == Tok::kNumber || t[k + 1].kind == Tok::kNumeric))
         ++k;
     if (is_word(t, k, "the")) ++k;
@@ -303,9 +304,9 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
       m.month = static_cast<int>(*month);
       m.last = n;
       std::size_t y = n + 1;
-      if (y < t.size() && (t[y].kind == Tok::kComma || (t[y].kind == Tok::kOther &&
-                                                        t[y].end - t[y].begin == 1 &&
-                                                        y + 1 < t.size() && year_token(t[y + 1]))))
+      if (y < t.size() &&
+          (t[y].kind == Tok::kComma || (t[y].kind == Tok::kOther && t[y].end - t[y].begin == 1 &&
+                                        y + 1 < t.size() && year_token(t[y + 1]))))
         if (y + 1 < t.size() && year_token(t[y + 1])) ++y;
       if (y < t.size() && year_token(t[y])) {
         // "3 September 2026" - but not "1 September 2026 2027" or a number
@@ -368,7 +369,8 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
     if (list && !dash) return Join::kList;
     return Join::kNone;
   }
-  if (w == "and" || w == "a" || w == "ac" || w == "and also") return dash ? Join::kNone : Join::kList;
+  if (w == "and" || w == "a" || w == "ac" || w == "and also")
+    return dash ? Join::kNone : Join::kList;
   return Join::kNone;
 }
 
@@ -387,7 +389,8 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
   }
   // Chains of mentions joined by ranges and lists.
   std::vector<Join> joins(ms.size(), Join::kNone);  // joins[i]: between i and i+1
-  for (std::size_t i = 0; i + 1 < ms.size(); ++i) joins[i] = join_between(t, ms[i].last, ms[i + 1].first);
+  for (std::size_t i = 0; i + 1 < ms.size(); ++i)
+    joins[i] = join_between(t, ms[i].last, ms[i + 1].first);
   // A run of a range in a list ("A - B, C") is not read: ranges pair only.
   // Fill missing months and years from the right.
   for (std::size_t i = ms.size(); i-- > 0;) {
@@ -396,7 +399,8 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
       if (ms[i].month <= 0 && next.month > 0) {
         ms[i].month = next.month;
         // "Monday 22nd - Friday 2nd January": the first day is the month before.
-        if (joins[i] == Join::kRange && ms[i].day > next.day) ms[i].month = next.month == 1 ? 13 : next.month - 1;
+        if (joins[i] == Join::kRange && ms[i].day > next.day)
+          ms[i].month = next.month == 1 ? 13 : next.month - 1;
       }
       if (ms[i].year == 0 && ms[i].month > 0 && next.year != 0) {
         ms[i].year = next.year;
@@ -492,8 +496,10 @@ std::optional<int> school_year_named(std::string_view text) {
     if (t[i].kind != Tok::kNumber || t[i].digits != 4) continue;
     const int first = t[i].value;
     std::size_t k = i + 1;
-    if (k < t.size() && (t[k].kind == Tok::kDash || t[k].kind == Tok::kSlash)) ++k;
-    else if (is_word(t, k, "to")) ++k;
+    if (k < t.size() && (t[k].kind == Tok::kDash || t[k].kind == Tok::kSlash))
+      ++k;
+    else if (is_word(t, k, "to"))
+      ++k;
     if (k >= t.size() || t[k].kind != Tok::kNumber || t[k].ordinal) continue;
     const int second = t[k].value;
     if ((t[k].digits == 4 && second == first + 1) ||

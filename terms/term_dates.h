@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ struct TermReadOptions {
   // The file's all-day events give their last day as DTEND (as some
   // programs write them), not the day after it.
   bool dtend_inclusive = false;
+  // The year the school year begins in, for dates a page writes without one.
+  std::optional<int> school_year;
 };
 
 // A table (plan/term_table.cpp). The iCalendar files are read apart, in

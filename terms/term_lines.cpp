@@ -58,11 +58,11 @@ bool contains(const std::string& normal, std::string_view phrase) {
 int generic_marker(std::string_view text, std::string& word) {
   const std::string n = normalised_words(text);
   static constexpr std::array<std::string_view, 14> kStarts = {
-      "starts", "start",  "begins", "begin",   "commences", "first day", "opens",
-      "reopens", "re opens", "return", "returns", "starting", "from",    "back"};
+      "starts",  "start",    "begins", "begin",   "commences", "first day", "opens",
+      "reopens", "re opens", "return", "returns", "starting",  "from",      "back"};
   static constexpr std::array<std::string_view, 11> kEnds = {
-      "ends", "end", "finishes", "finish", "last day", "closes", "close", "ending", "until",
-      "go home", "breaks up"};
+      "ends",  "end",    "finishes", "finish",  "last day", "closes",
+      "close", "ending", "until",    "go home", "breaks up"};
   for (auto w : kStarts)
     if (contains(n, w)) {
       word = w;
@@ -92,7 +92,8 @@ TermWords words_of(std::string_view text) {
 
 // What a date's words say: its own first, then what leads its line, then
 // the headings above.
-TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, std::string>>& bases) {
+TermWords decide(std::string_view own,
+                 const std::vector<std::pair<TermWords, std::string>>& bases) {
   TermWords w = words_of(own);
   std::string marker_word;
   const int generic = generic_marker(own, marker_word);
@@ -159,15 +160,15 @@ std::string spaced(std::string_view s) {
 std::optional<Role> role_of(std::string_view header) {
   const std::string n = normalised_words(spaced(header));
   if (n.size() <= 1) return std::nullopt;
-  for (auto w : {"notes", "note", "comments", "comment", "details", "other", "inset", "pd",
-                 "training", "bank holiday", "bank holidays", "closures", "events", "information",
-                 "development"})
+  for (auto w :
+       {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
+        "bank holiday", "bank holidays", "closures", "events", "information", "development"})
     if (contains(n, w)) return Role::kNotes;
   for (auto w : {"all day", "attend", "pupils attend", "academic year", "school", "year"})
     if (n == " " + std::string(w) + " ") return Role::kFlag;
   const bool holiday = contains(n, "half term") || contains(n, "holiday") ||
-                       contains(n, "holidays") || contains(n, "break") ||
-                       contains(n, "mid term") || contains(n, "hanner tymor");
+                       contains(n, "holidays") || contains(n, "break") || contains(n, "mid term") ||
+                       contains(n, "hanner tymor");
   std::string word;
   const int marker = generic_marker(header, word);
   if (word == "closes" || word == "close" || contains(n, "closing"))
@@ -175,8 +176,8 @@ std::optional<Role> role_of(std::string_view header) {
   if (word == "reopens" || word == "re opens" || word == "return" || word == "returns" ||
       contains(n, "re open") || contains(n, "reopen"))
     return holiday ? Role::kHolidayEnd : Role::kReopens;
-  if (holiday) return marker > 0 ? Role::kHolidayStart : marker < 0 ? Role::kHolidayEnd
-                                                                     : Role::kHoliday;
+  if (holiday)
+    return marker > 0 ? Role::kHolidayStart : marker < 0 ? Role::kHolidayEnd : Role::kHoliday;
   if (marker > 0) return Role::kStart;
   if (marker < 0 || contains(n, "to")) return Role::kEnd;
   if (contains(n, "date") || contains(n, "dates") || contains(n, "day") || contains(n, "days"))
@@ -196,7 +197,7 @@ bool flag_text(std::string_view v) {
 }
 
 struct Table {
-  int table = 0;       // the source's table, 0 for columns of a pasted page
+  int table = 0;  // the source's table, 0 for columns of a pasted page
   std::vector<std::optional<Role>> roles;
   std::vector<std::string> names;
   bool active = false;
@@ -239,7 +240,8 @@ class Reader {
     for (auto it = headings_.rbegin(); it != headings_.rend(); ++it) {
       if (!h.calendar_year && it->calendar_year && !school_year_named(own_text))
         h.calendar_year = it->calendar_year;
-      if (it->school_year && h.school_year == options_.school_year && !school_year_named(own_text)) {
+      if (it->school_year && h.school_year == options_.school_year &&
+          !school_year_named(own_text)) {
         h.school_year = it->school_year;
         break;
       }
@@ -284,19 +286,18 @@ class Reader {
       }
       dates_.found.push_back(d.date);
       if (d.year_written != 0)
-        finding(where, written + " has the year " + std::to_string(d.year_written) +
-                           ": read as " + term_date_text(d.date));
+        finding(where, written + " has the year " + std::to_string(d.year_written) + ": read as " +
+                           term_date_text(d.date));
       if (d.weekday_wrong) {
         const unsigned real = weekday{sys_days{d.date}}.iso_encoding();
         finding(where, written + " names a " + day_name(*d.weekday) + ", but " +
                            term_date_text(d.date) + " is a " + day_name(real) +
-                           ": read as the date, " + day_name(real) + " " +
-                           term_date_text(d.date));
+                           ": read as the date, " + day_name(real) + " " + term_date_text(d.date));
       }
     }
     if (p.range && sys_days{p.days[0].date} > sys_days{p.days[1].date}) {
-      finding(where, quoted_text(text.substr(p.begin, p.end - p.begin)) +
-                         " runs backwards: not read");
+      finding(where,
+              quoted_text(text.substr(p.begin, p.end - p.begin)) + " runs backwards: not read");
       return false;
     }
     return true;
@@ -343,9 +344,8 @@ class Reader {
     const std::string whole = trimmed(text);
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
-      std::string own = i == 0 ? lead
-                               : trimmed(text.substr(phrases[i - 1].end,
-                                                     p.begin - phrases[i - 1].end));
+      std::string own =
+          i == 0 ? lead : trimmed(text.substr(phrases[i - 1].end, p.begin - phrases[i - 1].end));
       if (i + 1 == phrases.size() && has_words(trail)) own += (own.empty() ? "" : " ") + trail;
       if (phrases.size() > 1 && i == 0) {
         // The lead speaks for the line; the first date takes only its marker.
@@ -430,7 +430,8 @@ class Reader {
       // Dates where the header has no date column: the row read as text.
       for (std::size_t i : dated) {
         auto cell_bases = bases;
-        if (has_words(label)) cell_bases.insert(cell_bases.begin(), {words_of(label), quoted_text(label)});
+        if (has_words(label))
+          cell_bases.insert(cell_bases.begin(), {words_of(label), quoted_text(label)});
         read_text(line.cells[i].text, cell_where(line, i), line.number, cell_bases);
       }
       return;
@@ -448,7 +449,8 @@ class Reader {
         // Notes keep to their own dates: their words, or the column's.
         auto note_bases = std::vector<std::pair<TermWords, std::string>>{};
         if (i < table_.names.size() && has_words(table_.names[i]))
-          note_bases.emplace_back(words_of(table_.names[i]), "header " + quoted_text(table_.names[i]));
+          note_bases.emplace_back(words_of(table_.names[i]),
+                                  "header " + quoted_text(table_.names[i]));
         read_text(text, where, line.number, note_bases);
         continue;
       }
@@ -502,12 +504,14 @@ class Reader {
       add(where_row, line.number, *start, *end, {span_kind, false, false, by}, row_text);
     } else {
       if (start && end)
-        finding(where_row, quoted_text(row_text) + " ends before it starts: read as a start and an end");
+        finding(where_row,
+                quoted_text(row_text) + " ends before it starts: read as a start and an end");
       if (start)
         add(start_where, line.number, *start, *start, {TermClass::kStart, holiday_row, false, by},
             row_text);
       if (end)
-        add(end_where, line.number, *end, *end, {TermClass::kEnd, holiday_row, false, by}, row_text);
+        add(end_where, line.number, *end, *end, {TermClass::kEnd, holiday_row, false, by},
+            row_text);
     }
   }
 
@@ -519,11 +523,9 @@ class Reader {
       ++filled;
       text += (text.empty() ? "" : " | ") + c.text;
     }
-    if (filled == 0 || !has_words(text) && std::none_of(line.cells.begin(), line.cells.end(),
-                                                        [](auto& c) { return c.date.has_value(); }))
-      return;
     const bool cell_dates = std::any_of(line.cells.begin(), line.cells.end(),
                                         [](const SourceCell& c) { return c.date.has_value(); });
+    if (filled == 0 || (!has_words(text) && !cell_dates)) return;
     const bool dated = cell_dates || !find_date_phrases(text, hints(text)).empty();
     if (!dated) {
       if (header_line(line)) {
@@ -545,8 +547,9 @@ class Reader {
       push_heading(line, trimmed(text));
       return;
     }
-    const bool row = table_.active && (filled >= 2 || (line.table_row && line.table == table_.table &&
-                                                       line.table != 0));
+    const bool row =
+        table_.active &&
+        (filled >= 2 || (line.table_row && line.table == table_.table && line.table != 0));
     if (row) {
       read_row(line, heading_bases());
       return;

@@ -1,15 +1,28 @@
 #include "terms/term_reading.h"
 
+#include "terms/read_source.h"
 #include "terms/term_calendar_ics.h"
-#include "text/letter_case.h"
+#include "terms/term_lines.h"
 
 namespace lampcom {
 
 TermDates read_term_dates(std::string_view raw, const TermReadOptions& options) {
-  const std::string_view text = checked_text(raw);
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (lower(text.substr(first, 15)) == "begin:vcalendar") return read_term_calendar(text, options);
-  return read_term_table(text);
+  SourceDocument doc;
+  try {
+    doc = read_source(raw);
+  } catch (const SourceError& e) {
+    throw TermDatesError(e.what());
+  }
+  if (doc.kind == SourceKind::kCalendar) return read_term_calendar(checked_text(raw), options);
+  if (doc.kind == SourceKind::kTable) {
+    // A table of the simple form (a row for each period, FROM,TO and its
+    // name) reads as it always has; any other is read line by line.
+    try {
+      return read_term_table(checked_text(raw));
+    } catch (const TermDatesError&) {
+    }
+  }
+  return read_term_lines(doc, LineReadOptions{options.school_year});
 }
 
 }  // namespace lampcom

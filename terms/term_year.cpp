@@ -75,7 +75,8 @@ Pairing pair_markers(std::vector<const TermEntry*> markers) {
 }  // namespace
 
 CivilDate school_year_start(const CivilDate& day) {
-  const year y = day.month() >= September ? day.year() : day.year() - years{1};
+  // A Scottish year, and some English ones, begin in mid-August.
+  const year y = day.month() >= August ? day.year() : day.year() - years{1};
   return y / September / 1;
 }
 
@@ -103,6 +104,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   if (options.from_date)
     years_found.insert(static_cast<int>(school_year_start(*options.from_date).year()));
   TermYear y;
+  if (options.school_year) years_found = {*options.school_year};
   if (options.start) {
     y.start = *options.start;
   } else if (years_found.size() > 1) {
@@ -115,7 +117,14 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     throw TermDatesError("the file holds the school years " + list + ": pick one with --year " +
                          std::to_string(last) + " (or --start " + start_text + ")");
   } else if (!years_found.empty()) {
-    y.start = year{*years_found.begin()} / September / 1;
+    // The schedule starts on 1 September, or on 1 August when the year's
+    // first term day is in August.
+    const int first_year = *years_found.begin();
+    y.start = year{first_year} / September / 1;
+    for (const TermEntry& e : dates.entries)
+      if ((e.kind == TermClass::kOpen || term_marker(e)) && e.from.year() == year{first_year} &&
+          e.from.month() == August)
+        y.start = year{first_year} / August / 1;
   } else {
     const bool closures = std::any_of(dates.entries.begin(), dates.entries.end(), [](auto& e) {
       return e.kind == TermClass::kClosed || e.closure;
@@ -213,14 +222,18 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
 
   // Bank holidays in a term, closed when asked.
   std::vector<TermRow> holiday_rows;
-  if (options.close_bank_holidays) {
+  const bool shared_rule = options.nation == Nation::kEngland || options.nation == Nation::kWales;
+  if (options.close_bank_holidays || shared_rule) {
     const std::vector<bool> open = open_days(y);
+    const std::string by = options.close_bank_holidays
+                               ? "--close-bank-holidays"
+                               : std::string(nation_title(options.nation)) + " bank holiday";
     for (int yr : {static_cast<int>(y.start.year()), static_cast<int>(y.start.year()) + 1})
-      for (const Holiday& h : bank_holidays(yr)) {
+      for (const Holiday& h : bank_holidays(yr, options.nation)) {
         const sys_days d{h.date};
         if (d < first || d >= end || !open[static_cast<std::size_t>((d - first).count())]) continue;
         y.spans.push_back({h.date, h.date, true, 0});
-        holiday_rows.push_back({0, h.date, h.date, "closed", "--close-bank-holidays", h.name});
+        holiday_rows.push_back({0, h.date, h.date, "closed", by, h.name});
       }
   }
 
@@ -285,7 +298,8 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         });
       };
       auto bank_holiday = [&](sys_days d) {
-        for (const Holiday& h : bank_holidays(static_cast<int>(CivilDate{d}.year())))
+        for (const Holiday& h :
+             bank_holidays(static_cast<int>(CivilDate{d}.year()), options.nation))
           if (sys_days{h.date} == d) return true;
         return false;
       };

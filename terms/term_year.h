@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "terms/term_dates.h"
 
 namespace lampcom {
@@ -33,7 +34,12 @@ struct TermYearOptions {
   std::optional<CivilDate> start;      // the schedule's first day; else 1 September of the year
   std::optional<CivilDate> from_date;  // the year's first and last school days, for a
   std::optional<CivilDate> to_date;    // file of closures alone
-  bool close_bank_holidays = false;    // England and Wales bank holidays in a term are closed
+  bool close_bank_holidays = false;    // the nation's bank holidays in a term are closed
+  // The school year (from August or September of it) the file is read for.
+  std::optional<int> school_year;
+  // England and Wales close every bank holiday in a term, named or not;
+  // Scotland and Northern Ireland only those the page (or the option) closes.
+  Nation nation = Nation::kEngland;
 };
 
 struct TermYear {
