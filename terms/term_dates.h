@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -49,6 +50,10 @@ struct TermDates {
   bool calendar = false;           // read from an iCalendar file
   bool dtend_inclusive = false;    // its DTENDs were read as the last day
   std::vector<PageFinding> findings;
+  // The nation the file's words tell (Welsh text, "in-service", "School
+  // Development Day"), and the words that told it.
+  std::optional<Nation> nation;
+  std::string nation_by;
   std::vector<CivilDate> found;  // every day the reader saw written, for the judge
 };
 

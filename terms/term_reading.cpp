@@ -1,18 +1,15 @@
 #include "terms/term_reading.h"
 
+#include "terms/nation_words.h"
 #include "terms/read_source.h"
 #include "terms/term_calendar_ics.h"
 #include "terms/term_lines.h"
 
 namespace lampcom {
+namespace {
 
-TermDates read_term_dates(std::string_view raw, const TermReadOptions& options) {
-  SourceDocument doc;
-  try {
-    doc = read_source(raw);
-  } catch (const SourceError& e) {
-    throw TermDatesError(e.what());
-  }
+TermDates read_document(const SourceDocument& doc, std::string_view raw,
+                        const TermReadOptions& options) {
   if (doc.kind == SourceKind::kCalendar) return read_term_calendar(checked_text(raw), options);
   if (doc.kind == SourceKind::kTable) {
     // A table of the simple form (a row for each period, FROM,TO and its
@@ -23,6 +20,25 @@ TermDates read_term_dates(std::string_view raw, const TermReadOptions& options) 
     }
   }
   return read_term_lines(doc, LineReadOptions{options.school_year});
+}
+
+}  // namespace
+
+TermDates read_term_dates(std::string_view raw, const TermReadOptions& options) {
+  SourceDocument doc;
+  try {
+    doc = read_source(raw);
+  } catch (const SourceError& e) {
+    throw TermDatesError(e.what());
+  }
+  TermDates dates = read_document(doc, raw, options);
+  std::vector<std::string> lines;
+  for (const SourceLine& line : doc.lines)
+    for (const SourceCell& cell : line.cells) lines.push_back(cell.text);
+  const NationTold told = nation_told(lines);
+  dates.nation = told.nation;
+  dates.nation_by = told.by;
+  return dates;
 }
 
 }  // namespace lampcom

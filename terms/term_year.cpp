@@ -84,9 +84,11 @@ std::vector<bool> open_days(const TermYear& y) {
   const sys_days first{y.start};
   const sys_days end{(y.start.year() + years{1}) / y.start.month() / y.start.day()};
   std::vector<bool> open(static_cast<std::size_t>((end - first).count()), false);
-  for (bool closed : {false, true})
+  // The file's terms, its closures over them, then the operator's own.
+  for (int pass = 0; pass < 3; ++pass)
     for (const TermSpan& s : y.spans) {
-      if (s.closed != closed) continue;
+      const bool closed = s.closed;
+      if ((pass == 2) != s.forced || (pass < 2 && closed != (pass == 1))) continue;
       const sys_days from = std::max(sys_days{s.from}, first);
       const sys_days to = std::min(sys_days{s.to}, end - days{1});
       for (sys_days d = from; d <= to; d += days{1})
@@ -203,10 +205,16 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     }
   }
   std::vector<TermRow> option_rows;
+  for (bool closing : {false, true})
+    for (const auto& [from, to] : closing ? options.close : options.open) {
+      y.spans.push_back({from, to, closing, 0, true});
+      option_rows.push_back(
+          {0, from, to, closing ? "closed" : "open", closing ? "--close" : "--open", {}, {}});
+    }
   if (options.from_date && options.to_date) {
     y.spans.push_back({*options.from_date, *options.to_date, false, 0});
     option_rows.push_back(
-        {0, *options.from_date, *options.to_date, "open", "--from-date, --to-date", {}});
+        {0, *options.from_date, *options.to_date, "open", "--from-date, --to-date", {}, {}});
   }
 
   if (std::none_of(y.spans.begin(), y.spans.end(), [](auto& s) { return !s.closed; })) {
@@ -233,13 +241,19 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         const sys_days d{h.date};
         if (d < first || d >= end || !open[static_cast<std::size_t>((d - first).count())]) continue;
         y.spans.push_back({h.date, h.date, true, 0});
-        holiday_rows.push_back({0, h.date, h.date, "closed", by, h.name});
+        holiday_rows.push_back({0, h.date, h.date, "closed", by, h.name, {}});
       }
   }
 
   // Entries that cannot be told, where it matters: over a weekday.
   for (const TermEntry* e : inside) {
-    TermRow row{e->line, e->from, e->to, std::string(term_class_name(e->kind)), e->by, e->text};
+    TermRow row{e->line,
+                e->from,
+                e->to,
+                std::string(term_class_name(e->kind)),
+                e->by,
+                e->text,
+                e->where == "line " + std::to_string(e->line) ? std::string() : e->where};
     if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
       row.kind = "unknown";
       row.by = "only \"" + e->by + "\": a term or a holiday?";
