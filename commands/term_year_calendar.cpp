@@ -43,18 +43,18 @@ std::string term_year_calendar(const TermYear& y, const YearJudgement& judgement
         c = s.line > 0 ? kClosedByLine : kBankHoliday;
     return c;
   };
-  std::string out = "the year, a line a month:\n          ";
+  std::string out = "the year, a line a month:\n           ";
   for (int d = 1; d <= 31; ++d) out += d % 10 == 0 ? static_cast<char>('0' + d / 10) : ' ';
-  out += "\n          ";
+  out += "\n           ";
   for (int d = 1; d <= 31; ++d) out += static_cast<char>('0' + d % 10);
   out += '\n';
   year_month ym{y.start.year(), y.start.month()};
   for (int m = 0; m < 12; ++m, ym += months{1}) {
     char head[16];
-    std::snprintf(head, sizeof head, "  %s %04d",
+    std::snprintf(head, sizeof head, "  %s %04d ",
                   kMonths[static_cast<unsigned>(ym.month()) - 1].data(),
                   static_cast<int>(ym.year()));
-    out += std::string(head).substr(0, 10);
+    out += std::string(head).substr(0, 11);
     const unsigned length = static_cast<unsigned>((ym / std::chrono::last).day());
     for (unsigned d = 1; d <= length; ++d) out += kind_at(sys_days{ym / day{d}});
     out += '\n';

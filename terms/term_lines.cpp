@@ -92,11 +92,12 @@ TermWords words_of(std::string_view text) {
 
 // What a date's words say: its own first, then what leads its line, then
 // the headings above.
-TermWords decide(std::string_view own,
-                 const std::vector<std::pair<TermWords, std::string>>& bases) {
+TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, std::string>>& bases,
+                 bool range = false) {
   TermWords w = words_of(own);
   std::string marker_word;
-  const int generic = generic_marker(own, marker_word);
+  // A range is its days ("Half term from ... to ..."), never a first or last day.
+  const int generic = range ? 0 : generic_marker(own, marker_word);
   if (w.kind == TermClass::kStart || w.kind == TermClass::kEnd || w.kind == TermClass::kUnknown)
     return w;
   if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
@@ -353,7 +354,7 @@ class Reader {
         if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
       }
       if (!checked_days(p, text, where)) continue;
-      add_phrase(p, where, line, decide(own, bases), whole);
+      add_phrase(p, where, line, decide(own, bases, p.range), whole);
     }
   }
 
