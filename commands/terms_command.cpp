@@ -251,8 +251,8 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << a.dates << ": the nation: " << nation_line << '\n';
   out << term_year_report(a.dates, year);
+  out << a.dates << ": the nation: " << nation_line << '\n';
   out << term_year_calendar(year, judgement);
   out << a.dates << ": " << judgement.pupil_days << " pupil days\n";
   print_made(out, name, made, profile);

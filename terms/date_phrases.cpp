@@ -453,6 +453,7 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     const year_month_day d{year{y}, month{static_cast<unsigned>(m.month)},
                            day{static_cast<unsigned>(m.day)}};
     if (!d.ok() || y < kFirstYear || y > kLastYear) {
+      f.impossible = !d.ok() && m.year != 0;
       days.push_back(f);
       continue;
     }

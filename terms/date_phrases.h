@@ -26,6 +26,7 @@ struct FoundDay {
   bool year_given = false;          // the year is written with the day
   bool year_guessed = false;        // from the hints, not from the text
   int year_written = 0;             // a year that cannot be one (20256), else 0
+  bool impossible = false;          // day, month and year written, and no such day
   std::size_t begin = 0;            // its bytes in the text
   std::size_t end = 0;
 };

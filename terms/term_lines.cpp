@@ -281,6 +281,13 @@ class Reader {
   bool checked_days(const DatePhrase& p, std::string_view text, const std::string& where) {
     for (const FoundDay& d : p.days) {
       const std::string written = quoted_text(text.substr(d.begin, d.end - d.begin));
+      if (d.impossible) {
+        finding(where,
+                written + " is not a date: no such day (write dd/mm/yyyy, yyyy-mm-dd or "
+                          "\"Thursday 3 September 2026\")",
+                true);
+        return false;
+      }
       if (!d.resolved) {
         finding(where, written + " has no month or year that can be told: not read");
         return false;
@@ -327,7 +334,13 @@ class Reader {
       add(where, line, p.days[0].date, p.days[1].date, w, text);
       return;
     }
-    for (const FoundDay& d : p.days) add(where, line, d.date, d.date, w, text);
+    // A term given one day is its first day or its last: that cannot be told.
+    TermWords one = w;
+    if (w.kind == TermClass::kOpen) {
+      one.kind = TermClass::kUnknown;
+      one.by = w.by + " with one day: its first day or its last?";
+    }
+    for (const FoundDay& d : p.days) add(where, line, d.date, d.date, one, text);
   }
 
   // A line read as text: its phrases and the words around them.
