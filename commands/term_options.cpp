@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<OptionSpec, 7> kTermOptions = {{
+constexpr std::array<OptionSpec, 9> kTermOptions = {{
     {"--start", 0, true, "DATE",
      "the schedule's first day, dd:mm:yy (default:\n"
      "1 September of the school year of the terms)"},
@@ -31,6 +31,10 @@ constexpr std::array<OptionSpec, 7> kTermOptions = {{
      {},
      "the file's all-day events end on their DTEND day\n"
      "(as some programs write them), not the day before"},
+    {"--open", 0, true, "DATE[..DATE]",
+     "a school day (or days) whatever the file says; give\n"
+     "it again for more"},
+    {"--close", 0, true, "DATE[..DATE]", "a day (or days) closed whatever the file says"},
     {"--close-bank-holidays",
      0,
      false,
@@ -113,6 +117,22 @@ std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOption
     out.nation = *nation;
     out.year.nation = *nation;
   }
+  for (const char* name : {"--open", "--close"})
+    for (const std::string& text : a.values(name)) {
+      const std::size_t dots = text.find("..");
+      const std::string first = text.substr(0, dots);
+      const std::string last = dots == std::string::npos ? first : text.substr(dots + 2);
+      try {
+        const CivilDate from = parse_term_date(first);
+        const CivilDate to = parse_term_date(last);
+        if (sys_days{from} > sys_days{to})
+          return std::string(name) + " " + text + ": " + first + " is after " + last;
+        (std::string_view(name) == "--open" ? out.year.open : out.year.close)
+            .emplace_back(from, to);
+      } catch (const TermDatesError& e) {
+        return std::string(name) + " " + text + ": " + e.what();
+      }
+    }
   out.year.from_date = day_option(a, "--from-date", error);
   if (!error.empty()) return error;
   out.year.to_date = day_option(a, "--to-date", error);

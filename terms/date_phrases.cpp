@@ -36,6 +36,7 @@ struct Token {
   int d = 0, m = 0, y = 0;  // kNumeric
   int year_digits = 0;
   std::size_t begin = 0, end = 0;
+  bool month_first = false;
 };
 
 struct Name {
@@ -139,6 +140,11 @@ std::optional<Token> numeric_at(std::string_view t, std::size_t i) {
     tok.y = number_of(parts[2]);
     tok.year_digits = static_cast<int>(parts[2].size());
     if (tok.year_digits == 2) tok.y += 2000;
+  }
+  // Month first (12/18/2026): kept, so that the reader can refuse it.
+  if (tok.m > 12 && tok.d >= 1 && tok.d <= 12 && parts[0].size() <= 2 && tok.m <= 31) {
+    tok.month_first = true;
+    std::swap(tok.d, tok.m);
   }
   if (tok.m < 1 || tok.m > 12 || tok.d < 1 || tok.d > 31) return std::nullopt;
   return tok;
@@ -249,6 +255,7 @@ struct Mention {
   int year = 0;   // 0: not written
   int bad_year = 0;
   bool numeric = false;
+  bool month_first = false;
   std::size_t first = 0, last = 0;  // tokens
 };
 
@@ -289,6 +296,7 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
     m.month = t[k].m;
     m.year = t[k].y;
     m.numeric = true;
+    m.month_first = t[k].month_first;
     m.last = k;
     return m;
   }
@@ -422,6 +430,7 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     f.end = t[m.last].end;
     f.weekday = m.weekday;
     f.year_written = m.bad_year;
+    f.month_first = m.month_first;
     if (m.month <= 0) {
       days.push_back(f);  // unresolved
       continue;

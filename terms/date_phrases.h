@@ -27,6 +27,7 @@ struct FoundDay {
   bool year_guessed = false;        // from the hints, not from the text
   int year_written = 0;             // a year that cannot be one (20256), else 0
   bool impossible = false;          // day, month and year written, and no such day
+  bool month_first = false;         // 12/18/2026: the month written first (US)
   std::size_t begin = 0;            // its bytes in the text
   std::size_t end = 0;
 };

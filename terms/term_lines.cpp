@@ -281,10 +281,16 @@ class Reader {
   bool checked_days(const DatePhrase& p, std::string_view text, const std::string& where) {
     for (const FoundDay& d : p.days) {
       const std::string written = quoted_text(text.substr(d.begin, d.end - d.begin));
+      if (d.month_first) {
+        finding(where, written + " gives the month first (US): write the day first, dd/mm/yyyy",
+                true);
+        return false;
+      }
       if (d.impossible) {
         finding(where,
-                written + " is not a date: no such day (write dd/mm/yyyy, yyyy-mm-dd or "
-                          "\"Thursday 3 September 2026\")",
+                written +
+                    " is not a date: no such day (write dd/mm/yyyy, yyyy-mm-dd or "
+                    "\"Thursday 3 September 2026\")",
                 true);
         return false;
       }

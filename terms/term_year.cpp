@@ -240,6 +240,10 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       for (const Holiday& h : bank_holidays(yr, options.nation)) {
         const sys_days d{h.date};
         if (d < first || d >= end || !open[static_cast<std::size_t>((d - first).count())]) continue;
+        const bool opened = std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+          return s.forced && !s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
+        });
+        if (opened) continue;  // the operator's --open
         y.spans.push_back({h.date, h.date, true, 0});
         holiday_rows.push_back({0, h.date, h.date, "closed", by, h.name, {}});
       }

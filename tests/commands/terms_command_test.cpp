@@ -254,7 +254,9 @@ TEST(TermsCommand, TheStartDateGivesTheName) {
     std::string error = {};
   };
   const Case cases[] = {
-      {"a first period in August begins its school year", "20/08/2027,27/08/2027\n", {"-o", "x"},
+      {"a first period in August begins its school year",
+       "20/08/2027,27/08/2027\n",
+       {"-o", "x"},
        "X.827"},
       {"the first period on 1 September", "01/09/2027,03/09/2027\n", {"-o", "x"}, "X.927"},
       {"a start given",
