@@ -36,7 +36,9 @@ std::string name_of(const xmlNode* n) {
   return n->name ? lower(reinterpret_cast<const char*>(n->name)) : std::string();
 }
 
-bool element(const xmlNode* n) { return n->type == XML_ELEMENT_NODE; }
+bool element(const xmlNode* n) {
+  return n->type == XML_ELEMENT_NODE;
+}
 
 bool one_of(const std::string& name, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -44,21 +46,21 @@ bool one_of(const std::string& name, std::initializer_list<std::string_view> nam
 
 // What a reader of the page never sees as text.
 bool unseen(const std::string& name) {
-  return one_of(name, {"head", "script", "style", "noscript", "template", "iframe", "object",
-                       "embed", "svg", "math", "canvas", "select", "textarea", "nav", "audio",
-                       "video", "map"});
+  return one_of(
+      name, {"head", "script", "style", "noscript", "template", "iframe", "object", "embed", "svg",
+             "math", "canvas", "select", "textarea", "nav", "audio", "video", "map"});
 }
 
 // Each of these ends the line before it and the line in it.
 bool block(const std::string& name) {
-  return one_of(name, {"p",       "div",     "li",         "ul",       "ol",      "dl",
-                       "dt",      "dd",      "h1",         "h2",       "h3",      "h4",
-                       "h5",      "h6",      "section",    "article",  "main",    "aside",
-                       "header",  "footer",  "blockquote", "address",  "figure",  "figcaption",
-                       "form",    "fieldset", "legend",    "details",  "summary", "hr",
-                       "table",   "tr",      "td",         "th",       "caption", "tbody",
-                       "thead",   "tfoot",   "center",     "body",     "html",    "button",
-                       "option",  "menu",    "dir",        "hgroup",   "pre"});
+  return one_of(
+      name,
+      {"p",    "div",      "li",      "ul",      "ol",         "dl",      "dt",      "dd",
+       "h1",   "h2",       "h3",      "h4",      "h5",         "h6",      "section", "article",
+       "main", "aside",    "header",  "footer",  "blockquote", "address", "figure",  "figcaption",
+       "form", "fieldset", "legend",  "details", "summary",    "hr",      "table",   "tr",
+       "td",   "th",       "caption", "tbody",   "thead",      "tfoot",   "center",  "body",
+       "html", "button",   "option",  "menu",    "dir",        "hgroup",  "pre"});
 }
 
 int heading_of(const std::string& name) {
@@ -126,7 +128,8 @@ class PageReader {
     end_cell();
     if (!cells_.empty()) {
       const int at = line_ > 0 ? line_ : current_line_;
-      doc_.lines.push_back({"line " + std::to_string(at), at, std::move(cells_), heading_, false, 0});
+      doc_.lines.push_back(
+          {"line " + std::to_string(at), at, std::move(cells_), heading_, false, 0});
     }
     cells_.clear();
     line_ = 0;
@@ -154,8 +157,8 @@ class PageReader {
 
   void walk(xmlNode* n, int depth, bool in_content) {
     if (depth > kDeepestElement)
-      throw SourceError("the page nests its elements more than " +
-                        std::to_string(kDeepestElement) + " deep: not a page of term dates");
+      throw SourceError("the page nests its elements more than " + std::to_string(kDeepestElement) +
+                        " deep: not a page of term dates");
     if (n->type == XML_DOCUMENT_NODE || n->type == XML_HTML_DOCUMENT_NODE) {
       walk_children(n, depth, in_content);
       return;
@@ -221,8 +224,8 @@ class PageReader {
   // The words of a table's cell, its line breaks and blocks made blanks.
   static void gather(xmlNode* n, std::string& out, int depth) {
     if (depth > kDeepestElement)
-      throw SourceError("the page nests its elements more than " +
-                        std::to_string(kDeepestElement) + " deep: not a page of term dates");
+      throw SourceError("the page nests its elements more than " + std::to_string(kDeepestElement) +
+                        " deep: not a page of term dates");
     for (xmlNode* c = n->children; c; c = c->next) {
       if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
         if (c->content) out += reinterpret_cast<const char*>(c->content);
@@ -291,9 +294,9 @@ class PageReader {
       std::erase_if(carried, [](const Carried& k) { return k.rows_left <= 0; });
       while (!cells.empty() && cells.back().text.empty()) cells.pop_back();
       if (cells.empty()) return;
-      doc_.lines.push_back({"table " + std::to_string(number) + ", row " +
-                                std::to_string(row_number),
-                            row_number, std::move(cells), 0, true, number});
+      doc_.lines.push_back(
+          {"table " + std::to_string(number) + ", row " + std::to_string(row_number), row_number,
+           std::move(cells), 0, true, number});
     });
   }
 
