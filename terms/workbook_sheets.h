@@ -42,8 +42,9 @@ SourceCell number_cell(double value, bool date_format, std::chrono::sys_days ori
 // A date as a cell that holds one: its text dd/mm/yyyy.
 SourceCell date_cell(std::chrono::year_month_day date);
 
-// An Excel workbook (.xlsx); throws SourceError.
+// An Excel workbook (.xlsx), an OpenDocument one (.ods); throw SourceError.
 std::vector<WorkbookSheet> xlsx_sheets(std::string_view bytes);
+std::vector<WorkbookSheet> ods_sheets(std::string_view bytes);
 
 // The sheets as lines: a heading for each sheet's name, title rows, and the
 // rows of its table.

@@ -56,9 +56,10 @@ TEST(SourcePdf, LinesComeInReadingOrderPageByPage) {
                              {60, 200, 10, "Half term"},
                              {60, 100, 10, "Autumn Term 2025"}};
   const LeafletPage second = {{60, 100, 10, "Spring Term 2026"}};
-  EXPECT_EQ(shown(pdf_source(leaflet_pdf({first, second}))),
-            (Lines{"page 1, line 1: Autumn Term 2025", "page 1, line 2: Half term | Friday 24 October",
-                   "page 2, line 1: Spring Term 2026"}));
+  EXPECT_EQ(
+      shown(pdf_source(leaflet_pdf({first, second}))),
+      (Lines{"page 1, line 1: Autumn Term 2025", "page 1, line 2: Half term | Friday 24 October",
+             "page 2, line 1: Spring Term 2026"}));
 }
 
 TEST(SourcePdf, WhatHoldsNoTextIsRefused) {
