@@ -95,9 +95,7 @@ std::optional<char> table_separator(std::string_view text) {
                       [](const std::string& f) { return cell_text(f).empty(); }))
         continue;
       ++rows;
-      std::size_t n = r.fields.size();
-      while (n > 1 && cell_text(r.fields[n - 1]).empty()) --n;  // trailing empties
-      ++counts[n];
+      ++counts[r.fields.size()];
     }
     // The commonest count of fields, and the rows that have at least two.
     std::size_t common = 0, most = 0, split = 0;
@@ -108,9 +106,10 @@ std::optional<char> table_separator(std::string_view text) {
         common = fields;
       }
     }
-    // A table: two or more rows of two or more fields, the commonest width
-    // at least two, and at most a few rows (titles, notes) left unsplit.
-    const bool table = common >= 2 && most >= 2 && split * 4 >= rows * 3;
+    // A table: two or more rows of the commonest width, at least two
+    // fields; and most rows that width (a spreadsheet writes every row as
+    // wide as the widest) or nearly all split (a title or a note left).
+    const bool table = common >= 2 && most >= 2 && (most * 5 >= rows * 3 || split * 4 >= rows * 3);
     if (table && most > best_rows) {
       best_rows = most;
       best = sep;
