@@ -44,6 +44,11 @@ const std::set<std::string> kReadRight = {
     "holmbeck-university-academy-2027-28.ics",
     "st-jeromes-rc-school-2025-26.txt",
     "inverwick-primary-2025-26.txt",
+    "middleburn-council-2024-25.pdf",
+    "old-forge-playgroup-2025-26.pdf",
+    "earlsmead-primary-2024-25.xlsx",
+    "nettlecombe-junior-2024-25.ods",
+    "east-renmuir-council-2024-25.xlsx",
 };
 
 std::string slurp(const std::filesystem::path& path) {
