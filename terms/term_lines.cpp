@@ -176,7 +176,7 @@ std::optional<Role> role_of(std::string_view header) {
                        contains(n, "holidays") || contains(n, "break") || contains(n, "mid term") ||
                        contains(n, "hanner tymor");
   std::string word;
-  const int marker = generic_marker(header, word);
+  const int marker = generic_marker(spaced(header), word);
   if (word == "closes" || word == "close" || contains(n, "closing"))
     return holiday ? Role::kHolidayStart : Role::kCloses;
   if (word == "return" || word == "returns" || contains(n, "re open") || contains(n, "reopen") ||
@@ -590,9 +590,9 @@ class Reader {
       push_heading(line, trimmed(text));
       return;
     }
-    const bool row =
-        table_.active &&
-        (filled >= 2 || (line.table_row && line.table == table_.table && line.table != 0));
+    // A row of one cell under a table ("Monday 2nd September" below "INSET
+    // dates") is read as text: its columns cannot be told.
+    const bool row = table_.active && filled >= 2;
     if (row) {
       read_row(line, heading_bases());
       return;
