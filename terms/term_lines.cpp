@@ -312,6 +312,11 @@ class Reader {
         finding(where, written + " names a " + day_name(*d.weekday) + ", but " +
                            term_date_text(d.date) + " is a " + day_name(real) +
                            ": read as the date, " + day_name(real) + " " + term_date_text(d.date));
+        // The other reading: the named weekday nearest the date.
+        const int ahead = (static_cast<int>(*d.weekday) - static_cast<int>(real) + 7) % 7;
+        const int shift = ahead <= 3 ? ahead : ahead - 7;
+        dates_.findings.back().taken = d.date;
+        dates_.findings.back().other = CivilDate{sys_days{d.date} + days{shift}};
       }
     }
     if (p.range && sys_days{p.days[0].date} > sys_days{p.days[1].date}) {
