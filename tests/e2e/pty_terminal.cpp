@@ -48,6 +48,11 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vt_);
 }
 
+std::string pause_scale_of(timing::PauseKind kind, double scale) {
+  return std::string(timing::kTestPauseScaleKindVariables[static_cast<std::size_t>(kind)]) + "=" +
+         std::to_string(scale);
+}
+
 void PtyTerminal::start(const std::string& program, const std::string& directory,
                         const std::vector<std::string>& env, double pauses) {
   const std::string scale = std::to_string(pauses);
@@ -69,6 +74,8 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
       ::setenv(lampcom::timing::kTestPauseScaleVariable, scale.c_str(), 1);
     else
       ::unsetenv(lampcom::timing::kTestPauseScaleVariable);
+    for (const char* variable : lampcom::timing::kTestPauseScaleKindVariables)
+      ::unsetenv(variable);
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
