@@ -6,8 +6,8 @@
 // idle counts (the editors' "computing" holds and blinks, the blend's saved
 // message); the links' pauses and time limits are with their protocols
 // (unit/unit_timing.h, psion/orgcom_link.h and the Psion operations), the
-// key decoder's sequence gap in platform/key_decoder.h and the serial port's
-// stall limit in platform/serial_port.cpp.
+// key decoder's sequence gap in terminal/key_decoder.h and the serial port's
+// stall limit in serial/serial_port.h.
 
 #include <array>
 #include <chrono>

@@ -74,8 +74,7 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
       ::setenv(lampcom::timing::kTestPauseScaleVariable, scale.c_str(), 1);
     else
       ::unsetenv(lampcom::timing::kTestPauseScaleVariable);
-    for (const char* variable : lampcom::timing::kTestPauseScaleKindVariables)
-      ::unsetenv(variable);
+    for (const char* variable : lampcom::timing::kTestPauseScaleKindVariables) ::unsetenv(variable);
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

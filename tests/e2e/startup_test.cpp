@@ -81,9 +81,8 @@ TEST(EndToEnd, AKindsPauseScaleThatIsNoNumberFromZeroToOneIsRefusedByName) {
   term.start(lampcom_binary(), dir.path().string(),
              {pause_scale_of(timing::PauseKind::kLink, 0) + "x"});
   EXPECT_EQ(term.wait_exit(), 1);
-  EXPECT_NE(
-      term.row(1).find("lampcom: LAMPCOM_TEST_PAUSE_SCALE_LINK is not a number from 0 to 1"),
-      std::string::npos)
+  EXPECT_NE(term.row(1).find("lampcom: LAMPCOM_TEST_PAUSE_SCALE_LINK is not a number from 0 to 1"),
+            std::string::npos)
       << term.screen_text();
   EXPECT_FALSE(term.contains("LAMPCOM  v2.0"));
 }
