@@ -23,6 +23,7 @@ namespace lampcom::testing {
 // How long the program's fixed pauses last. Most tests need none; a test
 // that watches a held message needs it held long enough to be read from the
 // terminal; one test of each kind of pause keeps it as operators have it.
+// Below kRealPauses the start-up tone takes no time.
 inline constexpr double kNoPauses = 0;
 inline constexpr double kShortPauses = 0.25;
 inline constexpr double kRealPauses = 1;
