@@ -1,6 +1,7 @@
 #include "register/record_json.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "register/sqlite_handle.h"
 
@@ -164,7 +165,11 @@ std::optional<LinkRecord> record_from_json(Database& db, const std::string& line
   r.unit_checksum = opt_long();
   if (!st.is_null(c)) r.agreed = st.integer(c) != 0;
   ++c;
-  if (auto n = opt_long()) r.unit_number = static_cast<int>(*n);
+  if (auto n = opt_long()) {
+    // Never cut to an int: 4294968530 is not unit 1234.
+    if (*n < 0 || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    r.unit_number = static_cast<int>(*n);
+  }
   r.unit_number_read = st.integer(c++) != 0;
   r.unit_clock = text();
   r.clock_error = opt_long();
