@@ -114,7 +114,9 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
     EXPECT_NE((c.status == 2 ? r.err : r.out).find(c.said), std::string::npos) << c.name << "\n"
                                                                                << r.out << r.err;
-    if (c.status == 1 && c.from.starts_with("Ends")) EXPECT_EQ(periods(r.out), kPeriods) << c.name;
+    if (c.status == 1 && c.from.starts_with("Ends")) {
+      EXPECT_EQ(periods(r.out), kPeriods) << c.name;
+    }
   }
 }
 
