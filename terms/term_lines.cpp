@@ -451,6 +451,22 @@ class Reader {
       if (flag_text(line.cells[i].text) || !has_words(line.cells[i].text)) continue;
       label += (label.empty() ? "" : " ") + line.cells[i].text;
     }
+    // A row of one day ("Term 1 | 01/09/2025 | INSET Day"): its notes name
+    // that day. A row of a span keeps them to their own dates, so that "School
+    // closes 1.30pm on the last day" never makes a term a closure.
+    bool one_day = true;
+    for (std::size_t i : dated) {
+      const Role r = roles[i].value_or(Role::kLabel);
+      if (r == Role::kDate)
+        for (const DatePhrase& p : phrases[i]) one_day = one_day && !p.range && p.days.size() == 1;
+      else if (date_role(r))
+        one_day = false;
+    }
+    if (one_day)
+      for (std::size_t i = 0; i < line.cells.size(); ++i)
+        if (roles[i].value_or(Role::kLabel) == Role::kNotes && phrases[i].empty() &&
+            has_words(line.cells[i].text))
+          label += (label.empty() ? "" : " ") + line.cells[i].text;
     // The label column's header speaks for its rows ("Term": Autumn is one).
     for (std::size_t i = 0; i < line.cells.size() && i < table_.names.size(); ++i)
       if (roles[i].value_or(Role::kLabel) == Role::kLabel && phrases[i].empty() &&

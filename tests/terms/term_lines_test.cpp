@@ -119,6 +119,11 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "last day"},
        {"closed 02/09/2026", "closed 27/11/2026", "open 03/09/2026-23/10/2026",
         "open 03/11/2026-18/12/2026"}},
+      {"a note of a row of one day names that day",
+       {"@Term|Date|Note", "@Term 1|01/09/2025|INSET Day",
+        "@Term 2|Monday 3rd November 2025 to Friday 19th December 2025|Early finish on the last "
+        "day"},
+       {"closed 01/09/2025", "open 03/11/2025-19/12/2025"}},
       {"a season under a header of terms is not a term",
        {"@Term|Starts|Ends", "@Easter|03/04/2028|07/04/2028"},
        {"note 03/04/2028-07/04/2028"}},
