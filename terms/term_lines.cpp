@@ -32,7 +32,9 @@ std::string trimmed(std::string_view s) {
       a += 3;
       again = true;
     }
-    while (b > a && kEdge.find(s[b - 1]) != std::string_view::npos) {
+    // A closing bracket stays: "(school closed to pupils)".
+    while (b > a && kEdge.find(s[b - 1]) != std::string_view::npos && s[b - 1] != ')' &&
+           s[b - 1] != ']') {
       --b;
       again = true;
     }
@@ -538,7 +540,10 @@ class Reader {
           case Role::kStart:
           case Role::kEnd:
             if (p.range || p.days.size() > 1) {
-              add_phrase(p, where, line.number, row_words, row_text);
+              // Days where the column gives one (cells run together?).
+              add_phrase(p, where, line.number,
+                         {TermClass::kUnknown, false, false, "more than one day under " + header},
+                         row_text);
               break;
             }
             if (r == Role::kStart) {
