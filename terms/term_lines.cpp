@@ -281,7 +281,7 @@ class Reader {
   }
 
   void finding(const std::string& where, const std::string& text, bool refuse = false) {
-    dates_.findings.push_back({where, text, refuse});
+    dates_.findings.push_back({where, text, refuse, {}, {}});
   }
 
   // The days of one phrase, checked; false when a day is not a date at all.

@@ -2,9 +2,11 @@
 // year it makes, and what the command does with the page's mistakes, with
 // the nation it tells and with the operator's corrections.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -138,6 +140,18 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
       EXPECT_EQ(periods(r.out), kPeriods) << c.name;
     }
   }
+}
+
+// "-": the page pasted into the terminal or piped in, through the program.
+TEST(TermsPages, APageOnStandardInput) {
+  TempDir dir;
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && '" LAMPCOM_BINARY "' terms - -o T --dry-run <'" + kPage +
+                              "' >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const Bytes out = dir.read("out.txt");
+  EXPECT_EQ(periods(std::string(out.begin(), out.end())), kPeriods);
 }
 
 TEST(TermsPages, TheNationIsToldAndTheOperatorCorrectsTheDays) {
