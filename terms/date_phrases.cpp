@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 
 #include "terms/term_words.h"
@@ -476,7 +477,23 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     }
     f.date = d;
     f.resolved = true;
-    if (m.weekday && weekday{sys_days{d}}.iso_encoding() != *m.weekday) f.weekday_wrong = true;
+    if (m.weekday && weekday{sys_days{d}}.iso_encoding() != *m.weekday) {
+      // A year written outside the school year whose weekday fits the day in
+      // it ("Tuesday 2nd June 2025" on a 2025-26 page): a slip of the year.
+      bool slip = false;
+      if (f.year_given && hints.school_year) {
+        const int in_year = m.month >= 8 ? *hints.school_year : *hints.school_year + 1;
+        const year_month_day there{year{in_year}, month{static_cast<unsigned>(m.month)},
+                                   day{static_cast<unsigned>(m.day)}};
+        if (in_year != y && std::abs(in_year - y) == 1 && there.ok() &&
+            weekday{sys_days{there}}.iso_encoding() == *m.weekday) {
+          f.year_written = y;
+          f.date = there;
+          slip = true;
+        }
+      }
+      f.weekday_wrong = !slip;
+    }
     days.push_back(f);
   }
   // Bare numbers that nothing gave a month are no dates at all.

@@ -110,6 +110,12 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     }
     return w;
   }
+  // Pupils come back or go home on a school day (at a time of day, perhaps):
+  // a term's first or last day, whatever holiday the heading names.
+  for (std::string_view pupils : {"return", "returns", "back", "reopens", "re opens"})
+    if (marker_word == pupils) return {TermClass::kStart, false, false, marker_word};
+  for (std::string_view pupils : {"go home", "breaks up", "finish"})
+    if (marker_word == pupils) return {TermClass::kEnd, false, false, marker_word};
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
     if (!decisive(b)) continue;
@@ -307,7 +313,8 @@ class Reader {
       }
       dates_.found.push_back(d.date);
       if (d.year_written != 0)
-        finding(where, written + " has the year " + std::to_string(d.year_written) + ": read as " +
+        finding(where, written + " has the year " + std::to_string(d.year_written) +
+                           ", which neither its weekday nor the school year fits: read as " +
                            term_date_text(d.date));
       if (d.weekday_wrong) {
         const unsigned real = weekday{sys_days{d.date}}.iso_encoding();

@@ -80,6 +80,14 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
        {"Spring Term 2026: starts Monday 5 January 2026, ends Friday 27 March 2026 (Half term "
         "from Monday 16 February to Friday 20 February 2026)"},
        {"start 05/01/2026", "end 27/03/2026", "closed 16/02/2026-20/02/2026"}},
+      {"pupils going home and coming back are a term's last and first days",
+       {"#Half Term", "Friday 13th February 2026 - Monday 23rd February 2026",
+        "Students go home Thursday 12th February - 3:15pm and return Tuesday 24th February - "
+        "09:15am"},
+       {"closed 13/02/2026-23/02/2026", "end 12/02/2026", "start 24/02/2026"}},
+      {"a year its weekday does not fit, where the school year's does",
+       {"Students return Tuesday 2nd June 2025"},
+       {"start 02/06/2026"}},
       {"a list under a heading of closures",
        {"INSET days", "Wednesday 3rd September 2025", "Monday 3rd November 2025"},
        {"closed 03/09/2025", "closed 03/11/2025"}},

@@ -53,6 +53,8 @@ const std::set<std::string> kReadRight = {
     "llanfair-isaf-cv-primary-2024-25.csv",
     "bramwell-borough-2024-25.pdf",
     "shawcross-primary-2026-27.txt",
+    "clarkwell-academy-2025-26.html",
+    "westholme-specialist-college-2025-26.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
