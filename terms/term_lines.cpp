@@ -381,12 +381,30 @@ class Reader {
       bases.insert(bases.begin(), {subject, quoted_text(lead)});
     }
     const std::string whole = trimmed(text);
+    // The words of each date: those before it, back to the date before; a
+    // sentence's end between two dates gives what comes before it to the
+    // first ("Monday 16 to Friday 20 February, mid term break. Term ends
+    // Thursday 2 April").
+    std::vector<std::string> owns(phrases.size());
+    owns[0] = lead;
+    for (std::size_t i = 1; i < phrases.size(); ++i) {
+      const std::string_view between =
+          text.substr(phrases[i - 1].end, phrases[i].begin - phrases[i - 1].end);
+      const std::size_t stop = between.find_first_of(".;");
+      if (stop != std::string_view::npos && has_words(between.substr(0, stop)) &&
+          has_words(between.substr(stop + 1))) {
+        const std::string tail = trimmed(between.substr(0, stop));
+        owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
+        owns[i] = trimmed(between.substr(stop + 1));
+      } else {
+        owns[i] = trimmed(between);
+      }
+    }
+    if (has_words(trail)) owns.back() += (owns.back().empty() ? "" : " ") + trail;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
-      std::string own =
-          i == 0 ? lead : trimmed(text.substr(phrases[i - 1].end, p.begin - phrases[i - 1].end));
-      if (i + 1 == phrases.size() && has_words(trail)) own += (own.empty() ? "" : " ") + trail;
-      if (phrases.size() > 1 && i == 0) {
+      std::string own = owns[i];
+      if (phrases.size() > 1 && i == 0 && own == lead) {
         // The lead speaks for the line; the first date takes only its marker.
         std::string word;
         if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
