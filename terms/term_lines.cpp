@@ -233,6 +233,7 @@ class Reader {
 
   TermDates read(const SourceDocument& doc) {
     for (const SourceLine& line : doc.lines) read_line(line);
+    stray_year();
     return std::move(dates_);
   }
 
@@ -284,6 +285,48 @@ class Reader {
       h.calendar_year = ys.front();
     }
     headings_.push_back(std::move(h));
+  }
+
+  // One term alone dated outside the school year ("Summer Term: 13th April -
+  // 30th June 2025" on a 2025-26 page), that falls in it a year on or back
+  // where no other line is: a slip of the year, read so, a finding.
+  void stray_year() {
+    if (!options_.school_year) return;
+    const sys_days first{year{*options_.school_year} / August / 1};
+    const sys_days end{year{*options_.school_year + 1} / August / 1};
+    auto inside = [&](const TermEntry& e) {
+      return sys_days{e.from} >= first && sys_days{e.to} < end;
+    };
+    std::vector<TermEntry*> strays;
+    for (TermEntry& e : dates_.entries)
+      if (e.kind == TermClass::kOpen && !inside(e)) strays.push_back(&e);
+    // Among terms of the school year: a page of another year is no slip.
+    const bool this_year = std::any_of(dates_.entries.begin(), dates_.entries.end(), [&](auto& o) {
+      return (o.kind == TermClass::kOpen || o.kind == TermClass::kStart) && inside(o);
+    });
+    if (strays.size() != 1 || !this_year) return;
+    TermEntry& e = *strays.front();
+    for (int shift : {1, -1}) {
+      TermEntry moved = e;
+      moved.from = CivilDate{e.from.year() + years{shift}, e.from.month(), e.from.day()};
+      moved.to = CivilDate{e.to.year() + years{shift}, e.to.month(), e.to.day()};
+      if (!moved.from.ok() || !moved.to.ok() || !inside(moved)) continue;
+      const bool crowded = std::any_of(dates_.entries.begin(), dates_.entries.end(), [&](auto& o) {
+        return &o != &e && (o.kind == TermClass::kOpen || o.kind == TermClass::kClosed) &&
+               o.to.year() == moved.to.year() && sys_days{o.from} <= sys_days{moved.to} &&
+               sys_days{moved.from} <= sys_days{o.to} &&
+               (sys_days{o.to} - sys_days{o.from}).count() > 7;
+      });
+      if (crowded) return;
+      finding(e.where.empty() ? "line " + std::to_string(e.line) : e.where,
+              quoted_text(e.text) +
+                  " lies outside the school year, the only term that does: read "
+                  "as " +
+                  term_date_text(moved.from) + " to " + term_date_text(moved.to));
+      e.from = moved.from;
+      e.to = moved.to;
+      return;
+    }
   }
 
   void finding(const std::string& where, const std::string& text, bool refuse = false) {

@@ -55,6 +55,7 @@ const std::set<std::string> kReadRight = {
     "shawcross-primary-2026-27.txt",
     "clarkwell-academy-2025-26.html",
     "westholme-specialist-college-2025-26.txt",
+    "curran-primary-2025-26.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
