@@ -59,12 +59,12 @@ bool contains(const std::string& normal, std::string_view phrase) {
 // start or end of whatever the line or heading names. +1 a start, -1 an end.
 int generic_marker(std::string_view text, std::string& word) {
   const std::string n = normalised_words(text);
-  static constexpr std::array<std::string_view, 14> kStarts = {
-      "starts",  "start",    "begins", "begin",   "commences", "first day", "opens",
-      "reopens", "re opens", "return", "returns", "starting",  "from",      "back"};
-  static constexpr std::array<std::string_view, 11> kEnds = {
-      "ends",  "end",    "finishes", "finish",  "last day", "closes",
-      "close", "ending", "until",    "go home", "breaks up"};
+  static constexpr std::array<std::string_view, 16> kStarts = {
+      "cychwyn", "dechrau", "starts",   "start",  "begins",  "begin",    "commences", "first day",
+      "opens",   "reopens", "re opens", "return", "returns", "starting", "from",      "back"};
+  static constexpr std::array<std::string_view, 13> kEnds = {
+      "gorffen", "diwedd", "ends",   "end",   "finishes", "finish",   "last day",
+      "closes",  "close",  "ending", "until", "go home",  "breaks up"};
   for (auto w : kStarts)
     if (contains(n, w)) {
       word = w;
