@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,19 +174,25 @@ class RegisterSweep : public ::testing::TestWithParam<SweepCase> {};
 // which), and the next record takes it in: no record lost, none twice.
 TEST_P(RegisterSweep, AFailureAtAnyIoLeavesTheRegisterWholeAndLosesNoRecord) {
   const SweepCase& c = GetParam();
+  // The register as it stood before the record, made once and copied for
+  // each N.
+  TempDir before;
+  const std::string earlier_db = before.file("LAMPCOM.DB").string();
+  std::vector<std::string> earlier_ids;
+  if (!c.new_register) {
+    KeepingRegister earlier(earlier_db, test_keeper());
+    for (const char* time : {"2026-12-22 10:00:00", "2026-12-22 10:01:00"}) {
+      auto r = make_record("clock read", 1234, time);
+      ASSERT_EQ(earlier.keep(r), std::nullopt);
+      earlier_ids.push_back(r.id);
+    }
+  }
   int sweep_ended_at = 0;
   for (int n = 1; n < 2000; ++n) {
     TempDir dir;
     const std::string db = dir.file("LAMPCOM.DB").string();
-    std::vector<std::string> ids;
-    if (!c.new_register) {
-      KeepingRegister earlier(db, test_keeper());
-      for (const char* time : {"2026-12-22 10:00:00", "2026-12-22 10:01:00"}) {
-        auto r = make_record("clock read", 1234, time);
-        ASSERT_EQ(earlier.keep(r), std::nullopt);
-        ids.push_back(r.id);
-      }
-    }
+    std::vector<std::string> ids = earlier_ids;
+    if (!c.new_register) std::filesystem::copy_file(earlier_db, db);
     auto record = make_record("send and check", 1234, "2026-12-22 10:02:00");
     record.data = plan_bytes(1, 9, 26, n);
     std::optional<std::string> why;
