@@ -115,7 +115,10 @@ TEST_F(RegisterE2e, ASendToAFaultyUnitIsRecordedAsABreakWithItsReason) {
   term_->send("4");
   ASSERT_TRUE(term_->wait_for("There has been a break in the RS232C SERIAL LINK", seconds(15)))
       << term_->screen_text();
-  const std::string reason = term_->row(20).substr(3, 30);
+  // The screen says it in a few words, the record as the port said it.
+  const std::string row = term_->row(20);
+  ASSERT_NE(row.find(": no reply in "), std::string::npos) << row;
+  const std::string reason = row.substr(3, row.find(": no reply in") - 3) + ": no reply within ";
   back_to_menu();
   const auto r = units({"--all", "--csv"});
   ASSERT_EQ(r.status, 0) << r.err;
