@@ -195,11 +195,10 @@ int main(int argc, char** argv) {
   }
   // Only tests shorten the pauses; the value is not echoed, since it could
   // hold control characters.
-  const std::optional<double> pause_scale =
-      test_pause_scale(std::getenv(timing::kTestPauseScaleVariable));
-  if (!pause_scale) {
-    std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n",
-                 timing::kTestPauseScaleVariable);
+  const TestPauseScales pauses =
+      test_pause_scales([](const char* variable) { return std::getenv(variable); });
+  if (pauses.refused != nullptr) {
+    std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n", pauses.refused);
     return 1;
   }
   remove_stale_save_files(".", kStaleSaveAge);
@@ -211,9 +210,9 @@ int main(int argc, char** argv) {
   ScreenModel screen;
   try {
     Terminal terminal(screen);
-    SystemClock clock(*pause_scale);
+    SystemClock clock(pauses.scales);
     PcSpeaker speaker(
-        clock, [&terminal] { terminal.beep(); }, *pause_scale == 1.0);
+        clock, [&terminal] { terminal.beep(); }, pauses.scales.all_real());
     std::unique_ptr<PrinterDevice> printer;
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);

@@ -252,6 +252,9 @@ class RegisterOnItsOwnDiscE2e : public RegisterE2e {
     ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
     std::filesystem::create_directories(disc_);
   }
+  // The mount point is left an empty directory, which the temporary
+  // directory's removal takes with it.
+  void TearDown() override { ::umount2(disc_.c_str(), MNT_DETACH); }
   void mount_disc(const std::string& options) {
     ASSERT_EQ(::mount("tmpfs", disc_.c_str(), "tmpfs", 0, options.c_str()), 0);
   }
