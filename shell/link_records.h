@@ -34,9 +34,14 @@ class OperationRecord {
   }
   LinkRecord* operator->() { return &record_; }
 
+  // Said after the outcome, whatever it is ("done", a break): what the
+  // operation did besides that the operator must be able to find again.
+  void also(const std::string& text) { also_ += "; " + text; }
+
   void keep() {
     if (kept_) return;
     kept_ = true;
+    record_.outcome += also_;
     record_.bytes_exchanged = s_.serial_bytes_moved() - start_;
     keep_record(s_, record_);
   }
@@ -73,6 +78,7 @@ class OperationRecord {
   Session& s_;
   LinkRecord record_;
   std::uint64_t start_;
+  std::string also_;
   bool kept_ = false;
 };
 
