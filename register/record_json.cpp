@@ -117,8 +117,9 @@ class FieldReader {
     if (n < 0) ok_ = false;
     v = static_cast<std::uint64_t>(n);
   }
+  // A key that a line of an older program does not have is false.
   void get(bool& v) {
-    const std::string t = type();
+    const std::string t = type().empty() ? "false" : type();
     if (t != "true" && t != "false") ok_ = false;
     v = t == "true";
     c_ += 2;

@@ -1,5 +1,6 @@
 #include "shell/link_records.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "shell/shell.h"
@@ -13,9 +14,26 @@ LinkRecord begin_record(Session& s, LinkOperation operation) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
   r.local_time = text;
+  // Both times of the one moment.
+  r.utc_ms = t.utc_ms;
   r.operation = operation;
   r.data_file = s.state.data_file_name;
   return r;
+}
+
+std::string stop_signal_name(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "Ctrl-C (SIGINT)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "a hang-up (SIGHUP)";
+    case SIGQUIT:
+      return "Ctrl-\\ (SIGQUIT)";
+    default:
+      return "signal " + std::to_string(signal);
+  }
 }
 
 void keep_record(Session& s, LinkRecord& record) {

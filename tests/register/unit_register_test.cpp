@@ -14,6 +14,7 @@
 #include "register/fallback_file.h"
 #include "register/keeping_register.h"
 #include "register/record_json.h"
+#include "register/record_seal.h"
 #include "register/sqlite_handle.h"
 #include "tests/register/register_fixture.h"
 
@@ -36,7 +37,7 @@ TEST(UnitRegisterFile, MadeOnFirstUseInWalWithItsSchemaVersionAndId) {
   EXPECT_EQ(r.operator_name, "op");
   EXPECT_EQ(r.device, "/dev/ttyS0");
   EXPECT_EQ(query(db, "PRAGMA journal_mode").at(0), "wal");
-  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "1");
+  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "2");
   EXPECT_EQ(query(db, "PRAGMA application_id").at(0), std::to_string(0x4C4D5052));
   EXPECT_EQ(query(db, "SELECT id FROM records"), std::vector<std::string>{r.id});
   EXPECT_FALSE(dir.exists("LAMPCOM.REG.txt"));
@@ -74,6 +75,16 @@ TEST(UnitRegisterFile, EveryFieldComesBackAsKept) {
     EXPECT_EQ(parsed->pc_names, r.pc_names);
     EXPECT_EQ(parsed->data, r.data);
     EXPECT_FALSE(reg::record_from_json(mem, line.substr(0, line.size() / 2)));
+    // The fallback's line carries the seal; a line changed after it was
+    // written is no record.
+    const std::string sealed = reg::sealed_record_line(r);
+    const auto taken = reg::fallback_line(mem, sealed);
+    ASSERT_TRUE(taken.record) << sealed;
+    EXPECT_EQ(reg::record_json(*taken.record), line);
+    std::string forged = sealed;
+    forged.replace(forged.find("\"pak\":\"B:\""), 10, "\"pak\":\"A:\"");
+    EXPECT_FALSE(reg::fallback_line(mem, forged).record);
+    EXPECT_FALSE(reg::fallback_line(mem, forged).intent);
     EXPECT_FALSE(reg::record_from_json(mem, "[1,2]"));
   }
 }
@@ -125,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"OtherDatabase",
                     "CREATE TABLE accounts(name TEXT); INSERT INTO accounts VALUES('x');", "",
                     "not a LAMPCOM register"},
-        ForeignCase{"NewerSchema", "PRAGMA user_version=2;", "", "made by a newer LAMPCOM"}),
+        ForeignCase{"NewerSchema", "PRAGMA user_version=3;", "", "made by a newer LAMPCOM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitRegisterFile, TheFallbackIsTakenInByTheNextRecordAndOnlyOnce) {
@@ -167,10 +178,10 @@ TEST(UnitRegisterFile, AMergeAddsWhatIsMissingAndTwiceChangesNothing) {
     rb.assign(1234, plan_bytes(1, 9, 26, 1), "SCHOOL.926", std::string("St Mary's"), 200);
   }
   UnitRegister ra(a, UnitRegister::Open::kExisting);
-  EXPECT_EQ(ra.merge(b), 2u);
+  EXPECT_EQ(ra.merge(b).added, 2u);
   const auto once = query(
       a, "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)");
-  EXPECT_EQ(ra.merge(b), 0u);
+  EXPECT_EQ(ra.merge(b).added, 0u);
   EXPECT_EQ(
       query(a,
             "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)"),

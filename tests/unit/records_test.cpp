@@ -67,7 +67,7 @@ TEST(UnitRecords, Option6KeepsTheBytesTheSumsTheUnitAndTheClockBeforeTheResultSh
 }
 
 // One record for each option; the unit number read by option 1 goes with
-// the operations after it that read none.
+// none of the operations after it.
 struct OptionCase {
   const char* name;
   const char* keys;
@@ -76,7 +76,7 @@ struct OptionCase {
 
 class EachOption : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
+TEST_P(EachOption, KeepsOneRecordNamingOnlyTheUnitItReadItself) {
   UnitFixture f({}, -12);
   f.load();
   f.menu(std::string("1x ") + GetParam().keys);
@@ -88,8 +88,11 @@ TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
   EXPECT_EQ(read.unit_clock.size(), 17u);
   const LinkRecord& r = f.h.link_register.records[1];
   EXPECT_EQ(operation_name(r.operation), GetParam().operation);
-  EXPECT_EQ(r.unit_number, 1234);
-  EXPECT_EQ(r.unit_number_read, r.operation == LinkOperation::kAllInOne);
+  // Nothing is carried from the clock read: the cable may go to another
+  // unit between them.
+  const bool reads = r.operation == LinkOperation::kAllInOne;
+  EXPECT_EQ(r.unit_number, reads ? std::optional<int>(1234) : std::nullopt);
+  EXPECT_EQ(r.unit_number_read, reads);
   EXPECT_EQ(r.outcome, "done");
   EXPECT_GT(r.bytes_exchanged, 0u);
 }
@@ -125,7 +128,6 @@ TEST(UnitRecords, ABreakIsRecordedWithItsReasonAndForgetsTheUnit) {
   EXPECT_EQ(r.outcome.rfind("break: ", 0), 0u) << r.outcome;
   EXPECT_TRUE(f.h.has_text(20, 4, r.outcome.substr(7, 40))) << f.h.dump();
   EXPECT_EQ(r.data.size(), 582u) << "what was being sent";
-  EXPECT_FALSE(unit_state(f.h.session).last_unit_number) << "the cable may go to another unit next";
 }
 
 TEST(UnitRecords, ARefusedSendIsRecorded) {
