@@ -132,6 +132,12 @@ struct UnitPass {
   }
 };
 
+// The size of a clock error, for any number a record may hold (a merged
+// one too: the most negative long has no positive of its own).
+unsigned long seconds_off(long error) {
+  return error < 0 ? 0UL - static_cast<unsigned long>(error) : static_cast<unsigned long>(error);
+}
+
 void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
             const std::optional<sys_days>& today) {
   UnitSummary& u = p.u;
@@ -181,11 +187,8 @@ void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
   if (u.clock_gross)
     u.flags.push_back("clock on another date");
   else if (u.clock_error &&
-           (*u.clock_error >= kClockFlagSeconds || *u.clock_error <= -kClockFlagSeconds))
-    u.flags.push_back("clock " +
-                      (*u.clock_error < 0 ? std::to_string(-static_cast<long long>(*u.clock_error))
-                                          : std::to_string(*u.clock_error)) +
-                      " s off");
+           seconds_off(*u.clock_error) >= static_cast<unsigned long>(kClockFlagSeconds))
+    u.flags.push_back("clock " + std::to_string(seconds_off(*u.clock_error)) + " s off");
   if (!u.last_contact.empty() && today) {
     if (const auto seen = day_of(u.last_contact); seen && (*today - *seen).count() > kNotSeenDays)
       u.flags.push_back("not seen since " + u.last_contact.substr(0, 10));
