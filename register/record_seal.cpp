@@ -45,7 +45,7 @@ FallbackLine fallback_line(Database& db, const std::string& line) {
                "json_extract(?1, '$.begun'), json_type(?1, '$.begun'), "
                "json_extract(?1, '$.host'), json_type(?1, '$.host'), "
                "json_extract(?1, '$.pid'), json_type(?1, '$.pid') "
-               "WHERE json_valid(?1) AND json_type(?1) = 'object'");
+               "WHERE CASE WHEN json_valid(?1) THEN json_type(?1) = 'object' ELSE 0 END");
   st.bind(1, line);
   if (!st.step()) return out;
   if (st.text(3) == "object") {

@@ -306,18 +306,10 @@ void UnitRegister::upgrade_from_1() {
   Transaction t(db);
   // Another program may have brought it up meanwhile.
   if (db.single_integer("PRAGMA user_version") != 1) return t.commit();
-  std::string old_columns;
-  for_each_record_field([&](const auto& f) {
-    if (f.column == "clock_before_reset") return;
-    if (!old_columns.empty()) old_columns += ", ";
-    old_columns += f.column;
-  });
-  // The table made anew rather than altered: a register brought up holds
-  // the same schema as one made by this program.
   db.exec("ALTER TABLE records RENAME TO records_1");
   db.exec(records_table_sql().c_str());
-  db.exec(("INSERT INTO records(" + old_columns + ") SELECT " + old_columns +
-           " FROM records_1 ORDER BY rowid")
+  db.exec(("INSERT INTO records(" + record_columns() + ") SELECT " +
+           record_columns({}, /*schema_1=*/true) + " FROM records_1 ORDER BY rowid")
               .c_str());
   db.exec("DROP TABLE records_1");
   db.exec(kSchema);
@@ -477,7 +469,7 @@ RecordState seal_state(const LinkRecord& r, bool bytes_read, const Statement& st
 }  // namespace
 
 std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
-  std::string sql = "SELECT " + record_columns("r.");
+  std::string sql = "SELECT " + record_columns("r.", !chained_);
   sql += f.with_bytes ? ", b.data, b.proof" : ", NULL, NULL";
   sql += chained_ ? ", c.seal" : ", NULL";
   sql += " FROM records AS r";
@@ -539,7 +531,7 @@ std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
 }
 
 std::optional<StoredRecord> UnitRegister::record_of(const std::string& id) {
-  std::string sql = "SELECT " + record_columns("r.") + ", b.data, b.proof";
+  std::string sql = "SELECT " + record_columns("r.", !chained_) + ", b.data, b.proof";
   sql += chained_ ? ", c.seal" : ", NULL";
   sql += " FROM records AS r LEFT JOIN record_bytes AS b ON b.id = r.id";
   if (chained_) sql += " LEFT JOIN record_chain AS c ON c.id = r.id";
@@ -617,8 +609,9 @@ void UnitRegister::each_unit_event(const std::string& since,
   // index by unit with a lookup for every record.
   std::string sql =
       "SELECT unit_number, utc_ms, rowid, operation, agreed, unit_number_read, clock_error, "
-      "gross_error, substr(outcome, 1, 4) = 'done', data_size > 0, clock_before_reset "
-      "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
+      "gross_error, substr(outcome, 1, 4) = 'done', data_size > 0, ";
+  sql += chained_ ? "clock_before_reset " : "0 ";
+  sql += "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
   if (!since.empty()) sql += " AND substr(local_time, 1, 10) >= ?1";
   Statement st(*db_, sql.c_str());
   if (!since.empty()) st.bind(1, since);
