@@ -26,8 +26,10 @@ constexpr std::array<Subcommand, 5> kSubcommands = {{
     {"diff", "name every difference between two control data files", run_diff, {}},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
     {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
-    {"units", "what the unit register knows of each unit; history, export, merge",
-     run_units_command, {}},
+    {"units",
+     "what the unit register knows of each unit; history, export, merge",
+     run_units_command,
+     {}},
 }};
 
 }  // namespace
