@@ -379,8 +379,9 @@ TEST(RegisterPsionE2e, AGetOntoAnExistingFileKeepsTheOldOneAndTheRegisterNamesIt
   ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(20))) << term.screen_text();
   EXPECT_EQ(dir.read("TEST.191.~1~"), master);
   EXPECT_EQ(dir.read("TEST.191"), other);
-  const auto r = run_program(lampcom_binary(),
-                             {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all"});
+  const auto r =
+      run_program(lampcom_binary(),
+                  {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
   EXPECT_NE(r.out.find("TEST.191 replaced; the old one kept as TEST.191.~1~"), std::string::npos)
       << r.out << r.err;
 }
