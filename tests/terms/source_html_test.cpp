@@ -87,7 +87,8 @@ TEST(SourceHtml, ThePageEncodingIsTheOneItNames) {
                                                    "5 \xE2\x80\x93 3 Sep"}));
   const std::string latin = "<meta charset=\"iso-8859-1\"><p>Gw\xEAl 3 Sep</p>";
   EXPECT_EQ(shown(html_source(latin)), (Lines{"line 1: Gw\xC3\xAAl 3 Sep"}));
-  const std::string utf16("\xFF\xFE<\0p\0>\0A\0<\0/\0p\0>\0", 20);
+  constexpr char kUtf16[] = "\xFF\xFE<\0p\0>\0A\0<\0/\0p\0>\0";
+  const std::string utf16(kUtf16, sizeof kUtf16 - 1);
   EXPECT_EQ(shown(html_source(utf16)), (Lines{"line 1: A"}));
 }
 
