@@ -56,6 +56,7 @@ const std::set<std::string> kReadRight = {
     "clarkwell-academy-2025-26.html",
     "westholme-specialist-college-2025-26.txt",
     "curran-primary-2025-26.txt",
+    "poolbridge-grammar-2025-26.ics",
 };
 
 std::string slurp(const std::filesystem::path& path) {
