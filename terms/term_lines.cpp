@@ -215,6 +215,7 @@ struct Table {
   std::vector<std::optional<Role>> roles;
   std::vector<std::string> names;
   bool active = false;
+  std::string last_label;  // the label of the row above
 };
 
 std::string cell_where(const SourceLine& line, std::size_t cell) {
@@ -547,7 +548,30 @@ class Reader {
           break;
         }
       }
+    // A row with no label of its own continues the one above (a label a
+    // spreadsheet leaves blank under itself).
+    // (Only a list of closed days continues so; a blank under a term or a
+    // holiday is the next part of the year, told by the header.)
+    if (!has_words(label) && !dated.empty() && words_of(table_.last_label).day)
+      label = table_.last_label;
+    if (has_words(label)) table_.last_label = label;
     TermWords row_words = decide(label, bases);
+    // (Under "Closes" and "Re-opens" the dates are school days around it.)
+    const bool around = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return roles[i] == Role::kCloses || roles[i] == Role::kReopens;
+    });
+    if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
+      // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
+      // date of the row, whatever its column.
+      for (std::size_t i : dated)
+        for (const DatePhrase& p : phrases[i]) {
+          if (!line.cells[i].date && !checked_days(p, line.cells[i].text, cell_where(line, i)))
+            continue;
+          if (line.cells[i].date) dates_.found.push_back(p.days[0].date);
+          add_phrase(p, cell_where(line, i), line.number, row_words, row_text);
+        }
+      return;
+    }
     const std::string where_row = line.where;
     bool in_role = false;
     for (std::size_t i : dated)
@@ -578,6 +602,14 @@ class Reader {
           note_bases.emplace_back(words_of(table_.names[i]),
                                   "header " + quoted_text(table_.names[i]));
         read_text(text, where, line.number, note_bases);
+        continue;
+      }
+      if (r == Role::kDate && phrases[i].size() > 1 && !line.cells[i].date) {
+        // A cell of the row's days with more dates and words of their own
+        // ("Tuesday 22 April to Friday 23 May (Bank Holiday 5 May)").
+        auto cell_bases = bases;
+        cell_bases.insert(cell_bases.begin(), {row_words, quoted_text(label)});
+        read_text(text, where, line.number, cell_bases);
         continue;
       }
       for (const DatePhrase& p : phrases[i]) {
@@ -670,6 +702,7 @@ class Reader {
         table_.table = line.table;
         table_.roles.clear();
         table_.names.clear();
+        table_.last_label.clear();
         for (const SourceCell& c : line.cells) {
           table_.roles.push_back(role_of(c.text));
           table_.names.push_back(c.text);

@@ -413,7 +413,7 @@ TermWords classify_term_words(std::string_view text) {
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
-  if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure)};
+  if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};
   if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
   if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};

@@ -136,6 +136,12 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "@Term 2|Monday 3rd November 2025 to Friday 19th December 2025|Early finish on the last "
         "day"},
        {"closed 01/09/2025", "open 03/11/2025-19/12/2025"}},
+      {"closed days of their own in any column, their list going on below",
+       {"@Term|Term starts|Term ends", "@Autumn Term 2026|01/09/2026|18/12/2026",
+        "@Non-pupil/PD Days|01/09/2026", "@|02/11/2026", "@Spring Term 2027|04/01/2027|25/03/2027",
+        "@|05/04/2027|09/04/2027"},
+       {"open 01/09/2026-18/12/2026", "closed 01/09/2026", "closed 02/11/2026",
+        "open 04/01/2027-25/03/2027", "open 05/04/2027-09/04/2027"}},
       {"a season under a header of terms is not a term",
        {"@Term|Starts|Ends", "@Easter|03/04/2028|07/04/2028"},
        {"note 03/04/2028-07/04/2028"}},
