@@ -497,8 +497,13 @@ class Reader {
     }
     std::vector<std::optional<Role>> roles(line.cells.size());
     const bool aligned = line.cells.size() == table_.roles.size();
+    std::size_t filled = 0;
+    for (const SourceCell& c : line.cells) filled += !c.text.empty() || c.date.has_value();
     if (aligned) {
       for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
+    } else if (filled < 2) {
+      // One cell that does not line up: its columns cannot be told.
+      for (auto& r : roles) r = Role::kLabel;
     } else {
       // Cells that do not line up with the header: the dated cells take the
       // date columns in order, the first cell is the label.
@@ -719,7 +724,9 @@ class Reader {
     }
     // A row of one cell under a table ("Monday 2nd September" below "INSET
     // dates") is read as text: its columns cannot be told.
-    const bool row = table_.active && filled >= 2;
+    const bool row =
+        table_.active &&
+        (filled >= 2 || (line.table_row && line.table != 0 && line.table == table_.table));
     if (row) {
       read_row(line, heading_bases());
       return;

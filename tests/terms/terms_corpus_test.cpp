@@ -57,6 +57,7 @@ const std::set<std::string> kReadRight = {
     "westholme-specialist-college-2025-26.txt",
     "curran-primary-2025-26.txt",
     "poolbridge-grammar-2025-26.ics",
+    "stoke-ashwell-primary-2026-27.xlsx",
 };
 
 std::string slurp(const std::filesystem::path& path) {
