@@ -175,6 +175,14 @@ std::vector<Token> tokens_of(std::string_view t) {
       }
       std::size_t j = i;
       while (j < t.size() && digit(t[j])) ++j;
+      // A number run on from letters ("Y6", "KS2", "Term1") is part of a
+      // name, never a day; four digits ("February2025") are a year.
+      if (i > 0 && ((t[i - 1] >= 'a' && t[i - 1] <= 'z') || (t[i - 1] >= 'A' && t[i - 1] <= 'Z')) &&
+          j - i <= 2) {
+        out.push_back({Tok::kOther, {}, 0, 0, false, 0, 0, 0, 0, i, j});
+        i = j;
+        continue;
+      }
       Token tok{Tok::kNumber, {}, 0, 0, false, 0, 0, 0, 0, i, j};
       tok.digits = static_cast<int>(j - i);
       tok.value = tok.digits <= 6 ? number_of(t.substr(i, j - i)) : -1;
@@ -389,7 +397,7 @@ enum class Join { kNone, kRange, kList };
 
 // What joins the mention ending at token a to one starting at b.
 Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
-  if (b == a + 1) return Join::kList;  // two dates side by side (cells run together)
+  if (b == a + 1) return Join::kNone;  // side by side, nothing joins them (cells run together)
   std::vector<std::string> words;
   bool dash = false, list = false;
   for (std::size_t k = a + 1; k < b; ++k) {

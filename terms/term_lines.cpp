@@ -78,6 +78,17 @@ int generic_marker(std::string_view text, std::string& word) {
   return 0;
 }
 
+// Words naming a part of the school: a closure for them alone leaves the
+// day a pupil day, as staggered starts and ends are.
+bool some_pupils(std::string_view text) {
+  const std::string n = normalised_words(text);
+  for (auto w : {"secondary", "primary", "nursery", "sixth form", "reception", "infants", "juniors",
+                 "year 7",    "year 11", "year 12", "year 13",    "y7",        "y11",     "y12",
+                 "y13",       "ks1",     "ks2",     "ks3",        "ks4",       "ks5"})
+    if (contains(n, w)) return true;
+  return false;
+}
+
 bool decisive(const TermWords& w) {
   return w.kind == TermClass::kOpen || w.kind == TermClass::kClosed ||
          w.kind == TermClass::kStart || w.kind == TermClass::kEnd;
@@ -102,6 +113,9 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   const int generic = range ? 0 : generic_marker(own, marker_word);
   if (w.kind == TermClass::kStart || w.kind == TermClass::kEnd || w.kind == TermClass::kUnknown)
     return w;
+  if (w.kind == TermClass::kClosed && w.day && some_pupils(own))
+    // "Secondary School closed for ...", "Y7 INSET": the other pupils come in.
+    return {TermClass::kNote, false, false, w.by + " for some pupils only"};
   if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
     if (generic != 0) {
       const bool closure = w.kind == TermClass::kClosed;

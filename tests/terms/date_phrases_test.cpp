@@ -90,6 +90,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"2025/26", ""},
       {"Staff Development Day 2 and 3", ""},
       {"Mon Tue Wed Thu Fri", ""},
+      {"Y1-Y6 Tuesday 30th June 2026", "30/06/2026"},
+      {"KS2 SATs week", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(find_date_phrases(c.text, hints)), c.days) << c.text;
 }

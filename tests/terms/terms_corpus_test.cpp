@@ -58,6 +58,7 @@ const std::set<std::string> kReadRight = {
     "curran-primary-2025-26.txt",
     "poolbridge-grammar-2025-26.ics",
     "stoke-ashwell-primary-2026-27.xlsx",
+    "st-mauras-mount-academy-2025-26.html",
 };
 
 std::string slurp(const std::filesystem::path& path) {
