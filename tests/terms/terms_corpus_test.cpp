@@ -59,6 +59,8 @@ const std::set<std::string> kReadRight = {
     "poolbridge-grammar-2025-26.ics",
     "stoke-ashwell-primary-2026-27.xlsx",
     "st-mauras-mount-academy-2025-26.html",
+    "eastmoor-high-2025-26.pdf",
+    "wheatcroft-meadow-infants-2026-27.html",
 };
 
 std::string slurp(const std::filesystem::path& path) {
