@@ -54,8 +54,8 @@ constexpr auto kMonths = std::to_array<Name>({
     {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
     {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
     {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"chwe", 2},      {"maw", 3},
-    {"ebr", 4},        {"meh", 6},       {"gorff", 7},  {"hyd", 10},      {"tach", 11},
-    {"rhag", 12},      {"rha", 12},
+    {"ebr", 4},        {"meh", 6},       {"gorff", 7},  {"tach", 11},     {"rhag", 12},
+    {"rha", 12},
 });
 
 constexpr auto kWeekdays = std::to_array<Name>({
@@ -63,7 +63,8 @@ constexpr auto kWeekdays = std::to_array<Name>({
     {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
     {"wed", 3},      {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
     {"fri", 5},      {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
-    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},
+    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},  {"mer", 3},
+    {"gwe", 5},      {"sad", 6},
 });
 
 std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {

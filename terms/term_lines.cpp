@@ -513,7 +513,15 @@ class Reader {
     const bool aligned = line.cells.size() == table_.roles.size();
     std::size_t filled = 0;
     for (const SourceCell& c : line.cells) filled += !c.text.empty() || c.date.has_value();
-    if (aligned) {
+    // A row shorter than a header that names its first column lines up from
+    // the left (a last column of totals left empty); under a header whose
+    // first columns are blank the cells have moved, and take the date
+    // columns in order.
+    const bool from_left = line.cells.size() < table_.roles.size() && table_.roles.front() &&
+                           std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
+                             return !table_.roles[i] || date_role(*table_.roles[i]);
+                           });
+    if (aligned || from_left) {
       for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
     } else if (filled < 2) {
       // One cell that does not line up: its columns cannot be told.
