@@ -53,9 +53,9 @@ constexpr auto kMonths = std::to_array<Name>({
     {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
     {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
     {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
-    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"chwe", 2},      {"maw", 3},
-    {"ebr", 4},        {"meh", 6},       {"gorff", 7},  {"tach", 11},     {"rhag", 12},
-    {"rha", 12},
+    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"hyd", 10},      {"chwe", 2},
+    {"maw", 3},        {"ebr", 4},       {"meh", 6},    {"gorff", 7},     {"tach", 11},
+    {"rhag", 12},      {"rha", 12},
 });
 
 constexpr auto kWeekdays = std::to_array<Name>({
@@ -295,6 +295,10 @@ std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i
                                       std::optional<unsigned> weekday) {
   const auto month = named(t[k].word, kMonths);
   if (!month || k + 1 >= t.size()) return std::nullopt;
+  // Welsh "hyd" is October written short, and "until": "hyd 31 Awst".
+  if (t[k].word == "hyd" && k + 2 < t.size() && t[k + 2].kind == Tok::kWord &&
+      named(t[k + 2].word, kMonths))
+    return std::nullopt;
   const Token& d = t[k + 1];
   if (d.kind != Tok::kNumber || d.digits > 2 || d.value < 1 || d.value > 31) return std::nullopt;
   Mention m;
@@ -425,7 +429,7 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   for (const auto& x : words) w += (w.empty() ? "" : " ") + x;
   if (w == "to" || w == "until" || w == "till" || w == "til" || w == "through" ||
       w == "until and including" || w == "up to and including" || w == "to and including" ||
-      w == "up to" || w == "i" || w == "hyd at" || w == "tan")
+      w == "up to" || w == "i" || w == "hyd" || w == "hyd at" || w == "tan")
     return list && !dash ? Join::kNone : Join::kRange;
   if (w.empty()) {
     if (dash && !list) return Join::kRange;
@@ -562,6 +566,14 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
         !(i + 2 < ms.size() && joins[i + 1] == Join::kRange)) {
       p.range = true;
       p.days = {days[i], days[i + 1]};
+      // A last day whose year was guessed, before the first: the next year's
+      // ("1 September until 31 August").
+      FoundDay& last = p.days[1];
+      if (last.resolved && last.year_guessed && p.days[0].resolved &&
+          sys_days{last.date} < sys_days{p.days[0].date}) {
+        const year_month_day next{last.date.year() + years{1}, last.date.month(), last.date.day()};
+        if (next.ok()) last.date = next;
+      }
       i += 2;
     } else {
       p.days = {days[i]};

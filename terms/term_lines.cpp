@@ -753,7 +753,11 @@ class Reader {
       read_row(line, heading_bases());
       return;
     }
-    read_text(text, line.where, line.number, heading_bases());
+    // A sentence of prose ("The school year runs from 1 September to 31
+    // August") speaks for itself; the headings do not name its dates.
+    const bool prose = line.heading_level == 0 && word_count(text) > kProseWords;
+    read_text(text, line.where, line.number,
+              prose ? std::vector<std::pair<TermWords, std::string>>{} : heading_bases());
   }
 };
 

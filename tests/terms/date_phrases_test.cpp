@@ -49,6 +49,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Mer Medi 3ydd 2025", "03/09/2025"},
       {"Gwe Rha 19 2025", "19/12/2025"},
       {"Monday, September 1st 2025", "01/09/2025"},
+      {"Llun Hydref 27 2025 – Gwe Hyd 31 2025", "27/10/2025-31/10/2025"},
+      {"o 1 Medi hyd 31 Awst", "01/09/2025-31/08/2026"},
       {"21 Gorffenaf 2025", "21/07/2025"},
       {"03/09/2025", "03/09/2025"},
       {"Tuesday 1.9.26", "01/09/2026"},

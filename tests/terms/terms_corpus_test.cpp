@@ -61,6 +61,7 @@ const std::set<std::string> kReadRight = {
     "st-mauras-mount-academy-2025-26.html",
     "eastmoor-high-2025-26.pdf",
     "wheatcroft-meadow-infants-2026-27.html",
+    "ysgol-plas-y-garn-2025-26.html",
 };
 
 std::string slurp(const std::filesystem::path& path) {
