@@ -579,7 +579,11 @@ class Reader {
     // spreadsheet leaves blank under itself).
     // (Only a list of closed days continues so; a blank under a term or a
     // holiday is the next part of the year, told by the header.)
-    if (!has_words(label) && !dated.empty() && words_of(table_.last_label).day)
+    const bool single_days = std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return std::all_of(phrases[i].begin(), phrases[i].end(),
+                         [](const DatePhrase& p) { return !p.range; });
+    });
+    if (!has_words(label) && !dated.empty() && single_days && words_of(table_.last_label).day)
       label = table_.last_label;
     if (has_words(label)) table_.last_label = label;
     TermWords row_words = decide(label, bases);

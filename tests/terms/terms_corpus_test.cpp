@@ -62,6 +62,7 @@ const std::set<std::string> kReadRight = {
     "eastmoor-high-2025-26.pdf",
     "wheatcroft-meadow-infants-2026-27.html",
     "ysgol-plas-y-garn-2025-26.html",
+    "callow-croft-primary-2025-26.ods",
 };
 
 std::string slurp(const std::filesystem::path& path) {
