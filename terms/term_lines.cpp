@@ -130,6 +130,10 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     if (marker_word == pupils) return {TermClass::kStart, false, false, marker_word};
   for (std::string_view pupils : {"go home", "breaks up", "finish"})
     if (marker_word == pupils) return {TermClass::kEnd, false, false, marker_word};
+  // "School Open" alone against a date, in a list of events: the day it
+  // opens again after a break (beside other words it keeps the day open).
+  if (const std::string n = normalised_words(own); n == " school open " || n == " open ")
+    return {TermClass::kStart, false, false, "school open, alone"};
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
     if (!decisive(b)) continue;

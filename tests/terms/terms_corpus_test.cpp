@@ -63,6 +63,7 @@ const std::set<std::string> kReadRight = {
     "wheatcroft-meadow-infants-2026-27.html",
     "ysgol-plas-y-garn-2025-26.html",
     "callow-croft-primary-2025-26.ods",
+    "walmsgate-junior-2026-27.pdf",
 };
 
 std::string slurp(const std::filesystem::path& path) {
