@@ -500,6 +500,32 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     if (y == 0) {
       f.year_guessed = true;
       std::vector<int> candidates;
+      // A date of the same line with its year: the year that puts this day
+      // nearest it ("18 October 2024 (a local holiday - 14 October)").
+      std::optional<sys_days> near_day;
+      for (const Mention& o : ms)
+        if (o.year != 0 && o.month > 0) {
+          const year_month_day d{year{o.year}, month{static_cast<unsigned>(o.month)},
+                                 day{static_cast<unsigned>(o.day)}};
+          if (d.ok()) near_day = sys_days{d};
+          if (&o > &m) break;
+        }
+      if (near_day) {
+        const int ny = static_cast<int>(year_month_day{*near_day}.year());
+        int best = ny;
+        long best_gap = -1;
+        for (int c : {ny - 1, ny, ny + 1}) {
+          const year_month_day d{year{c}, month{static_cast<unsigned>(m.month)},
+                                 day{static_cast<unsigned>(m.day)}};
+          if (!d.ok()) continue;
+          const long gap = std::abs((sys_days{d} - *near_day).count());
+          if (best_gap < 0 || gap < best_gap) {
+            best = c;
+            best_gap = gap;
+          }
+        }
+        candidates.push_back(best);
+      }
       if (hints.calendar_year) candidates.push_back(*hints.calendar_year);
       if (hints.school_year)
         candidates.push_back(m.month >= 8 ? *hints.school_year : *hints.school_year + 1);

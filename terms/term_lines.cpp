@@ -16,6 +16,8 @@ using namespace std::chrono;
 constexpr int kTextHeading = 7;
 // A line of more words than this with no date is prose, not a heading.
 constexpr std::size_t kProseWords = 14;
+// A line with dates and more words than this beside them is a sentence.
+constexpr std::size_t kProseWordsBesideDates = 8;
 
 std::string trimmed(std::string_view s) {
   constexpr std::string_view kEdge = " \t|:;,.-*()[]";
@@ -126,7 +128,8 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   }
   // Pupils come back or go home on a school day (at a time of day, perhaps):
   // a term's first or last day, whatever holiday the heading names.
-  for (std::string_view pupils : {"return", "returns", "back", "reopens", "re opens"})
+  for (std::string_view pupils :
+       {"return", "returns", "back", "reopens", "re opens", "resume", "resumes"})
     if (marker_word == pupils) return {TermClass::kStart, false, false, marker_word};
   for (std::string_view pupils : {"go home", "breaks up", "finish"})
     if (marker_word == pupils) return {TermClass::kEnd, false, false, marker_word};
@@ -763,7 +766,14 @@ class Reader {
     }
     // A sentence of prose ("The school year runs from 1 September to 31
     // August") speaks for itself; the headings do not name its dates.
-    const bool prose = line.heading_level == 0 && word_count(text) > kProseWords;
+    std::string words;  // the line without its dates
+    std::size_t from = 0;
+    for (const DatePhrase& p : find_date_phrases(text, hints(text))) {
+      words += text.substr(from, p.begin - from) + " ";
+      from = p.end;
+    }
+    words += text.substr(std::min(from, text.size()));
+    const bool prose = line.heading_level == 0 && word_count(words) > kProseWordsBesideDates;
     read_text(text, line.where, line.number,
               prose ? std::vector<std::pair<TermWords, std::string>>{} : heading_bases());
   }

@@ -64,6 +64,7 @@ const std::set<std::string> kReadRight = {
     "ysgol-plas-y-garn-2025-26.html",
     "callow-croft-primary-2025-26.ods",
     "walmsgate-junior-2026-27.pdf",
+    "monksburn-primary-2024-25.html",
 };
 
 std::string slurp(const std::filesystem::path& path) {
