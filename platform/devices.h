@@ -43,6 +43,9 @@ struct DateTime {
   int minute = 0;
   int second = 0;
   int millisecond = 0;
+  // The same moment in milliseconds since 1970 (UTC), read with the local
+  // time, so a record's two times never disagree; 0 when not known.
+  std::int64_t utc_ms = 0;
 };
 
 class Clock {

@@ -276,7 +276,7 @@ void receive_files(Session& s, OperationRecord& rec, orgcom::Link& link) {
     const auto bytes = control_data_file_bytes(file);
     // A PC file of that name is kept, not lost, before the get replaces it.
     if (const auto backup = keep_numbered_backup(s.platform.disc, pc_name, bytes)) {
-      rec.also(backup_note(pc_name, *backup));
+      rec.add_note(backup_note(pc_name, *backup));
       ++replaced;
       show_backup_note(s, replaced == 1 ? backup_note(pc_name, *backup)
                                         : std::to_string(replaced) +

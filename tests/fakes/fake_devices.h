@@ -146,7 +146,18 @@ class FakeLinkRegister : public LinkRegister {
     records.push_back(record);
     return std::nullopt;
   }
+  // Each intent as it stood when the operation's first byte was about to go.
+  std::optional<std::string> begin(LinkRecord& record) override {
+    if (record.id.empty()) record.id = "intent" + std::to_string(begun.size());
+    begun.push_back(record);
+    begun_at_bytes.push_back(bytes_written ? bytes_written() : 0);
+    if (!refuse.empty()) return refuse;
+    return std::nullopt;
+  }
   std::vector<LinkRecord> records;
+  std::vector<LinkRecord> begun;
+  std::vector<std::size_t> begun_at_bytes;
+  std::function<std::size_t()> bytes_written;
   std::string refuse;
   std::function<void(const LinkRecord&)> on_keep;
 };
