@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "platform/stop_signals.h"
 #include "register/fallback_file.h"
 #include "register/keeping_register.h"
 #include "register/record_json.h"
@@ -518,6 +520,40 @@ TEST(UnitRegisterProof, AMergeLeavesOutAndCountsWhatItCannotRead) {
   EXPECT_EQ(merged.left_out, 2u);
   ASSERT_EQ(ra.records({}).size(), 1u);
   EXPECT_EQ(ra.records({})[0].record.id, rs[2].id);
+}
+
+// A stop signal ends a long take-in between its pieces: what was taken stays
+// taken, nothing is lost from the file, and the program can end at once.
+TEST(UnitRegisterFile, AStopEndsTheTakeInAndLeavesTheFileWhole) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto fallback = dir.file("LAMPCOM.REG.txt");
+  {
+    std::ofstream f(fallback);
+    const std::string junk(1000, 'x');  // lines that are no records stay in the file
+    for (int i = 0; i < 3000; ++i) f << junk << i << "\n";
+  }
+  const auto before = file_bytes(fallback);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = 3;
+    try {
+      UnitRegister reg(db, UnitRegister::Open::kCreate);
+      install_stop_handlers();
+      ::raise(SIGTERM);
+      reg.take_in(fallback.string());
+      code = 1;  // not stopped
+    } catch (const StopRequested& s) {
+      code = s.signal == SIGTERM ? 0 : 2;
+    } catch (...) {
+      code = 4;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(file_bytes(fallback), before);
 }
 
 }  // namespace
