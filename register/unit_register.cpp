@@ -369,6 +369,15 @@ bool plausible(const LinkRecord& r) {
 }  // namespace
 
 void UnitRegister::begin(const LinkRecord& r, const std::string& host, long pid) {
+  // Committed without a sync of its own: the intent outlives the program
+  // (a kill, a signal) in the system's cache at once, and reaches the disc
+  // with the record's sync; only a power cut before that loses it, and then
+  // the operation's record with it.
+  db_->exec("PRAGMA synchronous=NORMAL");
+  struct Full {
+    Database& db;
+    ~Full() { sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+  } full{*db_};
   Transaction t(*db_);
   Statement st(*db_,
                "INSERT OR REPLACE INTO intents(id, utc_ms, host, pid, record) "
@@ -557,6 +566,8 @@ ChainReport UnitRegister::verify() {
         "a register of schema 1: no seals to check (open it once to write, and it is sealed)");
     return report;
   }
+  // The walk reads every page: mapped, not copied a page at a time.
+  db_->exec("PRAGMA mmap_size=1073741824");
   auto named = [](const LinkRecord& r) {
     return r.id + " (" + r.local_time + " " + std::string(operation_name(r.operation)) +
            (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) + ")";
