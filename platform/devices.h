@@ -105,6 +105,9 @@ class SerialPort {
   // Returns when every byte written has left the port; throws SerialError
   // when it cannot.
   virtual void drain() {}
+  // The serial devices this machine has (/dev/ttyUSB0, ...), for the
+  // operator whose unit answers on none of them.
+  virtual std::vector<std::string> ports_on_this_machine() { return {}; }
 };
 
 class CommandRunner {

@@ -19,7 +19,11 @@ LinkRecord begin_record(Session& s, LinkOperation operation) {
   // Both times of the one moment.
   r.utc_ms = t.utc_ms;
   r.operation = operation;
+  // As the file is named on disc: the status line's "NAMELESS.   " (no
+  // file yet) is NAMELESS, without its blanks and its dot.
   r.data_file = s.state.data_file_name;
+  while (!r.data_file.empty() && r.data_file.back() == ' ') r.data_file.pop_back();
+  if (!r.data_file.empty() && r.data_file.back() == '.') r.data_file.pop_back();
   return r;
 }
 

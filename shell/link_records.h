@@ -52,8 +52,9 @@ class OperationRecord {
     });
   }
 
-  // Added to the outcome when the record is kept ("; the unit's number was
-  // not read first: ...").
+  // Added to the outcome when the record is kept, whatever it is ("done", a
+  // break): what the operation did besides that the operator must be able to
+  // find again ("; the unit's number was not read first: ...").
   void add_note(const std::string& note) { notes_ += "; " + note; }
 
   void keep() {

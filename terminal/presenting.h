@@ -100,6 +100,9 @@ class PresentingSerialPort : public SerialPort {
     display_.present();
     inner_.drain();
   }
+  std::vector<std::string> ports_on_this_machine() override {
+    return inner_.ports_on_this_machine();
+  }
   // Bytes written and read so far, for the register's record of each
   // operation. A write that fails counts nothing.
   std::uint64_t bytes_moved() const { return moved_; }

@@ -96,7 +96,10 @@ class FakeSerialPort : public SerialPort {
     if (!is_open) throw SerialError("COM1 is not open");
     drained_at.push_back(written.size());
   }
+  std::vector<std::string> ports_on_this_machine() override { return ports; }
 
+  // What the machine is said to have.
+  std::vector<std::string> ports;
   bool fail_open = false;
   // As the real port: bytes that came before an open are dropped by it. Off
   // by default, so replies can be queued in `incoming` before the open.

@@ -118,7 +118,10 @@ TEST_F(RegisterE2e, ASendToAFaultyUnitIsRecordedAsABreakWithItsReason) {
   term_->send("4");
   ASSERT_TRUE(term_->wait_for("There has been a break in the RS232C SERIAL LINK", seconds(15)))
       << term_->screen_text();
-  const std::string reason = term_->row(20).substr(3, 30);
+  // The screen says it in a few words, the record as the port said it.
+  const std::string row = term_->row(20);
+  ASSERT_NE(row.find(": no reply in "), std::string::npos) << row;
+  const std::string reason = row.substr(3, row.find(": no reply in") - 3) + ": no reply within ";
   back_to_menu();
   const auto r = units({"--all", "--csv"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -371,6 +374,34 @@ TEST(RegisterPsionE2e, APsionSendIsRecordedWithItsNames) {
       run_program(lampcom_binary(),
                   {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
   EXPECT_NE(wide.out.find(" A: TEST.191=TEST    .191 "), std::string::npos) << wide.out;
+}
+
+TEST(RegisterPsionE2e, AGetOntoAnExistingFileKeepsTheOldOneAndTheRegisterNamesIt) {
+  TempDir dir, paks;
+  std::filesystem::create_directories(paks.path() / "A");
+  const Bytes master = loaded_file();
+  Bytes other = control_data_file(2, 9, 91, 6);
+  dir.write("TEST.191", master);
+  paks.write("A/TEST.191", other);
+  OrgcomSimProcess sim({"--dir", paks.path().string()});
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), {sim.com1()});
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send(" 42");
+  ASSERT_TRUE(term.wait_for("Press  A or B")) << term.screen_text();
+  term.send("a");
+  ASSERT_TRUE(term.wait_for("This is Your PSION System configuration", seconds(10)));
+  term.send(" ");
+  ASSERT_TRUE(term.wait_for("TEST.191 replaced; the old one kept as TEST.191.~1~", seconds(20)))
+      << term.screen_text();
+  ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(20))) << term.screen_text();
+  EXPECT_EQ(dir.read("TEST.191.~1~"), master);
+  EXPECT_EQ(dir.read("TEST.191"), other);
+  const auto r =
+      run_program(lampcom_binary(),
+                  {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
+  EXPECT_NE(r.out.find("TEST.191 replaced; the old one kept as TEST.191.~1~"), std::string::npos)
+      << r.out << r.err;
 }
 
 }  // namespace

@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(Options, EachOption,
                                            OptionCase{"Everything", "6x", "all-in-one"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Before any file is loaded the status line calls the data NAMELESS.
+// with its blanks; the record names it NAMELESS.
+TEST(UnitRecords, AClockReadWithNoFileLoadedNamesTheDataNameless) {
+  UnitFixture f;
+  f.h.session.state.data_file_name = "NAMELESS.   ";  // as the start-up leaves it
+  f.menu("1x");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_EQ(f.h.link_register.records[0].data_file, "NAMELESS");
+}
+
 TEST(UnitRecords, AGetKeepsTheUnitsBytesAsReceived) {
   UnitFixture f;
   const Bytes theirs = control_data_file(1, 4, 92, 77);
