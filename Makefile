@@ -84,7 +84,7 @@ fuzz: bootstrap
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
 	  -DLAMPCOM_SANITIZE=address,undefined -DLAMPCOM_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
-	@for t in data_files directory_listing term_dates html_source pdf_source spreadsheet_source \
+	@for t in data_files directory_listing term_dates term_lines html_source pdf_source spreadsheet_source \
 	    text_source; do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/crashes; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
