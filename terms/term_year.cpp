@@ -212,14 +212,48 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
             return c.closed && sys_days{c.from} <= d && d <= sys_days{c.to};
           });
         };
-        if (next) {
-          sys_days d = sys_days{next->from} - days{1};
+        if (next || start) {
+          // The last term of the year: bounded by the year's end.
+          const sys_days bound = next ? sys_days{next->from} : end;
+          sys_days d = bound - days{1};
           int weekdays_closed = 0;
           while (d > sys_days{m->from} && (!is_weekday(d) || closed_at(d))) {
             weekdays_closed += is_weekday(d);
             d -= days{1};
           }
-          if (weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
+          // Or an early finish before it ("School closes at 12 noon" on the
+          // last day before an unnamed Christmas holiday).
+          const TermEntry* early = nullptr;
+          for (const TermEntry* e : inside) {
+            const bool part_day =
+                e->kind == TermClass::kNote &&
+                (e->by.find("close") != std::string::npos ||
+                 e->by.find("finish") != std::string::npos || e->by == "half day" ||
+                 e->by == "noon" || e->by == "midday" || e->by == "lunchtime");
+            if (part_day && sys_days{e->from} > sys_days{m->from} && sys_days{e->from} < bound &&
+                (!early || sys_days{e->from} > sys_days{early->from}))
+              early = e;
+          }
+          if (weekdays_closed < kShortestHoliday && early) {
+            const bool later_open = std::any_of(inside.begin(), inside.end(), [&](auto* e) {
+              return e != early && sys_days{e->from} > sys_days{early->from} &&
+                     sys_days{e->from} < bound && e->kind != TermClass::kClosed &&
+                     e->kind != TermClass::kNote;
+            });
+            if (!later_open) {
+              y.spans.push_back({m->from, early->from, false, m->line});
+              marker_notes.emplace_back(
+                  m, "to the early finish of line " + std::to_string(early->line));
+              y.doubts.push_back(
+                  at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
+                  ") has no end: read to " + day_text(early->from) + ", the early finish of line " +
+                  std::to_string(early->line) +
+                  (next ? " before the next start (line " + std::to_string(next->line) + ")"
+                        : ", the year's last"));
+              continue;
+            }
+          }
+          if (next && weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
             y.spans.push_back({m->from, CivilDate{d}, false, m->line});
             marker_notes.emplace_back(m,
                                       "to the holiday before line " + std::to_string(next->line));

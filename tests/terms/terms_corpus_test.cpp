@@ -65,6 +65,7 @@ const std::set<std::string> kReadRight = {
     "callow-croft-primary-2025-26.ods",
     "walmsgate-junior-2026-27.pdf",
     "monksburn-primary-2024-25.html",
+    "dunmore-primary-2025-26.html",
 };
 
 std::string slurp(const std::filesystem::path& path) {

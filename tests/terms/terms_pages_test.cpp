@@ -136,6 +136,14 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
        "page.txt: line 9: \"Starts: Monday 5th January 2026\" (Monday 05/01/2026) has no end: read "
        "to Friday 27/03/2026, the day before the holiday the next start (line 14) comes back "
        "from\n"},
+      // The autumn term's end given only as an early finish on its last day.
+      {"a term whose end is an early finish",
+       "Starts: Wednesday 3rd September 2025 Ends: Friday 19th December 2025",
+       "Starts: Wednesday 3rd September 2025\nSchool closes at 1.30pm on Friday 19th December 2025",
+       1,
+       "page.txt: line 5: \"Starts: Wednesday 3rd September 2025\" (Wednesday 03/09/2025) has no "
+       "end: read to Friday 19/12/2025, the early finish of line 6 before the next start (line "
+       "10)\n"},
       {"a range that runs backwards", "Half term: Monday 25th May to Friday 29th May 2026",
        "Half term: Friday 29th May to Monday 25th May 2026", 1,
        "page.txt: line 15: \"Friday 29th May to Monday 25th May 2026\" runs backwards: not read\n"},
