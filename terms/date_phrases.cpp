@@ -244,8 +244,11 @@ std::vector<Token> tokens_of(std::string_view t) {
     }
     if (letter(static_cast<unsigned char>(c))) {
       std::size_t j = i;
+      // Cells run together part at a capital after a small letter
+      // ("SeptemberThursday", "AutumnTerm").
       while (j < t.size() && letter(static_cast<unsigned char>(t[j])) && !dash_at(t, j) &&
-             !blank_at(t, j))
+             !blank_at(t, j) &&
+             !(j > i && t[j] >= 'A' && t[j] <= 'Z' && t[j - 1] >= 'a' && t[j - 1] <= 'z'))
         ++j;
       Token tok{Tok::kWord, {}, 0, 0, false, 0, 0, 0, 0, i, j};
       std::string folded = normalised_words(t.substr(i, j - i));

@@ -466,6 +466,26 @@ class Reader {
       }
     }
     if (has_words(trail)) owns.back() += (owns.back().empty() ? "" : " ") + trail;
+    // Two days side by side after a term's or a holiday's name, nothing
+    // between them ("Autumn Term 2025 | Wednesday 3rd September | Thursday
+    // 18th December", cells pasted together): its first and last days.
+    if (phrases.size() == 2 && !phrases[0].range && !phrases[1].range &&
+        phrases[0].days.size() == 1 && phrases[1].days.size() == 1 && !has_words(owns[1]) &&
+        has_words(lead)) {
+      const TermWords subject = decide(lead, bases, true);
+      const FoundDay& a = phrases[0].days[0];
+      const FoundDay& b = phrases[1].days[0];
+      if ((subject.kind == TermClass::kOpen || subject.kind == TermClass::kClosed) && a.resolved &&
+          b.resolved && sys_days{a.date} < sys_days{b.date}) {
+        DatePhrase span;
+        span.range = true;
+        span.days = {a, b};
+        span.begin = phrases[0].begin;
+        span.end = phrases[1].end;
+        if (checked_days(span, text, where)) add_phrase(span, where, line, subject, whole);
+        return;
+      }
+    }
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
       std::string own = owns[i];

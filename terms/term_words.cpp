@@ -344,6 +344,11 @@ std::string normalised_words(std::string_view text) {
       letter = folded(c, static_cast<unsigned char>(text[i + 1]));
       if (letter) ++i;
     }
+    // Words run together part at a capital ("AutumnTerm", "2025First").
+    const bool capital = text[i] >= 'A' && text[i] <= 'Z';
+    const bool after_small = i > 0 && ((text[i - 1] >= 'a' && text[i - 1] <= 'z') ||
+                                       (text[i - 1] >= '0' && text[i - 1] <= '9'));
+    if (letter && capital && after_small && out.back() != ' ') out += ' ';
     if (letter) {
       out += letter;
     } else if (out.back() != ' ') {

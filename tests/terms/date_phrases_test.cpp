@@ -42,6 +42,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 27st October 2025", "27/10/2025"},
       {"Monday 20July 2026", "20/07/2026"},
       {"Monday 17th February2025", "17/02/2025"},
+      // Cells pasted together: two days, neither joined to the other.
+      {"Wednesday 3rd SeptemberThursday 18th December", "03/09/2025; 18/12/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},
       {"dydd Mawrth 2 Medi 2025", "02/09/2025"},
       // Month first, as some pages (and Welsh ones) write it.

@@ -66,6 +66,7 @@ const std::set<std::string> kReadRight = {
     "walmsgate-junior-2026-27.pdf",
     "monksburn-primary-2024-25.html",
     "dunmore-primary-2025-26.html",
+    "hazelnut-preschool-2025-26.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
