@@ -442,6 +442,15 @@ bool plausible(const LinkRecord& r) {
 }  // namespace
 
 void UnitRegister::begin(const LinkRecord& r, const std::string& host, long pid) {
+  // Committed without a sync of its own: the intent outlives the program
+  // (a kill, a signal) in the system's cache at once, and reaches the disc
+  // with the record's sync; only a power cut before that loses it, and then
+  // the operation's record with it.
+  db_->exec("PRAGMA synchronous=NORMAL");
+  struct Full {
+    Database& db;
+    ~Full() { sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+  } full{*db_};
   Transaction t(*db_);
   Statement st(*db_,
                "INSERT OR REPLACE INTO intents(id, utc_ms, host, pid, record) "
@@ -512,6 +521,8 @@ std::size_t UnitRegister::take_in(const std::string& fallback_path) {
     Transaction t(*db_);
     Adder adder(*db_);
     for (const auto& r : records) adder.add(r);
+    // The last intent of an operation says the most of it.
+    std::reverse(intents.begin(), intents.end());
     for (auto& [line, intent] : intents) {
       Statement known(*db_, "SELECT 1 FROM records WHERE id = ?1");
       known.bind(1, intent.record.id);
@@ -630,6 +641,8 @@ ChainReport UnitRegister::verify() {
         "a register of schema 1: no seals to check (open it once to write, and it is sealed)");
     return report;
   }
+  // The walk reads every page: mapped, not copied a page at a time.
+  db_->exec("PRAGMA mmap_size=1073741824");
   auto named = [](const LinkRecord& r) {
     return r.id + " (" + r.local_time + " " + std::string(operation_name(r.operation)) +
            (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) + ")";
@@ -708,6 +721,27 @@ void UnitRegister::each_unit_event(const std::string& since,
     e.has_data = st.integer(9) != 0;
     e.clock_before_reset = st.integer(10) != 0;
   }
+  // Operations begun and never kept: broken off, as far as the unit knows.
+  if (chained_) {
+    Statement open(*db_, "SELECT rowid, record, host, pid, utc_ms FROM intents");
+    const std::int64_t now = now_utc_ms();
+    while (open.step()) {
+      if (program_runs(open.text(2), static_cast<long>(open.integer(3)), open.integer(4), now))
+        continue;
+      const auto r = record_from_json(*db_, open.text(1));
+      if (!r || !r->unit_number) continue;
+      if (!since.empty() && r->local_time.substr(0, 10) < since) continue;
+      UnitEvent& e = events.emplace_back();
+      e.unit = *r->unit_number;
+      e.utc_ms = r->utc_ms;
+      e.row = -open.integer(0);
+      e.operation = r->operation;
+      e.unit_number_read = r->unit_number_read;
+      e.clock_error = r->clock_error;
+      e.gross_error = r->gross_error;
+      e.has_data = !r->data.empty();
+    }
+  }
   std::sort(events.begin(), events.end(), [](const UnitEvent& a, const UnitEvent& b) {
     if (a.unit != b.unit) return a.unit < b.unit;
     if (a.utc_ms != b.utc_ms) return a.utc_ms < b.utc_ms;
@@ -717,6 +751,15 @@ void UnitRegister::each_unit_event(const std::string& since,
 }
 
 RecordTexts UnitRegister::texts_of(std::int64_t row) {
+  if (row < 0) {
+    // An intent's (see each_unit_event).
+    Statement st(*db_, "SELECT record FROM intents WHERE rowid = ?1");
+    st.bind(1, -row);
+    if (!st.step()) return {};
+    const auto r = record_from_json(*db_, st.text(0));
+    if (!r) return {};
+    return {r->id, r->local_time, r->operation, r->data_file, kBrokenOff};
+  }
   Statement st(
       *db_, "SELECT id, local_time, operation, data_file, outcome FROM records WHERE rowid = ?1");
   st.bind(1, row);
