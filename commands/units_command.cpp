@@ -63,7 +63,7 @@ constexpr std::array<OptionSpec, 16> kOptions = {{
 
 const std::string kHelp = help_text(
     "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since DATE]\n"
-    "       lampcom units --history UNIT | --all [--csv[=plain]|--wide] [--since DATE]\n"
+    "       lampcom units --history UNIT|--all [--csv[=plain]|--wide] [--since DATE]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
