@@ -186,6 +186,25 @@ void check_schema_is_own(Database& db, const std::string& schema, const std::str
                       "not a LAMPCOM register");
 }
 
+// A register of schema 1 holds the program's tables and indexes of then,
+// and nothing else: no trigger, no view, no table of someone else's.
+void check_schema_of_1(Database& db, const std::string& schema, const std::string& path) {
+  static const std::set<std::pair<std::string, std::string>> kOwn = {
+      {"table", "records"},
+      {"table", "record_bytes"},
+      {"table", "units"},
+      {"index", "records_by_unit"},
+      {"index", "records_by_time"},
+      {"index", "sqlite_autoindex_records_1"},
+      {"index", "sqlite_autoindex_record_bytes_1"}};
+  for (const auto& o : schema_objects(db, schema)) {
+    if (kOwn.count({std::get<0>(o), std::get<1>(o)})) continue;
+    throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + std::get<0>(o) +
+                            " " + std::get<1>(o) + ")",
+                        "not a LAMPCOM register");
+  }
+}
+
 // Two programs making the register at once: the first makes the schema
 // under this lock, the second waits and then finds it made.
 void lock_for_making(int fd, const std::string& path) {
@@ -284,6 +303,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   if (!ours && !older && !empty)
     throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
   if (ours) check_schema_is_own(db, "main", db.path());
+  if (older) check_schema_of_1(db, "main", db.path());
   if (how == Open::kReadOnly) {
     if (empty) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
     chained_ = ours;
@@ -782,7 +802,10 @@ MergeResult UnitRegister::merge(const std::string& other_path) {
   } detach{*db_};
   // What is attached is looked at again: the name may have been given
   // another file since.
-  check_schema_is_own(*db_, "other", other_path);
+  if (other.chained_)
+    check_schema_is_own(*db_, "other", other_path);
+  else
+    check_schema_of_1(*db_, "other", other_path);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMergeMostSeconds);
   db_->stop_when(
       [deadline] { return stop_signal() != 0 || std::chrono::steady_clock::now() > deadline; });

@@ -411,10 +411,9 @@ TEST(UnitRegisterProof, AChangedRecordIsListedAsSuchAndItsDataIsNotTaken) {
   EXPECT_EQ(given->state, RecordState::kChanged) << "so the export refuses it";
 }
 
-TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
-  TempDir dir;
-  const std::string db = dir.file("LAMPCOM.DB").string();
-  // As the first version of the program made it.
+// A register as the first version of the program made it, with one clock
+// read of unit 1234.
+void make_schema_1_register(const std::string& db) {
   run_sql(db,
           "CREATE TABLE records(id TEXT PRIMARY KEY NOT NULL, utc_ms INTEGER NOT NULL, "
           "local_time TEXT NOT NULL, operator TEXT NOT NULL, host TEXT NOT NULL, device TEXT NOT "
@@ -433,6 +432,12 @@ TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
           "'2026-12-22 10:30:00', 'op', 'laptop', '/dev/ttyS0', 'clock read', 'KEEP.189', 0, 0, "
           "NULL, NULL, NULL, 1234, 1, '22:12:26 10:30:05', 5, 0, 'done', 19, '[]', '[]', '');"
           "PRAGMA application_id=1280135250; PRAGMA user_version=1;");
+}
+
+TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  make_schema_1_register(db);
   {
     UnitRegister reading(db, UnitRegister::Open::kReadOnly);
     ASSERT_EQ(reading.records({}).size(), 1u);
@@ -446,6 +451,20 @@ TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
   EXPECT_EQ(rs[0].record.clock_error, 5);
   EXPECT_EQ(rs[0].record.operation, LinkOperation::kClockRead);
   EXPECT_TRUE(reg.verify().findings.empty());
+}
+
+TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaMergesAndOneWithATriggerIsRefused) {
+  TempDir dir;
+  const std::string older = dir.file("OLD.DB").string(), planted = dir.file("PLANTED.DB").string();
+  make_schema_1_register(older);
+  make_schema_1_register(planted);
+  run_sql(planted, "CREATE TRIGGER t AFTER INSERT ON units BEGIN DELETE FROM records; END;");
+  UnitRegister reg(dir.file("LAMPCOM.DB").string(), UnitRegister::Open::kCreate);
+  EXPECT_EQ(reg.merge(older).added, 1u);
+  EXPECT_EQ(reg.records({}).at(0).state, RecordState::kWhole) << "sealed as it comes in";
+  EXPECT_THROW(reg.merge(planted), reg::RegisterError);
+  EXPECT_THROW(UnitRegister(planted, UnitRegister::Open::kExisting), reg::RegisterError);
+  EXPECT_EQ(query(planted, "PRAGMA user_version").at(0), "1") << "left as it was";
 }
 
 // A program that is gone: a child that has exited and been reaped.
