@@ -147,62 +147,116 @@ class Adder {
 
 using SchemaObject = std::tuple<std::string, std::string, std::string, std::string>;
 
+// SQL as its words and marks alone: the layout of the text (line ends,
+// blanks around brackets and commas) says nothing, so it is left out.
+std::string tokens_of(const std::string& sql) {
+  std::string out;
+  bool blank = false;
+  for (const char c : sql) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      blank = true;
+      continue;
+    }
+    const bool mark = c == '(' || c == ')' || c == ',' || c == ';';
+    if (blank && !out.empty() && !mark && out.back() != '(' && out.back() != ',') out += ' ';
+    out += c;
+    blank = false;
+  }
+  return out;
+}
+
 // Every object of a schema ("main", "other") as SQLite keeps it: type,
-// name, table and the SQL that made it.
+// name, table and the words of the SQL that made it.
 std::set<SchemaObject> schema_objects(Database& db, const std::string& schema) {
   Statement st(
       db, ("SELECT type, name, tbl_name, coalesce(sql, '') FROM \"" + schema + "\".sqlite_schema")
               .c_str());
   std::set<SchemaObject> out;
-  while (st.step()) out.emplace(st.text(0), st.text(1), st.text(2), st.text(3));
+  while (st.step()) out.emplace(st.text(0), st.text(1), st.text(2), tokens_of(st.text(3)));
   return out;
 }
 
-// The objects this program makes, as SQLite writes them down.
-const std::set<SchemaObject>& own_schema() {
+// The schema of registers of version 1, as every one of them was made: read
+// and brought to the present one, never made.
+constexpr const char* kSchema1 = R"sql(
+CREATE TABLE IF NOT EXISTS records(
+  id TEXT PRIMARY KEY NOT NULL,
+  utc_ms INTEGER NOT NULL,
+  local_time TEXT NOT NULL,
+  operator TEXT NOT NULL,
+  host TEXT NOT NULL,
+  device TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  data_file TEXT NOT NULL,
+  data_size INTEGER NOT NULL,
+  proof_size INTEGER NOT NULL,
+  pc_checksum INTEGER,
+  unit_checksum INTEGER,
+  agreed INTEGER,
+  unit_number INTEGER,
+  unit_number_read INTEGER NOT NULL,
+  unit_clock TEXT NOT NULL,
+  clock_error INTEGER,
+  gross_error INTEGER NOT NULL,
+  outcome TEXT NOT NULL,
+  bytes_exchanged INTEGER NOT NULL,
+  pc_names TEXT NOT NULL,
+  psion_names TEXT NOT NULL,
+  pak TEXT NOT NULL
+);
+-- The bytes apart, so that listing the records reads only the records.
+CREATE TABLE IF NOT EXISTS record_bytes(
+  id TEXT PRIMARY KEY NOT NULL,
+  data BLOB,
+  proof BLOB
+);
+CREATE INDEX IF NOT EXISTS records_by_unit ON records(unit_number, utc_ms);
+CREATE INDEX IF NOT EXISTS records_by_time ON records(utc_ms);
+CREATE TABLE IF NOT EXISTS units(
+  unit_number INTEGER PRIMARY KEY,
+  site TEXT,
+  site_utc_ms INTEGER NOT NULL DEFAULT 0,
+  plan BLOB,
+  plan_name TEXT,
+  plan_utc_ms INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+// The objects this program makes (or made, in a register of version 1), as
+// SQLite writes them down.
+const std::set<SchemaObject>& own_schema(std::int64_t version) {
   static const std::set<SchemaObject> own = [] {
     Database db(":memory:", true, false, ":memory:");
     db.exec(records_table_sql().c_str());
     db.exec(kSchema);
     return schema_objects(db, "main");
   }();
-  return own;
+  static const std::set<SchemaObject> own_1 = [] {
+    Database db(":memory:", true, false, ":memory:");
+    db.exec(kSchema1);
+    return schema_objects(db, "main");
+  }();
+  return version == 1 ? own_1 : own;
 }
 
 // A register whose schema holds anything beyond the program's own (a
 // trigger, a view, an index on an expression, a table) is refused: with
 // them SQL of someone else's would run on every record.
 void check_schema_is_own(Database& db, const std::string& schema, const std::string& path) {
+  const std::int64_t version =
+      db.single_integer(("PRAGMA \"" + schema + "\".user_version").c_str());
+  const auto& own = own_schema(version);
   const auto found = schema_objects(db, schema);
-  if (found == own_schema()) return;
+  if (found == own) return;
   std::string odd;
   for (const auto& o : found)
-    if (!own_schema().count(o)) {
+    if (!own.count(o)) {
       odd = std::get<0>(o) + " " + std::get<1>(o);
       break;
     }
   if (odd.empty()) odd = "a table of its own missing";
   throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + odd + ")",
                       "not a LAMPCOM register");
-}
-
-// A register of schema 1 holds the program's tables and indexes of then,
-// and nothing else: no trigger, no view, no table of someone else's.
-void check_schema_of_1(Database& db, const std::string& schema, const std::string& path) {
-  static const std::set<std::pair<std::string, std::string>> kOwn = {
-      {"table", "records"},
-      {"table", "record_bytes"},
-      {"table", "units"},
-      {"index", "records_by_unit"},
-      {"index", "records_by_time"},
-      {"index", "sqlite_autoindex_records_1"},
-      {"index", "sqlite_autoindex_record_bytes_1"}};
-  for (const auto& o : schema_objects(db, schema)) {
-    if (kOwn.count({std::get<0>(o), std::get<1>(o)})) continue;
-    throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + std::get<0>(o) +
-                            " " + std::get<1>(o) + ")",
-                        "not a LAMPCOM register");
-  }
 }
 
 // Two programs making the register at once: the first makes the schema
@@ -302,8 +356,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   const bool empty = id == 0 && version == 0 && objects == 0;
   if (!ours && !older && !empty)
     throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
-  if (ours) check_schema_is_own(db, "main", db.path());
-  if (older) check_schema_of_1(db, "main", db.path());
+  if (ours || older) check_schema_is_own(db, "main", db.path());
   if (how == Open::kReadOnly) {
     if (empty) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
     chained_ = ours;
@@ -802,10 +855,7 @@ MergeResult UnitRegister::merge(const std::string& other_path) {
   } detach{*db_};
   // What is attached is looked at again: the name may have been given
   // another file since.
-  if (other.chained_)
-    check_schema_is_own(*db_, "other", other_path);
-  else
-    check_schema_of_1(*db_, "other", other_path);
+  check_schema_is_own(*db_, "other", other_path);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMergeMostSeconds);
   db_->stop_when(
       [deadline] { return stop_signal() != 0 || std::chrono::steady_clock::now() > deadline; });

@@ -266,6 +266,23 @@ TEST_F(UnitsCommand, AListingChangesNothingInOrBesideTheRegister) {
   EXPECT_EQ(dir_.read("LAMPCOM.DB"), before);
 }
 
+// Another program holds the register past the wait: the records waiting
+// beside it cannot come in, so the list that is shown says it is incomplete.
+TEST_F(UnitsCommand, AListOfAHeldRegisterWithRecordsWaitingIsMarkedIncomplete) {
+  add(clock_read(77, "2026-12-21 10:00:00", 2));
+  dir_.write("LAMPCOM.REG.txt", reg::record_json(clock_read(78, "2026-12-21 11:00:00", 4)) + "\n");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Outcome r = units({"--today", "2026-12-22"});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("77  "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("LAMPCOM.DB: incomplete: "), std::string::npos) << r.err;
+  EXPECT_TRUE(dir_.exists("LAMPCOM.REG.txt")) << "the waiting record is not lost";
+}
+
 TEST_F(UnitsCommand, AnUnusableStateFolderDoesNotStopAnAssignment) {
   dir_.write("state", std::string("a file where the folder should be"));
   ::setenv("XDG_STATE_HOME", dir_.file("state/deeper").c_str(), 1);
