@@ -222,7 +222,8 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, 
   reg.assign(unit, plan, plan_name, site,
              duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   out << "unit " << unit << ":";
-  if (plan) out << " plan " << shown_text(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
+  if (plan)
+    out << " plan " << shown_text(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
   if (site) out << " site " << shown_text(*site);
   out << "\n";
   return 0;
