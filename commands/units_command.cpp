@@ -62,21 +62,25 @@ constexpr std::array<OptionSpec, 16> kOptions = {{
 }};
 
 const std::string kHelp = help_text(
-    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
-    "       lampcom units --history UNIT | --all   [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
+    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since DATE]\n"
+    "       lampcom units --history UNIT|--all [--csv[=plain]|--wide] [--since DATE]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
     "       lampcom units --verify\n"
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
-    "the Psion link (sub-menus 3 and 4). Without an action, one line per unit:\n"
-    "its site, the last contact, the data it holds as far as the register knows\n"
-    "(the last send or get), its last clock error and drift, and the flags that\n"
-    "call for a visit: check disagreed, holds another plan than assigned, plan\n"
-    "ends in N days, clock N s off, not seen since.\n"
+    "the Psion link (sub-menus 3 and 4), each sealed and chained. Without an\n"
+    "action, a table of the units: its site, the last contact, the data it holds\n"
+    "as far as the records prove (the last send or get; not known after one\n"
+    "broken off, a check that disagreed, a damaged record), its last clock error\n"
+    "and drift, and the flags that call for a visit: check disagreed, holds\n"
+    "another plan than assigned, plan ends in N days, clock N s off, not seen\n"
+    "since. Texts from registers are shown with control characters escaped.\n"
     "\n",
-    kOptions, "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n");
+    kOptions,
+    "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
+    "record not whole or left out, or --verify found something; 2 an error.\n");
 
 constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 constexpr std::uint8_t kDosEndOfFile = 0x1A;
@@ -218,8 +222,9 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, 
   reg.assign(unit, plan, plan_name, site,
              duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   out << "unit " << unit << ":";
-  if (plan) out << " plan " << plan_name << " (checksum " << reg::data_checksum(*plan) << ")";
-  if (site) out << " site " << *site;
+  if (plan)
+    out << " plan " << shown_text(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
+  if (site) out << " site " << shown_text(*site);
   out << "\n";
   return 0;
 }
