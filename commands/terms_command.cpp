@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/term_options.h"
+#include "commands/term_plan.h"
 #include "files/bounded_read.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
@@ -60,9 +61,6 @@ constexpr std::array<OptionSpec, 7> kOwnOptions = {{
     {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
     kHelpOption,
 }};
-
-constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
-constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
 
 struct TermsArgs {
   std::string dates;
@@ -143,49 +141,13 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
   }
 }
 
-SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  SwitchRecords records{};
-  for (std::size_t t = 0; t < records.size(); ++t)
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
-                records[t].begin());
-  return records;
-}
-
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
-  if (a.from) {
-    const auto bytes = read_input(directory, *a.from, kControlDataFileSize);
-    if (bytes.size() < kControlDataBytes)
-      throw Refusal{*a.from + ": not a control data file (" + std::to_string(bytes.size()) +
-                    " bytes; one has " + std::to_string(kControlDataFileSize) + ")"};
-    return records_at(bytes, kScheduleBlockSize);
-  }
-  const auto bytes = read_input(directory, *a.tables, kPartialSwitchTableFileSize);
-  if (bytes.size() < kSwitchTableBytes)
-    throw Refusal{*a.tables + ": not a partial switch table file (" + std::to_string(bytes.size()) +
-                  " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")"};
-  return records_at(bytes, 0);
-}
-
-// NAME or NAME.MYY, in the current directory, with the extension the start
-// date gives: the name the program's own builds would give the file.
-std::string output_name(const std::string& typed, const std::string& start_date_text) {
-  const std::string extension = start_date_extension(start_date_text);
-  if (typed.find('/') != std::string::npos)
-    throw Refusal{"-o " + typed + ": the file is made in the current directory; give a name only"};
-  std::string name = upper(typed);
-  const auto dot = name.find('.');
-  if (dot == std::string::npos) name += extension;
-  const std::string base = name.substr(0, name.find('.'));
-  const std::string given = name.substr(name.find('.'));
-  if (base.empty() || base.size() > 8 || !is_dos_name(base))
-    throw Refusal{"-o " + typed + ": a name of 1 to 8 letters and digits, as abcdefgh" + extension};
-  if (given != extension)
-    throw Refusal{"-o " + typed + ": the schedule starts " + start_date_text +
-                  ", so the file is named " + base + extension};
-  if (!name_check(name) || !is_dos_name(name)) throw Refusal{"-o " + typed + ": not a file name"};
-  return name;
+  if (a.from)
+    return tables_of_control_data(read_input(directory, *a.from, kControlDataFileSize), *a.from);
+  return tables_of_switch_table_file(read_input(directory, *a.tables, kPartialSwitchTableFileSize),
+                                     *a.tables);
 }
 
 void print_made(std::ostream& out, const std::string& name, const TermSchedule& made,
@@ -206,15 +168,14 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);
-  TermYear year;
-  TermSchedule made;
+  TermDates dates;
   try {
-    year = resolve_term_year(read_term_dates(text, a.term.read), a.term.year);
-    made = build_term_schedule(year, profile, records);
+    dates = read_term_dates(text, a.term.read);
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const std::string name = output_name(a.output, made.data.start_date_text);
+  const TermPlan plan = make_term_plan(dates, a.dates, a.term, profile, records, a.output);
+  const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
   // directory D.926 is not a file that exists, nor one that can be made.
@@ -223,29 +184,21 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << term_year_report(a.dates, year);
-  print_made(out, name, made, profile);
-  const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
+  out << term_year_report(a.dates, plan.year);
+  print_made(out, name, plan.made, profile);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
   } else {
     try {
-      disc.write_file(name, bytes);
+      disc.write_file(name, plan.bytes);
     } catch (const DiscError& e) {
       throw Refusal{name + ": " + e.what()};
     }
-    out << name << ": written, " << bytes.size() << " bytes\n";
+    out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
-  for (const auto& d : year.doubts) out << a.dates << ": " << d << '\n';
-  std::vector<std::string> findings;
-  try {
-    findings = check_plan(name, bytes, CheckOptions{});
-  } catch (const std::exception& e) {
-    // The file is made; that it could not be checked is itself a finding.
-    findings.push_back(std::string("the checks could not run: ") + e.what());
-  }
-  for (const auto& f : findings) out << name << ": " << f << '\n';
-  return findings.empty() && year.doubts.empty() ? 0 : 1;
+  for (const auto& d : plan.year.doubts) out << a.dates << ": " << d << '\n';
+  for (const auto& f : plan.findings) out << name << ": " << f << '\n';
+  return plan.findings.empty() && plan.year.doubts.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -262,6 +215,9 @@ int terms_command(std::span<const std::string_view> args, const std::string& dir
     return usage_error("terms", u.message, err);
   } catch (const Refusal& r) {
     err << "lampcom terms: " << r.message << '\n';
+    return 2;
+  } catch (const PlanRefusal& r) {
+    err << "lampcom terms: " << r.what() << '\n';
     return 2;
   } catch (const std::exception& e) {
     // Nothing was written: the save is the last step that can fail.

@@ -4,6 +4,7 @@
 
 #include "register/fallback_file.h"
 #include "register/record_json.h"
+#include "register/site_table.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -166,6 +167,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   // Two programs may make it at once: the second finds the tables there.
   Transaction t(db);
   db.exec(kSchema);
+  db.exec(kSiteSchema);
   db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
   db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   t.commit();
@@ -375,6 +377,12 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
       "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
   t.commit();
   return added;
+}
+
+void UnitRegister::write(const std::function<void(Database&)>& body) {
+  Transaction t(*db_);
+  body(*db_);
+  t.commit();
 }
 
 std::string UnitRegister::integrity() {

@@ -105,6 +105,11 @@ class UnitRegister {
   // PRAGMA integrity_check: "ok" or SQLite's findings.
   std::string integrity();
 
+  // For the register's other tables (site_table.h): the file, and a body
+  // run in one write transaction, undone when it throws.
+  Database& database() { return *db_; }
+  void write(const std::function<void(Database&)>& body);
+
  private:
   void check_or_make_schema(Open how);
   std::unique_ptr<Database> db_;

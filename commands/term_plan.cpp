@@ -1,0 +1,90 @@
+#include "commands/term_plan.h"
+
+#include <algorithm>
+
+#include "model/blend_names.h"
+#include "model/dos_names.h"
+#include "model/file_layouts.h"
+#include "model/name_check.h"
+#include "plan/plan_checks.h"
+#include "terms/term_year.h"
+#include "text/letter_case.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
+constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
+
+SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  SwitchRecords records{};
+  for (std::size_t t = 0; t < records.size(); ++t)
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
+                records[t].begin());
+  return records;
+}
+
+}  // namespace
+
+SwitchRecords tables_of_control_data(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& name) {
+  if (bytes.size() < kControlDataBytes)
+    throw PlanRefusal(name + ": not a control data file (" + std::to_string(bytes.size()) +
+                      " bytes; one has " + std::to_string(kControlDataFileSize) + ")");
+  return records_at(bytes, kScheduleBlockSize);
+}
+
+SwitchRecords tables_of_switch_table_file(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name) {
+  if (bytes.size() < kSwitchTableBytes)
+    throw PlanRefusal(name + ": not a partial switch table file (" + std::to_string(bytes.size()) +
+                      " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")");
+  return records_at(bytes, 0);
+}
+
+std::string plan_file_name(const std::string& typed, const std::string& start_date_text,
+                           const std::string& option) {
+  const std::string extension = start_date_extension(start_date_text);
+  if (typed.find('/') != std::string::npos)
+    throw PlanRefusal(option + ": the file is made in the current directory; give a name only");
+  std::string name = upper(typed);
+  const auto dot = name.find('.');
+  if (dot == std::string::npos) name += extension;
+  const std::string base = name.substr(0, name.find('.'));
+  const std::string given = name.substr(name.find('.'));
+  if (base.empty() || base.size() > 8 || !is_dos_name(base))
+    throw PlanRefusal(option + ": a name of 1 to 8 letters and digits, as abcdefgh" + extension);
+  if (given != extension)
+    throw PlanRefusal(option + ": the schedule starts " + start_date_text +
+                      ", so the file is named " + base + extension);
+  if (!name_check(name) || !is_dos_name(name)) throw PlanRefusal(option + ": not a file name");
+  return name;
+}
+
+TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
+                        const TermFileOptions& options, const WeekProfile& profile,
+                        const SwitchRecords& records, const std::string& typed) {
+  TermPlan plan;
+  try {
+    plan.year = resolve_term_year(dates, options.year);
+    plan.made = build_term_schedule(plan.year, profile, records);
+  } catch (const TermDatesError& e) {
+    throw PlanRefusal(dates_name + ": " + e.what());
+  }
+  plan.name = plan_file_name(typed, plan.made.data.start_date_text, "-o " + typed);
+  plan.bytes = control_data_file_bytes(plan.made.data);
+  try {
+    plan.findings = check_plan(plan.name, plan.bytes, CheckOptions{});
+  } catch (const std::exception& e) {
+    // The file can be made; that it could not be checked is itself a finding.
+    plan.findings.push_back(std::string("the checks could not run: ") + e.what());
+  }
+  return plan;
+}
+
+std::size_t pupil_days(const TermYear& year) {
+  const auto open = open_days(year);
+  return static_cast<std::size_t>(std::count(open.begin(), open.end(), true));
+}
+
+}  // namespace lampcom
