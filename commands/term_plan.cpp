@@ -83,8 +83,15 @@ TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
 }
 
 std::size_t pupil_days(const TermYear& year) {
+  using namespace std::chrono;
   const auto open = open_days(year);
-  return static_cast<std::size_t>(std::count(open.begin(), open.end(), true));
+  const sys_days first{year.start};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const weekday w{first + days{static_cast<int>(i)}};
+    if (open[i] && w != Saturday && w != Sunday) ++n;
+  }
+  return n;
 }
 
 }  // namespace lampcom

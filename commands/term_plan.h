@@ -50,7 +50,7 @@ TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
                         const TermFileOptions& options, const WeekProfile& profile,
                         const SwitchRecords& records, const std::string& typed);
 
-// The school days the plan's year gives: its pupil days.
+// The weekdays the year's terms leave open: its pupil days.
 std::size_t pupil_days(const TermYear& year);
 
 }  // namespace lampcom
