@@ -32,7 +32,7 @@ Site site_from(Database& db, const Statement& st) {
   s.terms = st.text(5);
   s.tables = st.text(6);
   s.area = st.text(7);
-  const auto flat = strings_from_json(db, st.text(8), "$");
+  const auto flat = checked_strings(db, st.text(8), "$").value_or(std::vector<std::string>{});
   for (std::size_t i = 0; i + 1 < flat.size(); i += 2) s.notes.emplace_back(flat[i], flat[i + 1]);
   s.folder = st.text(9);
   s.retired = st.integer(10) != 0;
