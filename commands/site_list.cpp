@@ -40,10 +40,15 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
   return n;
 }
 
-// Why a field cannot be kept as it is, or nothing.
-std::optional<std::string> text_problem(std::string_view s) {
+// Why a field cannot be kept as it is, or nothing. A note (an address) may
+// run over lines; what names a site, a unit or a file is one line.
+std::optional<std::string> text_problem(std::string_view s, bool note = false) {
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
+    if (note && c == '\n') {
+      ++i;
+      continue;
+    }
     if (c < 0x20 || c == 0x7F)
       return "a control character in \"" + std::string(s.substr(0, i)) + "\"";
     const std::size_t n = utf8_length(s, i);
@@ -72,6 +77,11 @@ char separator_of(std::string_view text) {
   }
   const auto most = std::max_element(count.begin(), count.end());
   return *most == 0 ? ',' : kSeparators[static_cast<std::size_t>(most - count.begin())];
+}
+
+bool known_column(const std::string& name) {
+  return name == kOptionalSiteColumn || std::find(std::begin(kSiteColumns), std::end(kSiteColumns),
+                                                  name) != std::end(kSiteColumns);
 }
 
 bool blank(const CsvRecord& r) {
@@ -169,8 +179,8 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
       continue;
     }
     std::optional<std::string> problem;
-    for (const auto& f : r->fields)
-      if (!problem) problem = text_problem(f);
+    for (std::size_t i = 0; i < r->fields.size() && !problem; ++i)
+      problem = text_problem(r->fields[i], !known_column(lower(header->fields[i])));
     if (problem) {
       refuse(*problem);
       continue;
@@ -220,13 +230,9 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
     s.unit = *unit;
     code_line.emplace(s.code, r->line);
     unit_line.emplace(s.unit, r->line);
-    for (std::size_t i = 0; i < header->fields.size(); ++i) {
-      const std::string name = lower(header->fields[i]);
-      const bool known = name == kOptionalSiteColumn ||
-                         std::find(std::begin(kSiteColumns), std::end(kSiteColumns), name) !=
-                             std::end(kSiteColumns);
-      if (!known && !r->fields[i].empty()) s.notes.emplace_back(header->fields[i], r->fields[i]);
-    }
+    for (std::size_t i = 0; i < header->fields.size(); ++i)
+      if (!known_column(lower(header->fields[i])) && !r->fields[i].empty())
+        s.notes.emplace_back(header->fields[i], r->fields[i]);
     list.sites.push_back(std::move(s));
   }
   return list;

@@ -374,7 +374,8 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
     out << "; " << made.size() << (made.size() == 1 ? " plan" : " plans") << " assigned in "
         << shown_name(a.register_path);
   out << "\n";
-  if (unchanged == sites && sites > 0) out << "nothing changed since the last run\n";
+  // Every plan made is the file and the term dates of the last run.
+  if (unchanged > 0 && unchanged == sites - not_made) out << "nothing changed since the last run\n";
   if (not_made > 0) return 2;
   return with_findings > 0 ? 1 : 0;
 }
