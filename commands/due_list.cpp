@@ -88,14 +88,15 @@ std::vector<FleetUnit> fleet_units(reg::UnitRegister& reg, const std::string& by
   std::map<int, reg::Assignment> assigned;
   for (auto& a : reg.assignments()) assigned[a.unit] = std::move(a);
   std::vector<FleetUnit> out;
-  std::map<int, bool> with_site;
-  for (auto& s : reg::SiteTable(reg).sites(false)) {
-    with_site[s.unit] = true;
-    out.emplace_back().site = std::move(s);
+  // The units of the sites, those retired too: a retired site's unit is
+  // out of service, not a unit given a site by --assign alone.
+  std::map<int, bool> of_a_site;
+  for (auto& s : reg::SiteTable(reg).sites(true)) {
+    of_a_site[s.unit] = true;
+    if (!s.retired) out.emplace_back().site = std::move(s);
   }
-  // Units given a site by --assign alone.
   for (const auto& [unit, a] : assigned) {
-    if (a.site.empty() || with_site.contains(unit)) continue;
+    if (a.site.empty() || of_a_site.contains(unit)) continue;
     FleetUnit u;
     u.site.name = a.site;
     u.site.unit = unit;
