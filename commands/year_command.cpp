@@ -332,8 +332,12 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
   std::optional<reg::SiteTable> table;
   if (r) table.emplace(*r);
   std::size_t not_made = bad_lines, with_findings = 0, unchanged = 0;
-  for (SiteRun& run : runs) {
+  // Each save waits for its disc: the files are saved side by side.
+  each_in_parallel(runs.size(), a.jobs, [&](std::size_t i) {
+    SiteRun& run = runs[i];
     if (run.plan) run.state = put_plan(disc, *run.plan, a, run.refusal);
+  });
+  for (SiteRun& run : runs) {
     if (!run.refusal.empty()) {
       ++not_made;
       run.plan.reset();
