@@ -23,12 +23,13 @@ check sh -c '/usr/bin/lampcom --version | grep -q "^lampcom 2.0"'
 check test -f /usr/share/lampcom/HELP.MEN
 check test -x /usr/libexec/lampcom/T
 check test -f /usr/share/man/man1/lampcom.1
-for tool in beaconeer-sim orgcom-sim lampcom-calendar lampcom-terms; do
+for tool in beaconeer-sim orgcom-sim lampcom-calendar lampcom-terms lampcom-year; do
   check test -x "/usr/libexec/lampcom/$tool"
 done
 # The calendar and terms commands are programs of their own beside T.
 check sh -c '/usr/bin/lampcom calendar --help | grep -q "^Usage: lampcom calendar"'
 check sh -c '/usr/bin/lampcom terms --help | grep -q "^Usage: lampcom terms"'
+check sh -c '/usr/bin/lampcom year --help | grep -q "^Usage: lampcom year"'
 files=$(dpkg -L lampcom | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 apt-get remove --purge -y lampcom >/dev/null
 for f in $files; do
