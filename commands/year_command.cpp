@@ -144,9 +144,8 @@ class Progress {
     if (!to_) return;
     const std::lock_guard lock(mutex_);
     ++done_;
-    *to_ << "\rlampcom year: " << what << " " << done_ << " of " << total_ << std::flush;
+    *to_ << "\r\x1b[Klampcom year: " << what << " " << done_ << " of " << total_ << std::flush;
   }
-  void restart() { done_ = 0; }
   void clear() {
     if (to_) *to_ << "\r\x1b[K" << std::flush;
   }
@@ -370,6 +369,8 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
   if (table && !made.empty()) table->keep_plans(made);
 
   const std::size_t sites = runs.size() + bad_lines;
+  out << terms.size() << (terms.size() == 1 ? " term dates file" : " term dates files")
+      << " read for " << runs.size() << (runs.size() == 1 ? " site\n" : " sites\n");
   out << sites << (sites == 1 ? " site: " : " sites: ") << sites - not_made << " made ("
       << with_findings << " with findings), " << not_made << " not made";
   if (a.dry_run)

@@ -38,9 +38,10 @@ std::vector<std::string_view> views(const std::vector<std::string>& args) {
   return {args.begin(), args.end()};
 }
 
-Result year(const fs::path& dir, const std::vector<std::string>& args) {
+Result year(const fs::path& dir, const std::vector<std::string>& args,
+            std::ostream* progress = nullptr) {
   std::ostringstream out, err;
-  const int status = year_command(views(args), dir.string(), out, err);
+  const int status = year_command(views(args), dir.string(), out, err, progress);
   return {status, out.str(), err.str()};
 }
 
@@ -92,10 +93,11 @@ class YearCommand : public ::testing::Test {
     dir_.write("council/SITES.csv", text);
     return (list_dir() / "SITES.csv").string();
   }
-  Result run(const std::string& list_path, std::vector<std::string> more = {}) {
+  Result run(const std::string& list_path, std::vector<std::string> more = {},
+             std::ostream* progress = nullptr) {
     std::vector<std::string> args = {list_path, "--register", db()};
     args.insert(args.end(), more.begin(), more.end());
-    return year(out_dir(), args);
+    return year(out_dir(), args, progress);
   }
 
   TempDir dir_;
@@ -171,9 +173,17 @@ TEST_F(YearCommand, TermDatesUnchangedSinceLastYearAreSaidSo) {
       "site,name,unit,school,nation,terms,tables\n"
       "NORTH012,North Road,1001,Brookfield,England,both.csv,SCHOOL.TBL\n"
       "EAST3,East Lane,1002,Brookfield,England,both.csv,SCHOOL.926\n");
-  const Result first = run(sites, {"--year", "2026", "--close-bank-holidays"});
+  // On a terminal a line counts the files read and the plans made, and is
+  // cleared at the end.
+  std::ostringstream progress;
+  const Result first = run(sites, {"--year", "2026", "--close-bank-holidays"}, &progress);
   EXPECT_EQ(first.status, 0) << first.out << first.err;
   EXPECT_NE(summary_of(first.out, "NORTH012").find("NORTH012.926"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("1 term dates file read for 2 sites\n"), std::string::npos)
+      << "both sites share one file: " << first.out;
+  EXPECT_NE(progress.str().find("\r\x1b[Klampcom year: making plans: 2 of 2"), std::string::npos)
+      << progress.str();
+  EXPECT_TRUE(progress.str().ends_with("\r\x1b[K"));
   EXPECT_EQ(first.out.find("unchanged"), std::string::npos) << first.out;
   const Result next = run(sites, {"--year", "2027", "--close-bank-holidays"});
   EXPECT_EQ(next.status, 0) << next.out << next.err;
