@@ -162,6 +162,7 @@ struct YearArgs {
   std::string register_path;
   TermFileOptions term;
   unsigned jobs = 1;
+  bool year_given = false;  // --year, not --start
   bool force = false;
   bool dry_run = false;
 };
@@ -211,6 +212,16 @@ void read_sources(std::vector<Source>& terms, std::vector<Source>& tables, const
   });
 }
 
+// The year's options for one site: a Scottish school year begins in
+// August, so `--year YYYY` starts its schedule on 1 August (as `lampcom
+// terms --start 01:08:YY` would); elsewhere on 1 September.
+TermFileOptions site_options(const Site& site, const YearArgs& a) {
+  TermFileOptions options = a.term;
+  if (a.year_given && site.nation == "Scotland" && options.year.start)
+    options.year.start = options.year.start->year() / std::chrono::August / 1;
+  return options;
+}
+
 void make_plans(std::vector<SiteRun>& runs, const std::vector<Source>& terms,
                 const std::vector<Source>& tables, const YearArgs& a, Progress& progress) {
   each_in_parallel(runs.size(), a.jobs, [&](std::size_t i) {
@@ -223,8 +234,8 @@ void make_plans(std::vector<SiteRun>& runs, const std::vector<Source>& terms,
       else if (!t.error.empty())
         run.refusal = shown_name(run.site.tables) + ": " + t.error;
       else
-        run.plan = make_term_plan(*dates.dates, run.site.terms, a.term, kSchoolWeek, *t.records,
-                                  run.site.code);
+        run.plan = make_term_plan(*dates.dates, run.site.terms, site_options(run.site, a),
+                                  kSchoolWeek, *t.records, run.site.code);
     } catch (const std::exception& e) {
       run.refusal = e.what();
     }
@@ -399,6 +410,7 @@ int year_command(std::span<const std::string_view> args, const std::string& dire
   a.register_path = reg::register_path(
       p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
   a.force = p.has("--force");
+  a.year_given = p.has("--year");
   a.dry_run = p.has("--dry-run");
   a.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
   if (p.has("--jobs")) {

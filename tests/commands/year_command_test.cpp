@@ -228,6 +228,22 @@ TEST_F(YearCommand, ASiteThatCannotBeMadeLeavesTheOthersMade) {
   EXPECT_NE(summary_of(forced.out, "GOOD1").find("replaced"), std::string::npos) << forced.out;
 }
 
+TEST_F(YearCommand, AScottishSitesYearBeginsInAugust) {
+  dir_.write("council/scottish.csv",
+             "From,To\n18/08/2027,15/10/2027\n25/10/2027,22/12/2027\n06/01/2028,31/03/2028\n"
+             "17/04/2028,30/06/2028\n");
+  const std::string sites = list(
+      "site,name,unit,school,nation,terms,tables\n"
+      "GLEN1,Glen Road,1,Glenmuir Primary,Scotland,scottish.csv,SCHOOL.TBL\n");
+  const Result r = run(sites, {"--year", "2027", "--close-bank-holidays"});
+  EXPECT_NE(summary_of(r.out, "GLEN1").find("GLEN1.827"), std::string::npos) << r.out << r.err;
+  const Result alone = terms(alone_dir(), {(list_dir() / "scottish.csv").string(), "-o", "GLEN1",
+                                           "--tables", (list_dir() / "SCHOOL.TBL").string(),
+                                           "--start", "01:08:27", "--close-bank-holidays"});
+  ASSERT_NE(alone.status, 2) << alone.err;
+  EXPECT_EQ(text_of(out_dir() / "GLEN1.827"), text_of(alone_dir() / "GLEN1.827"));
+}
+
 TEST_F(YearCommand, ADryRunWritesAndAssignsNothing) {
   dir_.write("council/good.csv", kTwoYears);
   const std::string sites =
