@@ -61,7 +61,9 @@ constexpr std::string_view kUsageHead =
     "the checks of lampcom check run on it, and it is assigned to the site's\n"
     "unit. Each term dates file is read once, however many sites share it. One\n"
     "line a site: its code, unit, file, pupil days and findings; a site whose\n"
-    "term dates are unchanged since its last plan is said so.\n"
+    "term dates are unchanged since its last plan is said so. The term options\n"
+    "below apply to every site; with --year, a Scottish site's schedule starts on\n"
+    "1 August (its school year begins in August), every other on 1 September.\n"
     "\n";
 
 constexpr std::string_view kUsageTail =
