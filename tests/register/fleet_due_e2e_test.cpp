@@ -24,7 +24,7 @@ constexpr int kSites = 30;
 constexpr int kFirstUnit = 2001;
 
 std::string code_of(int i) {
-  char code[8];
+  char code[16];
   std::snprintf(code, sizeof code, "N%02d", i + 1);
   return code;
 }
