@@ -95,8 +95,10 @@ std::vector<FleetUnit> fleet_units(reg::UnitRegister& reg, const std::string& by
     of_a_site[s.unit] = true;
     if (!s.retired) out.emplace_back().site = std::move(s);
   }
+  // And the units given a site or a plan by --assign alone (or by a run of
+  // lampcom year over a list that was not imported).
   for (const auto& [unit, a] : assigned) {
-    if (a.site.empty() || of_a_site.contains(unit)) continue;
+    if ((a.site.empty() && a.plan.empty()) || of_a_site.contains(unit)) continue;
     FleetUnit u;
     u.site.name = a.site;
     u.site.unit = unit;

@@ -22,7 +22,8 @@ struct FleetUnit {
   std::string last_agreed;  // "2027-07-20 10:30 NORTH012.927": the last proof, if any
 };
 
-// Every unit of a site in service, by site (code, then name); `by`
+// Every unit of a site in service, by site (code, then name), then those
+// given a site or a plan by --assign alone; `by`
 // (yyyy-mm-dd, or empty for every record) leaves out the records of later
 // days.
 std::vector<FleetUnit> fleet_units(reg::UnitRegister& reg, const std::string& by);

@@ -142,8 +142,10 @@ TEST(DueListFleet, ListsEverySiteInServiceByCodeAndNotTheRetired) {
   }
   reg::SiteTable(r).import(sites, 1);
   reg::SiteTable(r).retire_unit(4, 2);
-  // A unit given a site with --assign alone is on the list too, after them.
+  // A unit given a site with --assign alone is on the list too, after them,
   r.assign(9, kPlan, "LONE.927", std::string("Lone Lane"), 3);
+  // and so is a unit given a plan and no site.
+  r.assign(12, kPlan, "BARE.927", std::nullopt, 3);
   std::ostringstream out;
   EXPECT_EQ(due_list(r, "", false, out), 1);
   EXPECT_EQ(out.str(),
@@ -151,8 +153,9 @@ TEST(DueListFleet, ListsEverySiteInServiceByCodeAndNotTheRetired) {
             "EAST3         2  -             no plan assigned\n"
             "NORTH012      1  -             no plan assigned\n"
             "WEST7         3  -             no plan assigned\n"
+            "-            12  BARE.927      never visited\n"
             "-             9  LONE.927      never visited\n"
-            "4 of 4 units due\n");
+            "5 of 5 units due\n");
   std::ostringstream csv;
   due_list(r, "", true, csv);
   EXPECT_TRUE(
