@@ -104,20 +104,21 @@ std::optional<int> unit_of(std::string_view s) {
 
 }  // namespace
 
-std::string nation_name(std::string_view text) {
-  static const std::map<std::string, std::string, std::less<>> kNames = {
-      {"england", "England"},
-      {"eng", "England"},
-      {"wales", "Wales"},
-      {"cymru", "Wales"},
-      {"scotland", "Scotland"},
-      {"alba", "Scotland"},
-      {"northern ireland", "Northern Ireland"},
-      {"northern-ireland", "Northern Ireland"},
-      {"ni", "Northern Ireland"},
+std::optional<Nation> site_nation(std::string_view text) {
+  static const std::map<std::string, Nation, std::less<>> kNames = {
+      {"england", Nation::kEngland},
+      {"eng", Nation::kEngland},
+      {"wales", Nation::kWales},
+      {"cymru", Nation::kWales},
+      {"scotland", Nation::kScotland},
+      {"alba", Nation::kScotland},
+      {"northern ireland", Nation::kNorthernIreland},
+      {"northern-ireland", Nation::kNorthernIreland},
+      {"ni", Nation::kNorthernIreland},
   };
   const auto found = kNames.find(lower(text));
-  return found == kNames.end() ? std::string() : found->second;
+  if (found == kNames.end()) return std::nullopt;
+  return found->second;
 }
 
 SiteList read_site_list(std::string_view text, const std::string& folder) {
@@ -199,7 +200,8 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
     s.tables = field("tables");
     s.area = field("area");
     const auto unit = unit_of(field("unit"));
-    s.nation = nation_name(field("nation"));
+    const auto nation = site_nation(field("nation"));
+    if (nation) s.nation = std::string(nation_title(*nation));
     std::string reason;
     if (!is_code(s.code))
       reason = "site \"" + field("site") +

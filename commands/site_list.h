@@ -5,10 +5,12 @@
 // site a row. Every line that cannot be a site is refused with its number
 // and the reason; nothing is guessed.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "register/site_table.h"
 
 namespace lampcom {
@@ -37,8 +39,9 @@ struct SiteList {
 // so that its files are found from there).
 SiteList read_site_list(std::string_view text, const std::string& folder);
 
-// The nation as the register keeps it, from the ways lists write it
-// ("england", "Cymru", "NI"); empty when it is none of the four.
-std::string nation_name(std::string_view text);
+// The nation, from the ways lists write it ("england", "Cymru", "NI",
+// "Northern Ireland"); nothing when it is none of the four. The register
+// keeps its title ("Northern Ireland").
+std::optional<Nation> site_nation(std::string_view text);
 
 }  // namespace lampcom

@@ -9,11 +9,18 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<OptionSpec, 6> kTermOptions = {{
+constexpr std::array<OptionSpec, 9> kTermOptions = {{
     {"--start", 0, true, "DATE",
      "the schedule's first day, dd:mm:yy (default:\n"
      "1 September of the school year of the terms)"},
-    {"--year", 0, true, "YYYY", "the school year from 1 September YYYY"},
+    {"--year", 0, true, "YYYY",
+     "the school year that begins in August or September\n"
+     "YYYY; the schedule starts on the 1st of the month of\n"
+     "its first term day"},
+    {"--nation", 0, true, "NATION",
+     "england, wales, scotland or northern-ireland: whose\n"
+     "bank holidays and school year (default: told from the\n"
+     "file, else england)"},
     {"--from-date", 0, true, "DATE",
      "the year's first school day, for a file that gives\n"
      "its closures alone (with --to-date)"},
@@ -24,7 +31,16 @@ constexpr std::array<OptionSpec, 6> kTermOptions = {{
      {},
      "the file's all-day events end on their DTEND day\n"
      "(as some programs write them), not the day before"},
-    {"--close-bank-holidays", 0, false, {}, "close the England and Wales bank holidays in a term"},
+    {"--open", 0, true, "DATE[..DATE]",
+     "a school day (or days) whatever the file says; give\n"
+     "it again for more"},
+    {"--close", 0, true, "DATE[..DATE]", "a day (or days) closed whatever the file says"},
+    {"--close-bank-holidays",
+     0,
+     false,
+     {},
+     "close the nation's bank holidays in a term (England\n"
+     "and Wales close them always)"},
 }};
 
 // The schedule's first year: its last day must still be held in 2049.
@@ -91,8 +107,32 @@ std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOption
       return "--year " + text + ": the year the school year starts in, " +
              std::to_string(kFirstSchoolYear) + " to " + std::to_string(kLastSchoolYear) +
              " (--year 2026 for 2026-27)";
-    out.year.start = year{y} / September / 1;
+    out.year.school_year = y;
+    out.read.school_year = y;
   }
+  if (a.has("--nation")) {
+    const std::string text = a.value("--nation");
+    const auto nation = nation_named(text);
+    if (!nation) return "--nation " + text + ": england, wales, scotland or northern-ireland";
+    out.nation = *nation;
+    out.year.nation = *nation;
+  }
+  for (const char* name : {"--open", "--close"})
+    for (const std::string& text : a.values(name)) {
+      const std::size_t dots = text.find("..");
+      const std::string first = text.substr(0, dots);
+      const std::string last = dots == std::string::npos ? first : text.substr(dots + 2);
+      try {
+        const CivilDate from = parse_term_date(first);
+        const CivilDate to = parse_term_date(last);
+        if (sys_days{from} > sys_days{to})
+          return std::string(name) + " " + text + ": " + first + " is after " + last;
+        (std::string_view(name) == "--open" ? out.year.open : out.year.close)
+            .emplace_back(from, to);
+      } catch (const TermDatesError& e) {
+        return std::string(name) + " " + text + ": " + e.what();
+      }
+    }
   out.year.from_date = day_option(a, "--from-date", error);
   if (!error.empty()) return error;
   out.year.to_date = day_option(a, "--to-date", error);

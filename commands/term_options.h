@@ -16,6 +16,7 @@ namespace lampcom {
 struct TermFileOptions {
   TermReadOptions read;
   TermYearOptions year;
+  std::optional<Nation> nation;  // as given; else told from the file
 };
 
 // The command's own options with those of the term dates, before its --help.

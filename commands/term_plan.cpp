@@ -7,6 +7,7 @@
 #include "model/file_layouts.h"
 #include "model/name_check.h"
 #include "plan/plan_checks.h"
+#include "terms/term_dates.h"
 #include "terms/term_year.h"
 #include "text/letter_case.h"
 
@@ -62,36 +63,64 @@ std::string plan_file_name(const std::string& typed, const std::string& start_da
 }
 
 TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
-                        const TermFileOptions& options, const WeekProfile& profile,
+                        const TermFileOptions& given, const WeekProfile& profile,
                         const SwitchRecords& records, const std::string& typed) {
   TermPlan plan;
   try {
-    plan.year = resolve_term_year(dates, options.year);
+    TermYearOptions options = given.year;
+    if (given.nation) {
+      options.nation = *given.nation;
+      plan.nation_line = std::string(nation_title(options.nation)) + " (--nation)";
+    } else if (dates.nation) {
+      options.nation = *dates.nation;
+      plan.nation_line = std::string(nation_title(options.nation)) +
+                         ", told by the file's words (\"" + dates.nation_by +
+                         "\"); give --nation if it is not";
+    } else {
+      options.nation = Nation::kEngland;
+      plan.nation_line =
+          "England (the file does not tell; give --nation for Wales, Scotland or Northern Ireland)";
+    }
+    for (const PageFinding& f : dates.findings)
+      if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
+    plan.year = resolve_term_year(dates, options);
+    plan.judgement = judge_year(plan.year, dates, options.nation);
     plan.made = build_term_schedule(plan.year, profile, records);
+    plan.nation = options.nation;
   } catch (const TermDatesError& e) {
     throw PlanRefusal(dates_name + ": " + e.what());
   }
+  plan.page_findings = dates.findings;
   plan.name = plan_file_name(typed, plan.made.data.start_date_text, "-o " + typed);
   plan.bytes = control_data_file_bytes(plan.made.data);
   try {
-    plan.findings = check_plan(plan.name, plan.bytes, CheckOptions{});
+    CheckOptions check;
+    check.nation = plan.nation;
+    // Scottish and Northern Irish schools keep the bank holidays their page
+    // does not close.
+    check.bank_holidays = plan.nation == Nation::kEngland || plan.nation == Nation::kWales ||
+                          given.year.close_bank_holidays;
+    plan.checks = check_plan(plan.name, plan.bytes, check);
   } catch (const std::exception& e) {
     // The file can be made; that it could not be checked is itself a finding.
-    plan.findings.push_back(std::string("the checks could not run: ") + e.what());
+    plan.checks.push_back(std::string("the checks could not run: ") + e.what());
   }
   return plan;
 }
 
-std::size_t pupil_days(const TermYear& year) {
-  using namespace std::chrono;
-  const auto open = open_days(year);
-  const sys_days first{year.start};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    const weekday w{first + days{static_cast<int>(i)}};
-    if (open[i] && w != Saturday && w != Sunday) ++n;
-  }
-  return n;
+bool TermPlan::clean() const {
+  return checks.empty() && year.doubts.empty() && page_findings.empty() &&
+         judgement.findings.empty();
+}
+
+std::vector<std::string> TermPlan::finding_lines(const std::string& dates_name) const {
+  std::vector<std::string> lines;
+  for (const auto& d : year.doubts) lines.push_back(dates_name + ": " + d);
+  for (const PageFinding& f : page_findings)
+    lines.push_back(dates_name + ": " + f.where + ": " + f.text);
+  for (const YearFinding& f : judgement.findings) lines.push_back(dates_name + ": " + f.text);
+  for (const auto& f : checks) lines.push_back(name + ": " + f);
+  return lines;
 }
 
 }  // namespace lampcom

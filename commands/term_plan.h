@@ -12,7 +12,9 @@
 #include "commands/term_options.h"
 #include "model/control_data.h"
 #include "model/period_fill.h"
+#include "plan/bank_holidays.h"
 #include "terms/term_schedule.h"
+#include "terms/year_judge.h"
 
 namespace lampcom {
 
@@ -37,20 +39,27 @@ std::string plan_file_name(const std::string& typed, const std::string& start_da
 
 struct TermPlan {
   TermYear year;
+  YearJudgement judgement;  // the pupil days, and what the year's shape calls into doubt
   TermSchedule made;
-  std::string name;                 // NAME.MYY
-  std::vector<std::uint8_t> bytes;  // the control data file
+  Nation nation = Nation::kEngland;
+  std::string nation_line;                 // which nation, and what told it
+  std::vector<PageFinding> page_findings;  // of the file, none of them a refusal
+  std::string name;                        // NAME.MYY
+  std::vector<std::uint8_t> bytes;         // the control data file
   // The checks' findings of the file, each without "NAME: " in front.
-  std::vector<std::string> findings;
+  std::vector<std::string> checks;
+
+  // Nothing doubted or found.
+  bool clean() const;
+  // Every finding as the command prints it: "DATES: ..." and "NAME: ...".
+  std::vector<std::string> finding_lines(const std::string& dates_name) const;
 };
 
-// The plan of `dates` (read from the file `dates_name`) for the year the
-// options pick, named `typed`. Throws PlanRefusal.
+// The plan of `dates` (read from the file `dates_name`) for the year and the
+// nation the options give (else the nation the file's words tell, else
+// England), named `typed`. Throws PlanRefusal.
 TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
                         const TermFileOptions& options, const WeekProfile& profile,
                         const SwitchRecords& records, const std::string& typed);
-
-// The weekdays the year's terms leave open: its pupil days.
-std::size_t pupil_days(const TermYear& year);
 
 }  // namespace lampcom

@@ -10,6 +10,7 @@
 
 #include "commands/term_options.h"
 #include "commands/term_plan.h"
+#include "commands/term_year_calendar.h"
 #include "files/bounded_read.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
@@ -23,6 +24,7 @@
 #include "platform/errors.h"
 #include "terms/term_reading.h"
 #include "terms/term_schedule.h"
+#include "terms/year_judge.h"
 #include "text/letter_case.h"
 
 namespace lampcom {
@@ -102,7 +104,10 @@ TermsArgs terms_args(const ParsedArgs& p) {
   a.force = p.has("--force");
   a.dry_run = p.has("--dry-run");
   if (a.output.empty()) throw UsageProblem{"-o NAME is needed: the file to make"};
-  if (a.from.has_value() == a.tables.has_value())
+  if (a.from && a.tables)
+    throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
+  // A dry run shows the year; only a file written needs its switch tables.
+  if (!a.from && !a.tables && !a.dry_run)
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
   if (const auto error = term_file_options(p, a.term)) throw Refusal{*error};
   return a;
@@ -144,6 +149,7 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
+  if (!a.from && !a.tables) return SwitchRecords{};
   if (a.from)
     return tables_of_control_data(read_input(directory, *a.from, kControlDataFileSize), *a.from);
   return tables_of_switch_table_file(read_input(directory, *a.tables, kPartialSwitchTableFileSize),
@@ -185,6 +191,9 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     throw Refusal{name + " exists: give --force to replace it"};
 
   out << term_year_report(a.dates, plan.year);
+  out << a.dates << ": the nation: " << plan.nation_line << '\n';
+  out << term_year_calendar(plan.year, plan.judgement);
+  out << a.dates << ": " << plan.judgement.pupil_days << " pupil days\n";
   print_made(out, name, plan.made, profile);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
@@ -197,8 +206,11 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
   for (const auto& d : plan.year.doubts) out << a.dates << ": " << d << '\n';
-  for (const auto& f : plan.findings) out << name << ": " << f << '\n';
-  return plan.findings.empty() && plan.year.doubts.empty() ? 0 : 1;
+  for (const PageFinding& f : dates.findings)
+    out << a.dates << ": " << f.where << ": " << f.text << '\n';
+  for (const YearFinding& f : plan.judgement.findings) out << a.dates << ": " << f.text << '\n';
+  for (const auto& f : plan.checks) out << name << ": " << f << '\n';
+  return plan.clean() ? 0 : 1;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
      "today): the last send a check acknowledged, or the last\n"
      "get, else the last send; written as a control data file"},
     {"--at", 0, true, "DATE", "the day for --export"},
-    {"--output", 'o', true, "NAME", "the file --export writes (replaced only with --force)"},
+    {"--output", 'o', true, "NAME",
+     "the file --export writes (replaced only with --force);\n- for standard output"},
     {"--force", 0, false, {}, "replace an existing file"},
     {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
     {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
@@ -139,6 +140,24 @@ std::string joined(const std::vector<std::string>& list, const std::string& gap)
 
 std::string agreed_text(const std::optional<bool>& a) {
   return a ? (*a ? "agreed" : "disagreed") : "unchecked";
+}
+
+// The fallback files that hold something: beside the register, and the
+// operator's spare one. What is there but not a file is named too, so the
+// take-in refuses it aloud.
+std::vector<std::string> pending_files(const std::string& path) {
+  std::vector<std::string> out;
+  for (const auto& f : {reg::fallback_path_for(path), reg::spare_fallback_for(path)}) {
+    std::error_code ec;
+    if (f.empty()) continue;
+    const auto st = std::filesystem::symlink_status(f, ec);
+    if (ec || st.type() == std::filesystem::file_type::not_found) continue;
+    if (st.type() == std::filesystem::file_type::regular &&
+        std::filesystem::file_size(f, ec) == 0 && !ec)
+      continue;
+    out.push_back(f);
+  }
+  return out;
 }
 
 // ---- the list of units
@@ -277,24 +296,34 @@ int export_data(UnitRegister& reg, int unit, const std::string& day, const std::
     err << "lampcom units: unit " << unit << " was given no data on or before " << day << "\n";
     return 2;
   }
+  std::vector<std::uint8_t> file = given->record.data;
+  file.push_back(kDosEndOfFile);
+  const LinkRecord& r = given->record;
+  const std::string what = std::to_string(file.size()) + " bytes: the data of the " +
+                           std::string(operation_name(r.operation)) + " of " + r.local_time + " (" +
+                           r.data_file + ", " +
+                           (r.operation == LinkOperation::kGet ? std::string("got from the unit")
+                                                               : agreed_text(r.agreed)) +
+                           ")";
+  if (name == "-") {
+    // The file itself on standard output, for a pipe; what it is, aside.
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    out.flush();
+    err << "standard output: written, " << what << "\n";
+    return 0;
+  }
   std::error_code ec;
   if (!force && std::filesystem::exists(name, ec)) {
     err << "lampcom units: " << shown_name(name) << ": exists already (--force replaces it)\n";
     return 2;
   }
-  std::vector<std::uint8_t> file = given->record.data;
-  file.push_back(kDosEndOfFile);
   std::string reason;
   if (!write_named_file(name, file, reason)) {
     err << "lampcom units: " << shown_name(name) << ": " << reason << "\n";
     return 2;
   }
-  const LinkRecord& r = given->record;
-  out << shown_name(name) << ": written, " << file.size() << " bytes: the data of the "
-      << operation_name(r.operation) << " of " << r.local_time << " (" << r.data_file << ", "
-      << (r.operation == LinkOperation::kGet ? std::string("got from the unit")
-                                             : agreed_text(r.agreed))
-      << ")\n";
+  out << shown_name(name) << ": written, " << what << "\n";
   return 0;
 }
 
@@ -367,32 +396,45 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   const std::string path = reg::register_path(
       p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
   const bool writes = p.has("--assign") || p.has("--merge");
-  const std::string fallback = reg::fallback_path_for(path);
-  const std::string spare = reg::spare_fallback_for(path);
   std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  const bool waiting = std::filesystem::exists(fallback, ec) ||
-                       (!spare.empty() && std::filesystem::exists(spare, ec));
-  if (!exists && !writes && !waiting) {
+  const bool exists =
+      std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+  const std::vector<std::string> pending = pending_files(path);
+  if (!exists && !writes && pending.empty()) {
     err << "lampcom units: " << path << ": no register here (it is made by the first operation "
         << "of the unit or Psion link)\n";
     return 2;
   }
   try {
+    // The records the menus could not write into the register come in
+    // first; a reading command that cannot take them in (a register on a
+    // read-only stick, one held by another program) lists without them and
+    // says its list is incomplete.
+    std::string incomplete;
     std::unique_ptr<UnitRegister> reg;
-    try {
-      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kCreate);
-      // What the menus could not write into the register comes in now.
-      for (const auto& f : {fallback, spare}) {
-        if (f.empty()) continue;
-        if (const auto left = reg->take_in(f))
-          err << "lampcom units: " << f << ": " << left << " lines are not records; left there\n";
+    if (writes || !pending.empty()) {
+      try {
+        reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kCreate);
+        for (const auto& f : pending) {
+          try {
+            if (const auto left = reg->take_in(f))
+              err << "lampcom units: " << f << ": " << left
+                  << " lines are not records; left there\n";
+          } catch (const RegisterError& e) {
+            // A fallback that cannot be read is its owner's to mend; the
+            // register itself is fine.
+            incomplete = e.what();
+          }
+        }
+      } catch (const RegisterError& e) {
+        if (writes || !exists) throw;
+        reg.reset();
+        incomplete = "the records waiting beside it could not be taken in (" + e.brief + ")";
       }
-    } catch (const RegisterError&) {
-      if (writes || !exists) throw;
-      // A register that cannot be written can still be read.
-      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     }
+    // Reading opens the register read-only: nothing in it, nor beside it,
+    // changes by a look.
+    if (!writes) reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     const bool csv = p.has("--csv");
     const std::string since = p.value("--since");
     if (p.has("--merge")) {
@@ -401,17 +443,25 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       return 0;
     }
     if (p.has("--assign")) return assign(*reg, *unit, p, out, err);
+    int status = 0;
     if (p.has("--export"))
-      return export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
-                         p.value("--output"), p.has("--force"), out, err);
-    if (p.has("--due")) return due_list(*reg, p.value("--by"), csv, out);
-    if (p.has("--history") || p.has("--all")) {
+      status = export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
+                           p.value("--output"), p.has("--force"), out, err);
+    else if (p.has("--due"))
+      status = due_list(*reg, p.value("--by"), csv, out);
+    else if (p.has("--history") || p.has("--all")) {
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
-      return list_records(*reg, filter, csv, out);
+      status = list_records(*reg, filter, csv, out);
+    } else {
+      status = list_units(*reg, p.value("--today", today_text()), since, csv, out);
     }
-    return list_units(*reg, p.value("--today", today_text()), since, csv, out);
+    if (!incomplete.empty()) {
+      err << "lampcom units: " << path << ": incomplete: " << incomplete << "\n";
+      return 2;
+    }
+    return status;
   } catch (const RegisterError& e) {
     err << "lampcom units: " << e.what() << "\n";
     return 2;

@@ -57,13 +57,13 @@ constexpr std::string_view kUsageHead =
     "list lampcom sites imports), or of the register's sites in service when no\n"
     "list is given, its term dates and switch tables make a control data file\n"
     "named by the site's code (NORTH012.927) in the current directory, exactly\n"
-    "as lampcom terms DATES -o CODE --tables FILE makes it for that site alone;\n"
+    "as lampcom terms DATES -o CODE --tables FILE --nation NATION makes it for\n"
+    "that site alone (the nation is the list's: its bank holidays and year);\n"
     "the checks of lampcom check run on it, and it is assigned to the site's\n"
     "unit. Each term dates file is read once, however many sites share it. One\n"
     "line a site: its code, unit, file, pupil days and findings; a site whose\n"
     "term dates are unchanged since its last plan is said so. The term options\n"
-    "below apply to every site; with --year, a Scottish site's schedule starts on\n"
-    "1 August (its school year begins in August), every other on 1 September.\n"
+    "below apply to every site, but for --nation.\n"
     "\n";
 
 constexpr std::string_view kUsageTail =
@@ -92,6 +92,15 @@ struct SiteRun {
   std::string refusal;  // why no plan could be made
   std::string state;    // "written", "unchanged", ...
   std::string terms_note;
+  // Found by the run beyond what the plan's own path finds.
+  std::vector<std::string> own_findings;
+  // Every finding, as lines.
+  std::vector<std::string> findings() const {
+    std::vector<std::string> all =
+        plan ? plan->finding_lines(shown_name(site.terms)) : std::vector<std::string>{};
+    all.insert(all.end(), own_findings.begin(), own_findings.end());
+    return all;
+  }
 };
 
 std::string sha256_hex(const std::vector<std::uint8_t>& bytes) {
@@ -164,7 +173,6 @@ struct YearArgs {
   std::string register_path;
   TermFileOptions term;
   unsigned jobs = 1;
-  bool year_given = false;  // --year, not --start
   bool force = false;
   bool dry_run = false;
 };
@@ -214,13 +222,15 @@ void read_sources(std::vector<Source>& terms, std::vector<Source>& tables, const
   });
 }
 
-// The year's options for one site: a Scottish school year begins in
-// August, so `--year YYYY` starts its schedule on 1 August (as `lampcom
-// terms --start 01:08:YY` would); elsewhere on 1 September.
+// The year's options for one site: its nation is the list's, as `lampcom
+// terms --nation` gives it (its bank holidays, and a Scottish school year
+// that begins in August).
 TermFileOptions site_options(const Site& site, const YearArgs& a) {
   TermFileOptions options = a.term;
-  if (a.year_given && site.nation == "Scotland" && options.year.start)
-    options.year.start = options.year.start->year() / std::chrono::August / 1;
+  if (const auto nation = site_nation(site.nation)) {
+    options.nation = *nation;
+    options.year.nation = *nation;
+  }
   return options;
 }
 
@@ -238,6 +248,13 @@ void make_plans(std::vector<SiteRun>& runs, const std::vector<Source>& terms,
       else
         run.plan = make_term_plan(*dates.dates, run.site.terms, site_options(run.site, a),
                                   kSchoolWeek, *t.records, run.site.code);
+      // The list's nation is taken; a file whose words tell another is
+      // worth a look before the plan goes out.
+      if (run.plan && dates.dates->nation && dates.dates->nation != site_nation(run.site.nation))
+        run.own_findings.push_back(shown_name(run.site.terms) + ": the file's words tell " +
+                                   std::string(nation_title(*dates.dates->nation)) + " (\"" +
+                                   dates.dates->nation_by + "\"); the list says " +
+                                   run.site.nation);
     } catch (const std::exception& e) {
       run.refusal = e.what();
     }
@@ -282,9 +299,10 @@ std::string summary_line(const SiteRun& run) {
   std::string line = head;
   if (!run.refusal.empty()) return line + "not made: " + run.refusal;
   const TermPlan& p = *run.plan;
-  const std::size_t findings = p.findings.size() + p.year.doubts.size();
+  const std::size_t findings = run.findings().size();
   char body[96];
-  std::snprintf(body, sizeof body, "%-12s  %3zu pupil days  ", p.name.c_str(), pupil_days(p.year));
+  std::snprintf(body, sizeof body, "%-12s  %3d pupil days  ", p.name.c_str(),
+                p.judgement.pupil_days);
   line += body;
   line += findings == 0   ? std::string("no findings")
           : findings == 1 ? std::string("1 finding")
@@ -367,11 +385,10 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
       run.terms_note = "term dates unchanged since the last run";
     const bool same_plan = run.state == "unchanged" && same_terms && last->plan_name == p.name;
     if (same_plan) ++unchanged;
-    if (!p.findings.empty() || !p.year.doubts.empty()) ++with_findings;
+    const auto findings = run.findings();
+    if (!findings.empty()) ++with_findings;
     out << summary_line(run) << "\n";
-    for (const auto& d : p.year.doubts)
-      out << "  " << shown_name(run.site.terms) << ": " << d << "\n";
-    for (const auto& f : p.findings) out << "  " << p.name << ": " << f << "\n";
+    for (const auto& f : findings) out << "  " << f << "\n";
     if (!a.dry_run) {
       const std::vector<std::uint8_t> data(p.bytes.begin(),
                                            p.bytes.begin() + (kControlDataFileSize - 1));
@@ -412,7 +429,6 @@ int year_command(std::span<const std::string_view> args, const std::string& dire
   a.register_path = reg::register_path(
       p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
   a.force = p.has("--force");
-  a.year_given = p.has("--year");
   a.dry_run = p.has("--dry-run");
   a.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
   if (p.has("--jobs")) {
@@ -423,6 +439,8 @@ int year_command(std::span<const std::string_view> args, const std::string& dire
                          err);
     a.jobs = static_cast<unsigned>(std::stoi(n));
   }
+  if (p.has("--nation"))
+    return usage_error("year", "each site's nation is the list's nation column, not --nation", err);
   if (const auto error = term_file_options(p, a.term)) {
     err << "lampcom year: " << *error << "\n";
     return 2;

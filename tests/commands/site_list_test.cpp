@@ -114,8 +114,10 @@ TEST(SiteList, NationsAreReadAsListsWriteThem) {
                                                         {"northern-ireland", "Northern Ireland"},
                                                         {"NI", "Northern Ireland"},
                                                         {"Eire", ""},
-                                                        {"", ""}})
-    EXPECT_EQ(nation_name(written), kept) << written;
+                                                        {"", ""}}) {
+    const auto nation = site_nation(written);
+    EXPECT_EQ(nation ? std::string(nation_title(*nation)) : std::string(), kept) << written;
+  }
 }
 
 }  // namespace

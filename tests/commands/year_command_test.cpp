@@ -65,6 +65,16 @@ std::string text_of(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The nation the corpus's manifest gives a file ("england", "scotland").
+std::string manifest_nation(const std::string& manifest, const std::string& file) {
+  const auto entry = manifest.find("\"" + file + "\": {");
+  if (entry == std::string::npos) return "england";
+  const std::string key = "\"nation\": \"";
+  const auto at = manifest.find(key, entry);
+  const auto from = at + key.size();
+  return manifest.substr(from, manifest.find('"', from) - from);
+}
+
 // The line of the summary that starts with the site's code.
 std::string summary_of(const std::string& out, const std::string& code) {
   std::istringstream lines(out);
@@ -110,13 +120,17 @@ TEST_F(YearCommand, ThirtySitesOfPublishedTermDatesGiveWhatTermsGivesEachAlone) 
   std::sort(files.begin(), files.end());
   ASSERT_GE(files.size(), 30u);
   files.resize(30);
+  const std::string manifest = text_of(kCorpus / "MANIFEST.json");
+  std::vector<std::string> nations;
   std::string text = "site,name,unit,school,nation,terms,tables\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string code = "S" + std::to_string(101 + i);
+    nations.push_back(manifest_nation(manifest, files[i].filename().string()));
     // A third of the sites take their tables from a control data file.
     text += code + ",Site " + std::to_string(i) + "," + std::to_string(3001 + i) + "," +
-            files[i].stem().string() + ",England," + fs::relative(files[i], list_dir()).string() +
-            "," + (i % 3 == 0 ? "SCHOOL.926" : "SCHOOL.TBL") + "\n";
+            files[i].stem().string() + "," + nations.back() + "," +
+            fs::relative(files[i], list_dir()).string() + "," +
+            (i % 3 == 0 ? "SCHOOL.926" : "SCHOOL.TBL") + "\n";
   }
   const std::string sites = list(text);
   const Result first = run(sites, {"--jobs", "6"});
@@ -125,9 +139,11 @@ TEST_F(YearCommand, ThirtySitesOfPublishedTermDatesGiveWhatTermsGivesEachAlone) 
     const std::string code = "S" + std::to_string(101 + i);
     const std::string line = summary_of(first.out, code);
     ASSERT_FALSE(line.empty()) << code << "\n" << first.out;
+    // The site alone: its file, its tables, its nation.
     const Result alone =
         terms(alone_dir(), {files[i].string(), "-o", code, i % 3 == 0 ? "--from" : "--tables",
-                            (list_dir() / (i % 3 == 0 ? "SCHOOL.926" : "SCHOOL.TBL")).string()});
+                            (list_dir() / (i % 3 == 0 ? "SCHOOL.926" : "SCHOOL.TBL")).string(),
+                            "--nation", nations[i]});
     if (alone.status == 2) {
       ++refused;
       EXPECT_NE(line.find("not made: "), std::string::npos) << line << "\n" << alone.err;
@@ -142,8 +158,16 @@ TEST_F(YearCommand, ThirtySitesOfPublishedTermDatesGiveWhatTermsGivesEachAlone) 
     const std::string name = own[0].filename().string();
     EXPECT_NE(line.find(name), std::string::npos) << line;
     EXPECT_EQ(text_of(out_dir() / name), text_of(own[0])) << name;
-    EXPECT_EQ(alone.status == 1, line.find(" no findings ") == std::string::npos) << line << "\n"
-                                                                                  << alone.out;
+    // What terms finds, the run finds; beyond it only a nation the file's
+    // words tell against the list's.
+    const bool found = line.find(" no findings ") == std::string::npos;
+    if (alone.status == 1)
+      EXPECT_TRUE(found) << line << "\n" << alone.out;
+    else
+      EXPECT_TRUE(!found || first.out.find(files[i].filename().string() +
+                                           ": the file's words tell") != std::string::npos)
+          << line << "\n"
+          << first.out;
   }
   EXPECT_GT(made, 0u);
   EXPECT_EQ(first.status, refused > 0 ? 2 : 1) << first.err;
@@ -177,7 +201,8 @@ TEST_F(YearCommand, TermDatesUnchangedSinceLastYearAreSaidSo) {
   // cleared at the end.
   std::ostringstream progress;
   const Result first = run(sites, {"--year", "2026", "--close-bank-holidays"}, &progress);
-  EXPECT_EQ(first.status, 0) << first.out << first.err;
+  // A page of two school years: the other is left out, and said so.
+  EXPECT_EQ(first.status, 1) << first.out << first.err;
   EXPECT_NE(summary_of(first.out, "NORTH012").find("NORTH012.926"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("1 term dates file read for 2 sites\n"), std::string::npos)
       << "both sites share one file: " << first.out;
@@ -186,7 +211,7 @@ TEST_F(YearCommand, TermDatesUnchangedSinceLastYearAreSaidSo) {
   EXPECT_TRUE(progress.str().ends_with("\r\x1b[K"));
   EXPECT_EQ(first.out.find("unchanged"), std::string::npos) << first.out;
   const Result next = run(sites, {"--year", "2027", "--close-bank-holidays"});
-  EXPECT_EQ(next.status, 0) << next.out << next.err;
+  EXPECT_EQ(next.status, 1) << next.out << next.err;
   const std::string line = summary_of(next.out, "NORTH012");
   EXPECT_NE(line.find("NORTH012.927"), std::string::npos) << line;
   EXPECT_NE(line.find("term dates unchanged since last year's plan (2026-27)"), std::string::npos)
@@ -195,7 +220,7 @@ TEST_F(YearCommand, TermDatesUnchangedSinceLastYearAreSaidSo) {
 }
 
 TEST_F(YearCommand, ASiteThatCannotBeMadeLeavesTheOthersMade) {
-  dir_.write("council/good.csv", kTwoYears);
+  dir_.write("council/good.csv", text_of(kSamples / "TERMS2627.csv"));
   dir_.write("council/bad.csv", "From,To\nsoon,later\n");
   const std::string sites = list(
       "site,name,unit,school,nation,terms,tables\n"
@@ -205,7 +230,7 @@ TEST_F(YearCommand, ASiteThatCannotBeMadeLeavesTheOthersMade) {
       "NOTABLE,d,4,s,England,good.csv,SITES.csv\n"
       "BADLINE,e,x,s,England,good.csv,SCHOOL.TBL\n"
       "GOOD2,f,6,s,England,good.csv,SCHOOL.TBL\n");
-  const Result r = run(sites, {"--year", "2026", "--close-bank-holidays"});
+  const Result r = run(sites, {"--year", "2026"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(summary_of(r.out, "GOOD1").find("GOOD1.926"), std::string::npos) << r.out;
   EXPECT_NE(summary_of(r.out, "GOOD2").find("GOOD2.926"), std::string::npos) << r.out;
@@ -219,57 +244,56 @@ TEST_F(YearCommand, ASiteThatCannotBeMadeLeavesTheOthersMade) {
 
   // A file of that name that differs is replaced only when asked.
   dir_.write("plans/GOOD1.926", std::string("not a plan"));
-  const Result again = run(sites, {"--year", "2026", "--close-bank-holidays"});
+  const Result again = run(sites, {"--year", "2026"});
   EXPECT_NE(summary_of(again.out, "GOOD1").find("exists and differs from the new plan"),
             std::string::npos)
       << again.out;
   EXPECT_EQ(text_of(out_dir() / "GOOD1.926"), "not a plan");
-  const Result forced = run(sites, {"--year", "2026", "--close-bank-holidays", "--force"});
+  const Result forced = run(sites, {"--year", "2026", "--force"});
   EXPECT_NE(summary_of(forced.out, "GOOD1").find("replaced"), std::string::npos) << forced.out;
 }
 
-TEST_F(YearCommand, AScottishSitesYearBeginsInAugust) {
+TEST_F(YearCommand, EachSiteIsMadeForItsNationAsTermsNationMakesIt) {
   dir_.write("council/scottish.csv",
              "From,To\n18/08/2027,15/10/2027\n25/10/2027,22/12/2027\n06/01/2028,31/03/2028\n"
              "17/04/2028,30/06/2028\n");
   const std::string sites = list(
       "site,name,unit,school,nation,terms,tables\n"
       "GLEN1,Glen Road,1,Glenmuir Primary,Scotland,scottish.csv,SCHOOL.TBL\n");
-  const Result r = run(sites, {"--year", "2027", "--close-bank-holidays"});
+  const Result r = run(sites, {"--year", "2027"});
   EXPECT_NE(summary_of(r.out, "GLEN1").find("GLEN1.827"), std::string::npos) << r.out << r.err;
   const Result alone = terms(alone_dir(), {(list_dir() / "scottish.csv").string(), "-o", "GLEN1",
                                            "--tables", (list_dir() / "SCHOOL.TBL").string(),
-                                           "--start", "01:08:27", "--close-bank-holidays"});
+                                           "--year", "2027", "--nation", "scotland"});
   ASSERT_NE(alone.status, 2) << alone.err;
   EXPECT_EQ(text_of(out_dir() / "GLEN1.827"), text_of(alone_dir() / "GLEN1.827"));
 }
 
 TEST_F(YearCommand, ADryRunWritesAndAssignsNothing) {
-  dir_.write("council/good.csv", kTwoYears);
+  dir_.write("council/good.csv", text_of(kSamples / "TERMS2627.csv"));
   const std::string sites =
       list("site,name,unit,school,nation,terms,tables\nGOOD1,a,1,s,England,good.csv,SCHOOL.TBL\n");
-  const Result r = run(sites, {"--year", "2027", "--close-bank-holidays", "--dry-run"});
+  const Result r = run(sites, {"--year", "2026", "--dry-run"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("not written (--dry-run)"), std::string::npos) << r.out;
-  EXPECT_FALSE(fs::exists(out_dir() / "GOOD1.927"));
+  EXPECT_FALSE(fs::exists(out_dir() / "GOOD1.926"));
   EXPECT_FALSE(fs::exists(db()));
 }
 
 TEST_F(YearCommand, TheRegistersSitesAreMadeWhenNoListIsGiven) {
-  dir_.write("council/good.csv", kTwoYears);
+  dir_.write("council/good.csv", text_of(kSamples / "TERMS2627.csv"));
   const std::string sites =
       list("site,name,unit,school,nation,terms,tables\nGOOD1,a,1,s,England,good.csv,SCHOOL.TBL\n");
   // Through the real program: lampcom year is lampcom-year.
   const auto imported =
       testing::run_program(LAMPCOM_BINARY, {"sites", "import", sites, "--register", db()});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  const auto r = testing::run_program(
-      LAMPCOM_BINARY, {"year", "--year", "2027", "--close-bank-holidays", "--register", db()},
-      out_dir());
+  const auto r = testing::run_program(LAMPCOM_BINARY,
+                                      {"year", "--year", "2026", "--register", db()}, out_dir());
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("GOOD1     unit 1      GOOD1.927"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("GOOD1     unit 1      GOOD1.926"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "") << "no progress line without a terminal";
-  EXPECT_TRUE(fs::exists(out_dir() / "GOOD1.927"));
+  EXPECT_TRUE(fs::exists(out_dir() / "GOOD1.926"));
   const auto bad = testing::run_program(LAMPCOM_BINARY, {"year", "--jobs", "0"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--jobs needs a number from 1 to 64"), std::string::npos) << bad.err;
