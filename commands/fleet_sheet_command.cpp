@@ -54,6 +54,14 @@ std::string joined(const std::vector<std::string>& list) {
   return out;
 }
 
+// A flag of the register's list that the reason a unit is due says
+// already: the row has room for one of them.
+bool says_the_same(const std::string& flag, const std::string& reason) {
+  return (flag == "check disagreed" && reason.starts_with("the check disagreed")) ||
+         (flag == "last send broken off" && reason.find("broken send") != std::string::npos) ||
+         (flag.starts_with("holds another plan") && reason.starts_with("holds another plan"));
+}
+
 // The records the register holds and the time of the last.
 std::string records_state(reg::UnitRegister& r) {
   reg::Statement st(r.database(), "SELECT count(*), coalesce(max(local_time), '') FROM records");
@@ -92,7 +100,8 @@ FleetSheet sheet_of(reg::UnitRegister& r, const std::string& path, const std::st
     if (u.due) flags.push_back(u.reason);
     if (const auto s = summaries.find(u.site.unit); s != summaries.end()) {
       row.drift = drift_text(s->second.drift_per_day);
-      flags.insert(flags.end(), s->second.flags.begin(), s->second.flags.end());
+      for (const auto& f : s->second.flags)
+        if (!u.due || !says_the_same(f, u.reason)) flags.push_back(f);
     }
     row.flags = joined(flags);
     due += u.due ? 1 : 0;

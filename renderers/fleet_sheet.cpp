@@ -41,8 +41,8 @@ constexpr std::array<Column, 7> kColumns = {{
     {"Unit", 38},
     {"School", 168},
     {"Plan", 74},
-    {"Last agreed send", 118},
-    {"Drift", 62},
+    {"Last agreed send", 88},
+    {"Drift", 52},
     {"Flags", 0},
 }};
 
