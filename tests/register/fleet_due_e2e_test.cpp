@@ -129,6 +129,12 @@ TEST_F(FleetDueE2e, TheUnitsNeverVisitedAndThoseNotProvenAreDueWithTheirReasons)
   const auto text = run_program("pdftotext", {"-raw", dir_.file("FLEET.pdf").string(), "-"});
   EXPECT_NE(text.out.find("30 units, 22 due"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("N01 2001 School 0 N01.926 20"), std::string::npos) << text.out;
+  // The broken send is said once: as the reason it is due.
+  const auto broken = text.out.find("N09 2009");
+  ASSERT_NE(broken, std::string::npos) << text.out;
+  const std::string row = text.out.substr(broken, text.out.find('\n', broken) - broken);
+  EXPECT_NE(row.find("DUE: only a broken send"), std::string::npos) << row;
+  EXPECT_EQ(row.find("last send broken off"), std::string::npos) << row;
 }
 
 }  // namespace
