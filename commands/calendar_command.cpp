@@ -147,6 +147,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
           text.push_back('\n');
         }
         if (!write_named_file(output, text, reason)) return fail(output, reason);
+        out << shown_name(output) << ": written, " << text.size() << " bytes\n";
       }
       if (print) print_lines(lines);
       return 0;
@@ -160,6 +161,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
       return 0;
     }
     if (!write_named_file(output, pdf, reason)) return fail(output, reason);
+    out << shown_name(output) << ": written, " << pdf.size() << " bytes\n";
     if (print) print_pdf(output, "LAMPCOM calendar", "calendar");
   } catch (const std::exception& e) {
     return fail(output.empty() ? name : output, e.what());

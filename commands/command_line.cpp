@@ -13,7 +13,7 @@ namespace lampcom {
 namespace {
 
 constexpr std::string_view kUsageHead =
-    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE] [--register FILE]\n"
+    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE] [--register FILE] [--read-unit]\n"
     "       lampcom COMMAND [ARGS...]\n"
     "       lampcom --help | --version\n"
     "\n"
@@ -25,7 +25,7 @@ constexpr std::string_view kUsageHead =
     "files (abcdefgh.MYY, name.SCH, name.TBL, P*.LOG).\n"
     "\n";
 
-constexpr std::array<OptionSpec, 5> kOptions = {{
+constexpr std::array<OptionSpec, 6> kOptions = {{
     {"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"},
     {"--lpt1", 0, true, "FILE",
      "append printed lines to FILE instead of printing (as\n"
@@ -33,6 +33,12 @@ constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--register", 0, true, "FILE",
      "the unit register that keeps a record of every link\n"
      "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+    {"--read-unit",
+     0,
+     false,
+     {},
+     "every operation of the unit link reads the unit's number\n"
+     "and clock first, for its record (as LAMPCOM_READ_UNIT=1)"},
     kHelpOption,
     kVersionOption,
 }};
@@ -44,6 +50,7 @@ constexpr std::string_view kUsageTail =
     "  LAMPCOM_LPT1   file that printed lines are appended to; without it each\n"
     "                 report goes to the default printer through lp\n"
     "  LAMPCOM_REGISTER  the unit register (default LAMPCOM.DB)\n"
+    "  LAMPCOM_READ_UNIT 1: as --read-unit; 0 or empty: not\n"
     "  NO_COLOR       draw without colours (the pairs are told apart by reverse video)\n"
     "\n"
     "See lampcom(1) for the menus, keys and files.\n";
@@ -68,6 +75,7 @@ CommandLine parse_command_line(std::span<const std::string_view> args) {
   if (p.has("--com1")) c.com1 = p.value("--com1");
   if (p.has("--lpt1")) c.lpt1 = p.value("--lpt1");
   if (p.has("--register")) c.register_file = p.value("--register");
+  c.read_unit = p.has("--read-unit");
   return c;
 }
 

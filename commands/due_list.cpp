@@ -22,33 +22,26 @@ std::string plan_of(const LinkRecord& r) {
   return r.data_file.empty() ? std::string("a plan") : r.data_file;
 }
 
-std::string csv_cell(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // The state of one unit from its records, in time order.
 void judge(FleetUnit& u, const std::vector<std::uint8_t>& plan,
            const std::vector<reg::StoredRecord>& records, const std::string& by) {
-  const LinkRecord* decisive = nullptr;
+  const reg::StoredRecord* decisive = nullptr;
   bool visited = false;
   for (const auto& s : records) {
-    if (!s.readable) continue;
+    if (s.state == reg::RecordState::kUnreadable) continue;
     const LinkRecord& r = s.record;
     if (!by.empty() && r.local_time.substr(0, 10) > by) break;
     visited = true;
     // What says which data the unit holds: a send, a check (the bytes read
-    // back), a get.
+    // back), a get; and a send begun that never ended, which may have left
+    // anything in the unit.
+    const bool unfinished =
+        s.state == reg::RecordState::kBrokenOff || s.state == reg::RecordState::kUnderWay;
     const bool tells = is_send(r.operation) || r.operation == LinkOperation::kGet ||
                        (r.operation == LinkOperation::kCheck && !r.proof.empty());
-    if (tells && (!r.data.empty() || !r.proof.empty())) decisive = &r;
-    if (decisive == &r && !r.proof.empty() && r.agreed == true && r.unit_number_read &&
-        r.proof == plan && done(r))
+    if (tells && (unfinished || !r.data.empty() || !r.proof.empty())) decisive = &s;
+    if (decisive == &s && s.state == reg::RecordState::kWhole && !r.proof.empty() &&
+        r.agreed == true && r.unit_number_read && r.proof == plan && done(r))
       u.last_agreed = when(r) + " " + plan_of(r);
   }
   if (plan.size() != kDataSize) {
@@ -61,11 +54,14 @@ void judge(FleetUnit& u, const std::vector<std::uint8_t>& plan,
     u.reason = visited ? "visited, the plan never sent" : "never visited";
     return;
   }
-  const LinkRecord& r = *decisive;
+  const LinkRecord& r = decisive->record;
+  const reg::RecordState state = decisive->state;
   const std::string at = " (" + when(r) + ")";
   const bool sent_plan = r.data == plan;
   const bool held = !r.proof.empty() ? r.proof == plan : sent_plan;
-  if (is_send(r.operation) && !done(r) && r.proof.empty()) {
+  if (state == reg::RecordState::kBrokenOff || state == reg::RecordState::kUnderWay) {
+    u.reason = "a " + std::string(operation_name(r.operation)) + " " + state_text(state) + at;
+  } else if (is_send(r.operation) && !done(r) && r.proof.empty()) {
     u.reason = sent_plan ? "only a broken send" + at : "a broken send of " + plan_of(r) + at;
   } else if (r.agreed == false) {
     u.reason = "the check disagreed" + at;
@@ -77,6 +73,9 @@ void judge(FleetUnit& u, const std::vector<std::uint8_t>& plan,
     u.reason = "no record read the unit's number when it was given the plan" + at;
   } else if (!done(r)) {
     u.reason = "the operation broke off: " + r.outcome + at;
+  } else if (state != reg::RecordState::kWhole) {
+    // The record would prove it, but is not the record as it was kept.
+    u.reason = "the record of its send is " + state_text(state) + at;
   } else {
     u.due = false;
   }
@@ -122,11 +121,14 @@ std::vector<FleetUnit> fleet_units(reg::UnitRegister& reg, const std::string& by
   return out;
 }
 
-int due_list(reg::UnitRegister& reg, const std::string& by, bool csv, std::ostream& out) {
+int due_list(reg::UnitRegister& reg, const std::string& by, const ListingStyle& style,
+             std::ostream& out) {
   const auto units = fleet_units(reg, by);
   std::size_t due = 0;
+  const bool csv = style.csv;
   if (csv)
-    out << "site,unit,name,school,area,plan,reason\n";
+    out << (style.byte_order_mark ? "\xEF\xBB\xBF" : "")
+        << "site,unit,name,school,area,plan,reason\n";
   else
     out << "SITE       UNIT  PLAN          WHY IT IS DUE\n";
   for (const FleetUnit& u : units) {
@@ -142,7 +144,7 @@ int due_list(reg::UnitRegister& reg, const std::string& by, bool csv, std::ostre
     std::snprintf(head, sizeof head, "%-8s  %5d  %-12s  ",
                   (u.site.code.empty() ? std::string("-") : u.site.code).c_str(), u.site.unit,
                   (u.plan_name.empty() ? std::string("-") : u.plan_name).c_str());
-    out << head << u.reason << "\n";
+    out << head << shown_text(u.reason) << "\n";
   }
   if (!csv)
     out << due << " of " << units.size() << (units.size() == 1 ? " unit" : " units") << " due"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/units_listing.h"
 #include "register/site_table.h"
 #include "register/unit_register.h"
 
@@ -29,6 +30,8 @@ struct FleetUnit {
 std::vector<FleetUnit> fleet_units(reg::UnitRegister& reg, const std::string& by);
 
 // `lampcom units --due`: the units due, each with its reason; 1 when any is.
-int due_list(reg::UnitRegister& reg, const std::string& by, bool csv, std::ostream& out);
+// As CSV with the style's byte-order mark, as the other lists.
+int due_list(reg::UnitRegister& reg, const std::string& by, const ListingStyle& style,
+             std::ostream& out);
 
 }  // namespace lampcom

@@ -7,6 +7,7 @@
 
 #include "commands/command_files.h"
 #include "commands/site_list.h"
+#include "commands/units_listing.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/register_location.h"
@@ -27,12 +28,15 @@ constexpr std::array<OptionSpec, 8> kOptions = {{
     {"--retire", 0, true, "UNIT", "the unit's site is out of service (kept, not listed)"},
     {"--rename", 0, true, "CODE", "the site's new name: --rename CODE \"NAME\""},
     {"--all", 0, false, {}, "list the retired sites too"},
-    {"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"},
+    {"--csv", 0, false, "plain",
+     "comma-separated, with a header line, for spreadsheets (with\n"
+     "the byte-order mark Excel needs; --csv=plain without)",
+     false, true},
     kHelpOption,
 }};
 
 const std::string kHelp = help_text(
-    "Usage: lampcom sites [--register FILE] [--all] [--csv]\n"
+    "Usage: lampcom sites [--register FILE] [--all] [--csv[=plain]]\n"
     "       lampcom sites import SITES.csv [--dry-run] [--skip-bad]\n"
     "       lampcom sites --retire UNIT\n"
     "       lampcom sites --rename CODE \"NAME\"\n"
@@ -55,16 +59,6 @@ const std::string kHelp = help_text(
 std::int64_t now_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string csv_cell(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 // At most `width` characters of a UTF-8 text, and blanks to fill it: a
@@ -107,17 +101,18 @@ std::string unit_and_name(const Site& s) {
   return "unit " + std::to_string(s.unit) + ", " + s.name;
 }
 
-int list_sites(reg::UnitRegister& r, bool all, bool csv, std::ostream& out) {
+int list_sites(reg::UnitRegister& r, bool all, const ListingStyle& style, std::ostream& out) {
   const auto sites = reg::SiteTable(r).sites(all);
-  if (csv) {
-    out << "site,name,unit,school,nation,area,terms,tables,retired,notes\n";
+  if (style.csv) {
+    out << (style.byte_order_mark ? "\xEF\xBB\xBF" : "")
+        << "site,name,unit,school,nation,area,terms,tables,retired,notes\n";
     for (const Site& s : sites) {
       std::string notes;
       for (const auto& [c, v] : s.notes) notes += (notes.empty() ? "" : "; ") + c + "=" + v;
-      out << s.code << "," << csv_cell(s.name) << "," << s.unit << "," << csv_cell(s.school) << ","
-          << s.nation << "," << csv_cell(s.area) << "," << csv_cell(s.terms) << ","
-          << csv_cell(s.tables) << "," << (s.retired ? "retired" : "") << "," << csv_cell(notes)
-          << "\n";
+      out << csv_cell(s.code) << "," << csv_cell(s.name) << "," << s.unit << ","
+          << csv_cell(s.school) << "," << s.nation << "," << csv_cell(s.area) << ","
+          << csv_cell(s.terms) << "," << csv_cell(s.tables) << "," << (s.retired ? "retired" : "")
+          << "," << csv_cell(notes) << "\n";
     }
     return 0;
   }
@@ -263,7 +258,12 @@ int sites_command(std::span<const std::string_view> args, std::ostream& out, std
       return 0;
     }
     reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
-    return list_sites(r, p.has("--all"), p.has("--csv"), out);
+    ListingStyle style;
+    style.csv = p.has("--csv");
+    style.byte_order_mark = p.value("--csv") != "plain";
+    if (style.csv && !p.value("--csv").empty() && p.value("--csv") != "plain")
+      return usage_error("sites", "--csv takes only =plain", err);
+    return list_sites(r, p.has("--all"), style, out);
   } catch (const reg::RegisterError& e) {
     err << "lampcom sites: " << e.what() << "\n";
     return 2;

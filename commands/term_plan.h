@@ -57,9 +57,11 @@ struct TermPlan {
 
 // The plan of `dates` (read from the file `dates_name`) for the year and the
 // nation the options give (else the nation the file's words tell, else
-// England), named `typed`. Throws PlanRefusal.
+// England), named `typed`; checked unless `checked` is false (a year shown
+// without its switch tables). Throws PlanRefusal.
 TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
                         const TermFileOptions& options, const WeekProfile& profile,
-                        const SwitchRecords& records, const std::string& typed);
+                        const SwitchRecords& records, const std::string& typed,
+                        bool checked = true);
 
 }  // namespace lampcom

@@ -180,7 +180,8 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const TermPlan plan = make_term_plan(dates, a.dates, a.term, profile, records, a.output);
+  const TermPlan plan =
+      make_term_plan(dates, a.dates, a.term, profile, records, a.output, a.from || a.tables);
   const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
@@ -209,6 +210,10 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   for (const PageFinding& f : dates.findings)
     out << a.dates << ": " << f.where << ": " << f.text << '\n';
   for (const YearFinding& f : plan.judgement.findings) out << a.dates << ": " << f.text << '\n';
+  // A dry run with no switch tables shows the year; the file's checks
+  // need its tables.
+  if (!a.from && !a.tables)
+    out << name << ": no switch tables given: the file's own checks are not run\n";
   for (const auto& f : plan.checks) out << name << ": " << f << '\n';
   return plan.clean() ? 0 : 1;
 }

@@ -12,8 +12,10 @@
 
 #include "commands/command_files.h"
 #include "commands/due_list.h"
+#include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/link_record_fields.h"
+#include "model/name_check.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
@@ -29,9 +31,13 @@ using reg::RegisterError;
 using reg::StoredRecord;
 using reg::UnitRegister;
 
-constexpr std::array<OptionSpec, 18> kOptions = {{
+constexpr std::array<OptionSpec, 20> kOptions = {{
     {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"},
+    {"--csv", 0, false, "plain",
+     "comma-separated, with a header line, for spreadsheets (with\n"
+     "the byte-order mark Excel needs; --csv=plain without)",
+     false, true},
+    {"--wide", 0, false, {}, "every field in full, however wide"},
     {"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
     {"--history", 0, true, "UNIT", "every record of one unit"},
     {"--all", 0, false, {}, "every record, those that name no unit too"},
@@ -46,13 +52,19 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
      "the file --export writes (replaced only with --force);\n- for standard output"},
     {"--force", 0, false, {}, "replace an existing file"},
     {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
+    {"--verify",
+     0,
+     false,
+     {},
+     "walks the chain of seals: names every record changed,\n"
+     "removed or put in (exit 1), or says the chain is whole"},
     {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
     {"--due",
      0,
      false,
      {},
-     "the units of the sites that are not yet proven to hold\ntheir assigned plan, each with the "
-     "reason"},
+     "the units of the sites that are not yet proven to hold\n"
+     "their assigned plan, each with the reason"},
     {"--by", 0, true, "DATE", "with --due: only the records of that day and earlier count"},
     {"--sheet", 0, false, {}, "the fleet drawn on A4 landscape pages as PDF (-o FLEET.pdf)"},
     {"--print", 0, false, {}, "with --sheet: print it with lp as well"},
@@ -60,12 +72,13 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
 }};
 
 const std::string kHelp = help_text(
-    "Usage: lampcom units [--register FILE] [--csv] [--since yyyy-mm-dd]\n"
-    "       lampcom units --history UNIT | --all   [--csv] [--since yyyy-mm-dd]\n"
+    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
+    "       lampcom units --history UNIT | --all   [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
-    "       lampcom units --due [--by yyyy-mm-dd] [--csv]\n"
+    "       lampcom units --verify\n"
+    "       lampcom units --due [--by yyyy-mm-dd] [--csv[=plain]]\n"
     "       lampcom units --sheet -o FLEET.pdf [--print] [--today yyyy-mm-dd]\n"
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
@@ -98,44 +111,39 @@ std::string today_text() {
   return text;
 }
 
+// A real day as yyyy-mm-dd (2027-02-30 is none).
 bool is_day(const std::string& text) {
   int y = 0, m = 0, d = 0;
   char tail = 0;
-  return text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 &&
-         m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
+    return false;
+  if (text[4] != '-' || text[7] != '-') return false;
+  using namespace std::chrono;
+  return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}
+      .ok();
 }
+
+// The most a unit's two bytes of number can give.
+constexpr int kHighestUnitNumber = 25755;
 
 std::optional<int> unit_number(const std::string& text) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
+  if (text.empty() || text.size() > 5) return std::nullopt;
   for (char c : text)
     if (c < '0' || c > '9') return std::nullopt;
-  return std::stoi(text);
+  const int n = std::stoi(text);
+  if (n > kHighestUnitNumber) return std::nullopt;
+  return n;
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string signed_seconds(long s) {
-  return (s >= 0 ? "+" : "") + std::to_string(s);
-}
-
-std::string drift_text(double d) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.2f", d);
-  return text;
-}
-
-std::string joined(const std::vector<std::string>& list, const std::string& gap) {
-  std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? gap : "") + list[i];
-  return out;
+// --export writes a control data file: abcdefgh.MYY.
+bool is_control_data_name(const std::string& path) {
+  if (path == "-") return true;  // standard output
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!name_check(name)) return false;
+  const auto dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  return ext != "SCH" && ext != "TBL";
 }
 
 std::string agreed_text(const std::optional<bool>& a) {
@@ -160,138 +168,17 @@ std::vector<std::string> pending_files(const std::string& path) {
   return out;
 }
 
-// ---- the list of units
-
-int list_units(UnitRegister& reg, const std::string& today, const std::string& since, bool csv,
-               std::ostream& out) {
-  const auto units = reg::unit_summaries(reg, today, since);
-  bool flagged = false;
-  if (csv)
-    out << "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-           "clock_error_s,drift_s_per_day,flags\n";
-  for (const auto& u : units) {
-    flagged = flagged || !u.flags.empty();
-    const std::string clock =
-        u.clock_gross ? "GROSS ERROR" : (u.clock_error ? signed_seconds(*u.clock_error) : "");
-    const std::string drift = u.drift_per_day ? drift_text(*u.drift_per_day) : "";
-    if (csv) {
-      out << u.unit << "," << csv_field(u.site) << "," << u.last_contact << ",";
-      if (u.held)
-        out << u.held->date << "," << operation_name(u.held->operation) << ","
-            << csv_field(u.held->data_file) << "," << *u.held->checksum << ","
-            << agreed_text(u.held->agreed);
-      else
-        out << ",,,,";
-      out << "," << clock << "," << drift << "," << csv_field(joined(u.flags, "; ")) << "\n";
-      continue;
-    }
-    std::string line = std::to_string(u.unit);
-    if (!u.site.empty()) line += "  " + u.site;
-    line += "  last contact " + (u.last_contact.empty() ? std::string("none") : u.last_contact);
-    if (u.held) {
-      const bool got = u.held->operation == LinkOperation::kGet;
-      line += "  holds " + (got ? std::string("what was got") : u.held->data_file) + " " +
-              (got ? "on " : "sent ") + u.held->date + " checksum " +
-              std::to_string(*u.held->checksum) + " " + (got ? "" : agreed_text(u.held->agreed));
-      if (!line.empty() && line.back() == ' ') line.pop_back();
-    } else {
-      line += "  holds nothing known";
-    }
-    if (!clock.empty()) line += "  clock " + clock + (u.clock_gross ? "" : " s");
-    if (!drift.empty()) line += "  drift " + drift + " s/day";
-    if (!u.flags.empty()) line += "  [" + joined(u.flags, "; ") + "]";
-    out << line << "\n";
-  }
-  return flagged ? 1 : 0;
-}
-
-// ---- records
-
-// One cell of the records' CSV, by the field's type.
-std::string cell(const std::string& v) {
-  return csv_field(v);
-}
-std::string cell(LinkOperation v) {
-  return std::string(operation_name(v));
-}
-std::string cell(bool v) {
-  return v ? "yes" : "no";
-}
-std::string cell(const std::optional<bool>& v) {
-  return v ? cell(*v) : "";
-}
-std::string cell(std::int64_t v) {
-  return std::to_string(v);
-}
-std::string cell(std::uint64_t v) {
-  return std::to_string(v);
-}
-template <class T>
-std::string cell(const std::optional<T>& v) {
-  return v ? std::to_string(*v) : "";
-}
-std::string cell(const std::vector<std::uint8_t>& v) {
-  return std::to_string(v.size());
-}
-std::string cell(const std::vector<std::string>& v) {
-  return csv_field(joined(v, "; "));
-}
-
-std::string record_csv_header() {
-  std::string line;
-  for_each_record_field([&](const auto& f) {
-    if (!line.empty()) line += ',';
-    line += f.csv;
-  });
-  return line + "\n";
-}
-
-void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
-  const LinkRecord& r = s.record;
-  if (csv) {
-    std::string line;
-    for_each_record_field([&](const auto& f) {
-      if (!line.empty()) line += ',';
-      line += cell(r.*f.member);
-    });
-    out << line << "\n";
-    return;
-  }
-  const std::string unit = r.unit_number ? std::to_string(*r.unit_number) : "";
-  const std::string clock =
-      r.gross_error ? "GROSS ERROR" : (r.clock_error ? signed_seconds(*r.clock_error) : "");
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < r.pc_names.size(); ++i) {
-    std::string f = r.pc_names[i];
-    if (i < r.psion_names.size() && !r.psion_names[i].empty()) f += "=" + r.psion_names[i];
-    files.push_back(f);
-  }
-  if (r.pc_names.empty()) files = r.psion_names;
-  std::string line = r.local_time + "  " + (unit.empty() ? "-" : unit) + "  " +
-                     std::string(operation_name(r.operation));
-  if (!r.data_file.empty()) line += "  " + r.data_file;
-  if (r.pc_checksum)
-    line += "  checksums " + std::to_string(*r.pc_checksum) + "/" +
-            std::to_string(r.unit_checksum.value_or(0)) + " " + agreed_text(r.agreed);
-  if (!clock.empty()) line += "  clock " + clock + (r.gross_error ? "" : " s");
-  if (!r.pak.empty()) line += "  PAK " + r.pak;
-  if (!files.empty()) line += "  " + joined(files, " ");
-  line += "  " + std::to_string(r.bytes_exchanged) + " bytes  " + r.outcome;
-  line += "  (" + r.operator_name + "@" + r.host + " " + r.device + ")";
-  out << line << "\n";
-}
-
-int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, std::ostream& out) {
-  if (csv) out << record_csv_header();
-  for (const auto& s : reg.records(filter)) record_line(s, csv, out);
-  return 0;
-}
-
 // ---- export
 
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
                 bool force, std::ostream& out, std::ostream& err) {
   const auto given = reg::data_given(reg, unit, day);
+  if (given && given->state != reg::RecordState::kWhole &&
+      given->state != reg::RecordState::kUnsealed) {
+    err << "lampcom units: the record of unit " << unit << "'s data (" << given->record.id
+        << ") is " << reg::state_text(given->state) << "; not exported\n";
+    return 1;
+  }
   if (!given || given->record.data.size() != kDataSize) {
     err << "lampcom units: unit " << unit << " was given no data on or before " << day << "\n";
     return 2;
@@ -365,14 +252,19 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   if (auto status = usage_or_help(p, "units", kHelp, out, err)) return *status;
   int actions = 0;
   for (const char* a :
-       {"--history", "--all", "--assign", "--export", "--merge", "--due", "--sheet"})
+       {"--history", "--all", "--assign", "--export", "--merge", "--verify", "--due", "--sheet"})
     actions += p.has(a) ? 1 : 0;
   if (actions > 1)
     return usage_error(
-        "units", "--history, --all, --assign, --export, --merge, --due and --sheet go alone", err);
+        "units",
+        "--history, --all, --assign, --export, --merge, --verify, --due and --sheet go alone", err);
   if (p.has("--by") && !p.has("--due")) return usage_error("units", "--by goes with --due", err);
   // lampcom-calendar draws the sheet: only it links cairo.
   if (p.has("--sheet")) return usage_error("units", "--sheet is drawn by lampcom-calendar", err);
+  if (p.has("--csv") && p.value("--csv") != "" && p.value("--csv") != "plain")
+    return usage_error("units", "--csv takes only =plain", err);
+  if (p.has("--csv") && p.has("--wide"))
+    return usage_error("units", "--csv and --wide go apart", err);
   if (!p.has("--assign") && !p.operands.empty())
     return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
   if (p.has("--assign") && p.operands.size() > 1)
@@ -388,10 +280,16 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   for (const char* u : {"--history", "--assign", "--export"}) {
     if (!p.has(u)) continue;
     unit = unit_number(p.value(u));
-    if (!unit) return usage_error("units", std::string(u) + " needs a unit number", err);
+    if (!unit)
+      return usage_error(
+          "units",
+          std::string(u) + " needs a unit number from 0 to " + std::to_string(kHighestUnitNumber),
+          err);
   }
   if (p.has("--export") && !p.has("--output"))
     return usage_error("units", "--export needs -o NAME", err);
+  if (p.has("--output") && !is_control_data_name(p.value("--output")))
+    return usage_error("units", "-o needs a control data file name (abcdefgh.MYY)", err);
 
   const std::string path = reg::register_path(
       p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
@@ -418,14 +316,16 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
         for (const auto& f : pending) {
           try {
             if (const auto left = reg->take_in(f))
-              err << "lampcom units: " << f << ": " << left
-                  << " lines are not records; left there\n";
+              err << "lampcom units: " << shown_text(f) << ": " << left
+                  << (left == 1 ? " line is" : " lines are")
+                  << " not a record or not as it was sealed; left there\n";
           } catch (const RegisterError& e) {
             // A fallback that cannot be read is its owner's to mend; the
             // register itself is fine.
             incomplete = e.what();
           }
         }
+        reg->settle_intents();
       } catch (const RegisterError& e) {
         if (writes || !exists) throw;
         reg.reset();
@@ -435,12 +335,31 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     // Reading opens the register read-only: nothing in it, nor beside it,
     // changes by a look.
     if (!writes) reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
-    const bool csv = p.has("--csv");
+    ListingStyle style;
+    style.csv = p.has("--csv");
+    style.byte_order_mark = p.value("--csv") != "plain";
+    style.wide = p.has("--wide");
     const std::string since = p.value("--since");
     if (p.has("--merge")) {
-      const std::size_t added = reg->merge(p.value("--merge"));
-      out << shown_name(p.value("--merge")) << ": " << added << " records added\n";
-      return 0;
+      const reg::MergeResult merged = reg->merge(p.value("--merge"));
+      out << shown_name(p.value("--merge")) << ": " << merged.added << " records added";
+      if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
+      out << "\n";
+      for (const auto& id : merged.left_out_ids)
+        err << "lampcom units: record " << shown_text(id) << " of "
+            << shown_name(p.value("--merge")) << " left out\n";
+      return merged.left_out ? 1 : 0;
+    }
+    if (p.has("--verify")) {
+      const reg::ChainReport report = reg->verify();
+      for (const auto& f : report.findings) out << shown_text(f) << "\n";
+      if (report.findings.empty())
+        out << "the chain is whole: " << report.records << " records"
+            << (report.last_link.empty() ? std::string() : "; last link " + report.last_link)
+            << "\n";
+      else
+        out << report.findings.size() << " findings in " << report.records << " records\n";
+      return report.findings.empty() ? 0 : 1;
     }
     if (p.has("--assign")) return assign(*reg, *unit, p, out, err);
     int status = 0;
@@ -448,14 +367,14 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       status = export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
                            p.value("--output"), p.has("--force"), out, err);
     else if (p.has("--due"))
-      status = due_list(*reg, p.value("--by"), csv, out);
+      status = due_list(*reg, p.value("--by"), style, out);
     else if (p.has("--history") || p.has("--all")) {
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
-      status = list_records(*reg, filter, csv, out);
+      status = list_records(*reg, filter, style, out, err);
     } else {
-      status = list_units(*reg, p.value("--today", today_text()), since, csv, out);
+      status = list_units(*reg, p.value("--today", today_text()), since, style, out);
     }
     if (!incomplete.empty()) {
       err << "lampcom units: " << path << ": incomplete: " << incomplete << "\n";

@@ -29,6 +29,9 @@ struct OptionSpec {
   // What follows it is not read (--help, --version): the program answers it
   // whatever else the line holds.
   bool ends_command_line = false;
+  // Without takes_value: a value may still come as --name=VALUE
+  // ("--csv=plain"), never as the next argument.
+  bool value_optional = false;
 };
 
 // The --help and --version of the program and its commands.

@@ -71,8 +71,8 @@ TEST_F(SitesCommand, AnImportKeepsTheSitesAndGivesEachUnitItsSiteName) {
   EXPECT_EQ(sites[0].code, "EAST3") << "by code";
   EXPECT_EQ(sites[1].terms, "terms/north.csv");
   EXPECT_EQ(sites[1].folder, dir_.path().string()) << "the files are found from the list's folder";
-  const Result units = run({}, true);
-  EXPECT_NE(units.out.find("1001  North Road"), std::string::npos) << units.out;
+  const Result units = run({"--csv=plain"}, true);
+  EXPECT_NE(units.out.find("\n1001,North Road,"), std::string::npos) << units.out;
   const Result list = run({});
   EXPECT_EQ(list.status, 0);
   EXPECT_NE(list.out.find("NORTH012  1001   North Road"), std::string::npos) << list.out;
@@ -135,7 +135,8 @@ TEST_F(SitesCommand, RetireAndRenameChangeOneSite) {
   const Result renamed = run({"--rename", "north012", "North Road (school gate)"});
   EXPECT_EQ(renamed.status, 0) << renamed.err;
   EXPECT_EQ(kept()[1].name, "North Road (school gate)");
-  EXPECT_NE(run({}, true).out.find("1001  North Road (school gate)"), std::string::npos);
+  EXPECT_NE(run({"--csv=plain"}, true).out.find("\n1001,North Road (school gate),"),
+            std::string::npos);
   EXPECT_EQ(run({"--rename", "NOSUCH", "x"}).status, 2);
 }
 

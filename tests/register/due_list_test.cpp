@@ -4,6 +4,7 @@
 #include "commands/due_list.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -80,7 +81,7 @@ TEST_P(DueList, SaysWhyAUnitIsDue) {
   EXPECT_EQ(units[0].due, std::string(c.reason) != "") << units[0].reason;
   EXPECT_NE(units[0].reason.find(c.reason), std::string::npos) << units[0].reason;
   std::ostringstream out;
-  EXPECT_EQ(due_list(r, c.by, false, out), units[0].due ? 1 : 0);
+  EXPECT_EQ(due_list(r, c.by, ListingStyle{}, out), units[0].due ? 1 : 0);
 }
 
 constexpr const char* kSix = "all-in-one";
@@ -124,6 +125,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "2027-07-31"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DueListFleet, ARecordChangedSinceItWasKeptProvesNothing) {
+  TempDir dir;
+  const std::string path = dir.file("LAMPCOM.DB").string();
+  {
+    reg::UnitRegister r(path, reg::UnitRegister::Open::kCreate);
+    r.assign(7, kPlan, "SEVEN.927", std::string("Seven Lanes"), 1);
+    LinkRecord rec = make_record("all-in-one", 7, "2027-07-01 09:00:00");
+    rec.data = rec.proof = kPlan;
+    rec.agreed = true;
+    rec.pc_checksum = rec.unit_checksum = 100;
+    rec.unit_number_read = true;
+    r.add(rec);
+    EXPECT_FALSE(fleet_units(r, "")[0].due);
+  }
+  // Someone rewrites who made it: the seal no longer matches.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET host = 'elsewhere'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
+  const auto units = fleet_units(r, "");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_TRUE(units[0].due);
+  EXPECT_NE(units[0].reason.find("the record of its send is changed since it was kept"),
+            std::string::npos)
+      << units[0].reason;
+  EXPECT_EQ(units[0].last_agreed, "");
+}
+
 TEST(DueListFleet, ListsEverySiteInServiceByCodeAndNotTheRetired) {
   TempDir dir;
   reg::UnitRegister r(dir.file("LAMPCOM.DB").string(), reg::UnitRegister::Open::kCreate);
@@ -147,7 +178,7 @@ TEST(DueListFleet, ListsEverySiteInServiceByCodeAndNotTheRetired) {
   // and so is a unit given a plan and no site.
   r.assign(12, kPlan, "BARE.927", std::nullopt, 3);
   std::ostringstream out;
-  EXPECT_EQ(due_list(r, "", false, out), 1);
+  EXPECT_EQ(due_list(r, "", ListingStyle{}, out), 1);
   EXPECT_EQ(out.str(),
             "SITE       UNIT  PLAN          WHY IT IS DUE\n"
             "EAST3         2  -             no plan assigned\n"
@@ -157,9 +188,11 @@ TEST(DueListFleet, ListsEverySiteInServiceByCodeAndNotTheRetired) {
             "-             9  LONE.927      never visited\n"
             "5 of 5 units due\n");
   std::ostringstream csv;
-  due_list(r, "", true, csv);
+  // As the other lists: the byte-order mark Excel needs.
+  due_list(r, "", ListingStyle{true, true, false}, csv);
   EXPECT_TRUE(
-      csv.str().starts_with("site,unit,name,school,area,plan,reason\n"
+      csv.str().starts_with("\xEF\xBB\xBF"
+                            "site,unit,name,school,area,plan,reason\n"
                             "EAST3,2,EAST3 crossing,s,,,no plan assigned\n"))
       << csv.str();
 }

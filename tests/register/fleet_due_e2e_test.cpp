@@ -99,7 +99,8 @@ TEST_F(FleetDueE2e, TheUnitsNeverVisitedAndThoseNotProvenAreDueWithTheirReasons)
   // A byte of the schedule block is lost on the way: the sums differ.
   visit(9, {"--drop-byte", "5"}, agreed);
 
-  const auto due = run_program(LAMPCOM_BINARY, {"units", "--due", "--csv", "--register", db()});
+  const auto due =
+      run_program(LAMPCOM_BINARY, {"units", "--due", "--csv=plain", "--register", db()});
   EXPECT_EQ(due.status, 1) << due.err;
   std::istringstream lines(due.out);
   std::string line;
