@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "commands/calendar_command.h"
+#include "commands/command_line.h"
 #include "commands/fleet_sheet_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && args.front() == "--version") {
+    std::cout << lampcom::version_text("lampcom-calendar");
+    return 0;
+  }
   if (!args.empty() && args.front() == lampcom::kUnitsSheet)
     return lampcom::fleet_sheet_command(std::span(args).subspan(1), std::cout, std::cerr);
   return lampcom::calendar_command(args, std::cout, std::cerr);
