@@ -27,13 +27,10 @@ constexpr std::array<Subcommand, 7> kSubcommands = {{
     {"diff", "name every difference between two control data files", run_diff, {}},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
     {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
-    {"units", "what the unit register knows of each unit; history, export, merge, due, sheet",
-     run_units_command, "lampcom-calendar", "--sheet", kUnitsSheetFirst},
-    {"sites",
-     "the fleet's sites in the register: import a council's list, retire, rename",
-     run_sites_command,
-     {}},
-    {"year", "every site's plan for a school year in one run, each checked and assigned", nullptr,
+    {"units", "the register's units: history, export, merge, due, fleet sheet", run_units_command,
+     "lampcom-calendar", "--sheet", kUnitsSheetFirst},
+    {"sites", "the fleet's sites: import a council's list, retire, rename", run_sites_command, {}},
+    {"year", "every site's plan for a year in one run, checked and assigned", nullptr,
      "lampcom-year"},
 }};
 
