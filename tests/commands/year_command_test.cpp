@@ -181,6 +181,21 @@ TEST_F(YearCommand, ThirtySitesOfPublishedTermDatesGiveWhatTermsGivesEachAlone) 
   const Result second = run(sites);
   EXPECT_NE(second.out.find("nothing changed since the last run"), std::string::npos) << second.out;
   EXPECT_EQ(second.status, first.status);
+
+  // One thread makes what six made, line for line, in another directory.
+  const fs::path one = dir_.file("one thread");
+  fs::create_directories(one);
+  const Result alone =
+      year(one, {sites, "--register", (one / "LAMPCOM.DB").string(), "--jobs", "1"});
+  EXPECT_EQ(alone.status, first.status);
+  const auto summary = [](const std::string& out) {
+    std::string lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("S1") || line.starts_with("  ")) lines += line + "\n";
+    return lines;
+  };
+  EXPECT_EQ(summary(alone.out), summary(first.out));
 }
 
 // Two school years in one file: the second year's run takes the same file.
