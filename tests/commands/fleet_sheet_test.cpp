@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,36 @@ TEST(FleetSheetPdf, TwoHundredUnitsOnA4LandscapeWithTheHeadingAndNumberOnEveryPa
   // The long school name is cut to its column, never over the next one.
   EXPECT_EQ(all.find("(y campws newydd)"), std::string::npos);
   EXPECT_NE(all.find("Ysgol Gynradd Llanfair"), std::string::npos);
+}
+
+// --print hands the written sheet to lp as one argument, as the calendar
+// does; an lp that refuses it is an error, never a sheet said printed.
+TEST(FleetSheetPdf, PrintGivesTheSheetToLp) {
+  TempDir dir;
+  const std::string db = fleet_register(dir, 3);
+  const auto bin = dir.file("bin");
+  std::filesystem::create_directory(bin);
+  dir.write("bin/lp", std::string("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done "
+                                  "> \"$LP_ARGS\"\nexit \"$LP_STATUS\"\n"));
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const std::string old_path = std::getenv("PATH");
+  ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+  ::setenv("LP_ARGS", dir.file("lp-args.txt").c_str(), 1);
+  ::setenv("LP_STATUS", "0", 1);
+  const std::string pdf = dir.file("FLEET.pdf").string();
+  const auto printed =
+      run_program(LAMPCOM_BINARY, {"units", "--sheet", "-o", pdf, "--print", "--register", db});
+  ::setenv("LP_STATUS", "1", 1);
+  const auto refused =
+      run_program(LAMPCOM_BINARY, {"units", "--sheet", "-o", pdf, "--print", "--register", db});
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  const auto args = dir.read("lp-args.txt");
+  EXPECT_EQ(std::string(args.begin(), args.end()),
+            "[-s]\n[-t]\n[LAMPCOM fleet sheet]\n[" + pdf + "]\n");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("lp did not take the fleet sheet (exit status 1)"), std::string::npos)
+      << refused.err;
 }
 
 TEST(FleetSheetPdf, TheSheetNeedsAnOutputAndARegister) {
