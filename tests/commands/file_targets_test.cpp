@@ -38,6 +38,25 @@ constexpr auto kPatience = std::chrono::seconds(15);
 using testing::kNotAFileTargets;
 using Target = testing::NotAFileTarget;
 
+// The program drawing a calendar under LeakSanitizer: fontconfig, under
+// cairo's text, keeps its caches until the process ends, which is no leak of
+// the program's. The children of this test are told so.
+class FontconfigCachesAreNoLeak : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv(
+        "LSAN_OPTIONS",
+        ("print_suppressions=0:suppressions=" + suppressions_.file("lsan.supp").string()).c_str(),
+        1);
+    suppressions_.write("lsan.supp", std::string("leak:libfontconfig.so\n"));
+  }
+
+ private:
+  TempDir suppressions_;
+};
+const auto* const kFontconfigCaches =
+    ::testing::AddGlobalTestEnvironment(new FontconfigCachesAreNoLeak);
+
 class Plan : public ::testing::Test {
  protected:
   void SetUp() override {
