@@ -22,7 +22,7 @@
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 6> kOptions = {{
+constexpr std::array<OptionSpec, 7> kOptions = {{
     {"--output", 'o', true, "OUT",
      "the file to write (default: FILE with .pdf added; with\n"
      "--text, standard output); - for standard output. A\n"
@@ -37,12 +37,15 @@ constexpr std::array<OptionSpec, 6> kOptions = {{
      "menus print (LAMPCOM_LPT1, else lp)"},
     {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
     {"--zone", 0, true, "ZONE", "the time zone for the check (default Europe/London)"},
+    {"--nation", 0, true, "NATION",
+     "whose bank holidays: england (default), wales,\n"
+     "scotland or northern-ireland"},
     kHelpOption,
 }};
 
 const std::string kHelp = help_text(
     "Usage: lampcom calendar [-o OUT] [--text] [--print] [--holidays FILE]...\n"
-    "                        [--zone ZONE] FILE\n"
+    "                        [--zone ZONE] [--nation NATION] FILE\n"
     "\n"
     "Draws the year of a control data file (or partial schedule file) on one\n"
     "A4 landscape page as PDF: twelve months from the start month, each day\n"
@@ -113,6 +116,15 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
   for (const std::string& list : p.values("--holidays")) {
     std::string reason;
     if (!read_holiday_file(list, options.extra_holidays, reason)) return fail(list, reason);
+  }
+  if (p.has("--nation")) {
+    const auto nation = nation_named(p.value("--nation"));
+    if (!nation)
+      return usage_error(
+          "calendar",
+          "--nation " + p.value("--nation") + ": england, wales, scotland or northern-ireland",
+          err);
+    options.nation = *nation;
   }
 
   std::string reason;

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "commands/calendar_command.h"
+#include "commands/command_line.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && args.front() == "--version") {
+    std::cout << lampcom::version_text("lampcom-calendar");
+    return 0;
+  }
   return lampcom::calendar_command(args, std::cout, std::cerr);
 }

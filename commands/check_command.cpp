@@ -72,6 +72,16 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
     }
   }
 
+  if (p.has("--nation")) {
+    const auto nation = nation_named(p.value("--nation"));
+    if (!nation)
+      return usage_error(
+          "check",
+          "--nation " + p.value("--nation") + ": england, wales, scotland or northern-ireland",
+          err);
+    options.nation = *nation;
+  }
+
   int status = 0;
   std::optional<TermYear> terms;
   SchoolDays school_days;

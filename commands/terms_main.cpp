@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/check_command.h"
+#include "commands/command_line.h"
 #include "commands/subcommands.h"
 #include "commands/terms_command.h"
 #include "terms/term_reading.h"
@@ -14,6 +15,10 @@
 int main(int argc, char** argv) {
   using namespace lampcom;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && args.front() == "--version") {
+    std::cout << version_text("lampcom-terms");
+    return 0;
+  }
   if (!args.empty() && args.front() == kCheckWithTerms) {
     const int status =
         check_command(std::span(args).subspan(1), std::cout, std::cerr, &read_term_dates);
