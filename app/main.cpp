@@ -27,10 +27,10 @@
 
 #include "app/program.h"
 #include "commands/command_line.h"
+#include "commands/command_run.h"
 #include "commands/subcommands.h"
 #include "files/atomic_save.h"
 #include "files/posix_disc.h"
-#include "options/command_args.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "printer/printer.h"
@@ -142,13 +142,11 @@ int main(int argc, char** argv) {
   const CommandLine options = parse_command_line(args);
   switch (options.action) {
     case CommandLine::Action::kHelp:
-      std::fputs(usage_text().c_str(), stdout);
-      return 0;
+      return print_program_text(usage_text());
     case CommandLine::Action::kVersion:
-      std::fputs(version_text().c_str(), stdout);
-      return 0;
+      return print_program_text(version_text());
     case CommandLine::Action::kError:
-      return program_usage_error("lampcom", options.error, std::cerr);
+      return CommandRun({}, std::cerr).usage(options.error);
     case CommandLine::Action::kRun:
       break;
   }

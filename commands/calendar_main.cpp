@@ -1,13 +1,13 @@
 // lampcom-calendar: `lampcom calendar`, a program of its own so that only it
 // loads cairo. The menus' program runs it with the arguments after
 // "calendar".
-#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "commands/calendar_command.h"
+#include "commands/command_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return lampcom::calendar_command(args, std::cout, std::cerr);
+  return lampcom::run_command("calendar", lampcom::calendar_command, args);
 }

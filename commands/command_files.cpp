@@ -7,6 +7,7 @@
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
 #include "platform/errors.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {

@@ -1,9 +1,9 @@
 #include "commands/subcommands.h"
 
 #include <array>
-#include <iostream>
 
 #include "commands/check_command.h"
+#include "commands/command_run.h"
 #include "commands/diff_command.h"
 #include "commands/units_command.h"
 
@@ -11,10 +11,15 @@ namespace lampcom {
 namespace {
 
 int run_check(std::span<const std::string_view> args) {
-  return check_command(args, std::cout, std::cerr);
+  return run_command(
+      "check",
+      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+        return check_command(args, out, err);
+      },
+      args);
 }
 int run_diff(std::span<const std::string_view> args) {
-  return diff_command(args, std::cout, std::cerr);
+  return run_command("diff", diff_command, args);
 }
 
 // One entry per command; the table is the only list of them. The calendar
@@ -26,8 +31,10 @@ constexpr std::array<Subcommand, 5> kSubcommands = {{
     {"diff", "name every difference between two control data files", run_diff, {}},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
     {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
-    {"units", "what the unit register knows of each unit; history, export, merge",
-     run_units_command, {}},
+    {"units",
+     "what the unit register knows of each unit; history, export, merge",
+     run_units_command,
+     {}},
 }};
 
 }  // namespace

@@ -9,34 +9,16 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<OptionSpec, 6> kTermOptions = {{
-    {"--start", 0, true, "DATE",
-     "the schedule's first day, dd:mm:yy (default:\n"
-     "1 September of the school year of the terms)"},
-    {"--year", 0, true, "YYYY", "the school year from 1 September YYYY"},
-    {"--from-date", 0, true, "DATE",
-     "the year's first school day, for a file that gives\n"
-     "its closures alone (with --to-date)"},
-    {"--to-date", 0, true, "DATE", "the year's last school day"},
-    {"--dtend-inclusive",
-     0,
-     false,
-     {},
-     "the file's all-day events end on their DTEND day\n"
-     "(as some programs write them), not the day before"},
-    {"--close-bank-holidays", 0, false, {}, "close the England and Wales bank holidays in a term"},
-}};
-
 // The schedule's first year: its last day must still be held in 2049.
 constexpr int kFirstSchoolYear = 1984;
 constexpr int kLastSchoolYear = 2048;
 // The classification table's column of deciding words: most fit.
 constexpr std::size_t kByWidth = 24;
 
-std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
+std::optional<CivilDate> day_option(const std::optional<std::string>& given, std::string_view name,
                                     std::string& error) {
-  if (!a.has(name)) return std::nullopt;
-  const std::string text = a.value(name);
+  if (!given) return std::nullopt;
+  const std::string& text = *given;
   try {
     return parse_term_date(text);
   } catch (const TermDatesError& e) {
@@ -47,11 +29,37 @@ std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
 
 }  // namespace
 
-std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own) {
-  std::vector<OptionSpec> all(own.begin(), own.end());
-  const auto help = std::find_if(all.begin(), all.end(),
-                                 [](const OptionSpec& s) { return s.name == kHelpOption.name; });
-  all.insert(help, kTermOptions.begin(), kTermOptions.end());
+std::vector<BoundOption> with_term_options(std::span<const BoundOption> own,
+                                           TermOptionArgs& given) {
+  const std::array<BoundOption, 6> term = {
+      value({"--start", 0, true, "DATE",
+             "the schedule's first day, dd:mm:yy (default:\n"
+             "1 September of the school year of the terms)"},
+            given.start),
+      value({"--year", 0, true, "YYYY", "the school year from 1 September YYYY"}, given.year),
+      value({"--from-date", 0, true, "DATE",
+             "the year's first school day, for a file that gives\n"
+             "its closures alone (with --to-date)"},
+            given.from_date),
+      value({"--to-date", 0, true, "DATE", "the year's last school day"}, given.to_date),
+      flag({"--dtend-inclusive",
+            0,
+            false,
+            {},
+            "the file's all-day events end on their DTEND day\n"
+            "(as some programs write them), not the day before"},
+           given.dtend_inclusive),
+      flag({"--close-bank-holidays",
+            0,
+            false,
+            {},
+            "close the England and Wales bank holidays in a term"},
+           given.close_bank_holidays),
+  };
+  std::vector<BoundOption> all(own.begin(), own.end());
+  const auto help = std::find_if(
+      all.begin(), all.end(), [](const BoundOption& o) { return o.spec.name == kHelpOption.name; });
+  all.insert(help, term.begin(), term.end());
   return all;
 }
 
@@ -72,17 +80,17 @@ std::optional<CivilDate> start_date_option(const std::string& text, std::string&
   return std::nullopt;
 }
 
-std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOptions& out) {
-  out.read.dtend_inclusive = a.has("--dtend-inclusive");
-  out.year.close_bank_holidays = a.has("--close-bank-holidays");
+std::optional<std::string> term_file_options(const TermOptionArgs& a, TermFileOptions& out) {
+  out.read.dtend_inclusive = a.dtend_inclusive;
+  out.year.close_bank_holidays = a.close_bank_holidays;
   std::string error;
-  if (a.has("--start") && a.has("--year")) return "give --start or --year, not both";
-  if (a.has("--start")) {
-    out.year.start = start_date_option(a.value("--start"), error);
+  if (a.start && a.year) return "give --start or --year, not both";
+  if (a.start) {
+    out.year.start = start_date_option(*a.start, error);
     if (!out.year.start) return error;
   }
-  if (a.has("--year")) {
-    const std::string text = a.value("--year");
+  if (a.year) {
+    const std::string& text = *a.year;
     int y = 0;
     const bool digits =
         text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -93,9 +101,9 @@ std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOption
              " (--year 2026 for 2026-27)";
     out.year.start = year{y} / September / 1;
   }
-  out.year.from_date = day_option(a, "--from-date", error);
+  out.year.from_date = day_option(a.from_date, "--from-date", error);
   if (!error.empty()) return error;
-  out.year.to_date = day_option(a, "--to-date", error);
+  out.year.to_date = day_option(a.to_date, "--to-date", error);
   if (!error.empty()) return error;
   if (out.year.from_date.has_value() != out.year.to_date.has_value())
     return "--from-date and --to-date go together: the year's first and last school days";

@@ -18,11 +18,21 @@ struct TermFileOptions {
   TermYearOptions year;
 };
 
+// The term-date options as they were given.
+struct TermOptionArgs {
+  std::optional<std::string> start;      // --start DATE
+  std::optional<std::string> year;       // --year YYYY
+  std::optional<std::string> from_date;  // --from-date DATE
+  std::optional<std::string> to_date;    // --to-date DATE
+  bool dtend_inclusive = false;
+  bool close_bank_holidays = false;
+};
+
 // The command's own options with those of the term dates, before its --help.
-std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own);
+std::vector<BoundOption> with_term_options(std::span<const BoundOption> own, TermOptionArgs& given);
 
 // The options given, or the one-line reason they cannot be used.
-std::optional<std::string> term_file_options(const ParsedArgs& args, TermFileOptions& out);
+std::optional<std::string> term_file_options(const TermOptionArgs& given, TermFileOptions& out);
 
 // dd:mm:yy as the program writes dates (years below 50 in the 2000s, as
 // its date keys have them), or the forms of the tables.

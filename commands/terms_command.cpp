@@ -4,12 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <vector>
 
+#include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/term_options.h"
-#include "files/bounded_read.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
 #include "model/blend_names.h"
@@ -23,6 +23,7 @@
 #include "terms/term_reading.h"
 #include "terms/term_schedule.h"
 #include "text/letter_case.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -49,31 +50,41 @@ constexpr std::string_view kUsageTail =
     "or the checks found something (each said on standard output); 2 nothing\n"
     "made (the reason on standard error).\n";
 
-constexpr std::array<OptionSpec, 7> kOwnOptions = {{
-    {"--output", 'o', true, "NAME",
-     "the new file, in the current directory; the extension\n"
-     ".MYY is made from the start date when it is left out"},
-    {"--from", 0, true, "FILE", "take the switch tables from this control data file"},
-    {"--tables", 0, true, "FILE", "take the switch tables from this partial switch table file"},
-    {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
-    {"--force", 0, false, {}, "replace an existing file"},
-    {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
-    kHelpOption,
-}};
-
 constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
 constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
 
 struct TermsArgs {
   std::string dates;
-  std::string output;
+  std::optional<std::string> output;
   std::optional<std::string> from;
   std::optional<std::string> tables;
   std::optional<std::string> profile;
+  TermOptionArgs given;
   TermFileOptions term;
   bool force = false;
   bool dry_run = false;
 };
+
+std::vector<BoundOption> terms_options(TermsArgs& a) {
+  const std::array<BoundOption, 7> own = {
+      value({"--output", 'o', true, "NAME",
+             "the new file, in the current directory; the extension\n"
+             ".MYY is made from the start date when it is left out"},
+            a.output),
+      value({"--from", 0, true, "FILE", "take the switch tables from this control data file"},
+            a.from),
+      value({"--tables", 0, true, "FILE",
+             "take the switch tables from this partial switch table file"},
+            a.tables),
+      value(
+          {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
+          a.profile),
+      flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
+      flag({"--dry-run", 0, false, {}, "show what would be made; write nothing"}, a.dry_run),
+      answered(kHelpOption),
+  };
+  return with_term_options(own, a.given);
+}
 
 // A one-line refusal: the command ends with status 2 and writes nothing.
 struct Refusal {
@@ -85,29 +96,16 @@ struct UsageProblem {
   std::string message;
 };
 
-std::optional<std::string> given(const ParsedArgs& p, std::string_view name) {
-  if (!p.has(name)) return std::nullopt;
-  return p.value(name);
-}
-
-TermsArgs terms_args(const ParsedArgs& p) {
-  TermsArgs a;
+void check_terms_args(const ParsedArgs& p, TermsArgs& a) {
   if (p.operands.size() != 1)
     throw UsageProblem{p.operands.empty()
                            ? "no DATES file given"
                            : "one DATES file only, not " + std::to_string(p.operands.size())};
   a.dates = p.operands.front();
-  a.output = p.value("--output");
-  a.from = given(p, "--from");
-  a.tables = given(p, "--tables");
-  a.profile = given(p, "--profile");
-  a.force = p.has("--force");
-  a.dry_run = p.has("--dry-run");
-  if (a.output.empty()) throw UsageProblem{"-o NAME is needed: the file to make"};
+  if (!a.output) throw UsageProblem{"-o NAME is needed: the file to make"};
   if (a.from.has_value() == a.tables.has_value())
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
-  if (const auto error = term_file_options(p, a.term)) throw Refusal{*error};
-  return a;
+  if (const auto error = term_file_options(a.given, a.term)) throw Refusal{*error};
 }
 
 WeekProfile parse_profile(const std::string& text) {
@@ -136,11 +134,10 @@ std::string host_name(const std::string& directory, const std::string& name) {
 // one is refused, and so is anything that is not a plain file.
 std::vector<std::uint8_t> read_input(const std::string& directory, const std::string& name,
                                      std::size_t limit) {
-  try {
-    return read_bounded(host_name(directory, name), limit);
-  } catch (const DiscError& e) {
-    throw Refusal{name + ": " + e.what()};
-  }
+  std::string reason;
+  auto bytes = read_named_file(host_name(directory, name), limit, reason);
+  if (!bytes) throw Refusal{name + ": " + reason};
+  return std::move(*bytes);
 }
 
 SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -214,7 +211,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const std::string name = output_name(a.output, made.data.start_date_text);
+  const std::string name = output_name(*a.output, made.data.start_date_text);
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
   // directory D.926 is not a file that exists, nor one that can be made.
@@ -223,20 +220,17 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << term_year_report(a.dates, year);
+  out << term_year_report(shown_name(a.dates), year);
   print_made(out, name, made, profile);
   const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
   } else {
-    try {
-      disc.write_file(name, bytes);
-    } catch (const DiscError& e) {
-      throw Refusal{name + ": " + e.what()};
-    }
+    std::string reason;
+    if (!write_named_file(disc.host_path(name), bytes, reason)) throw Refusal{name + ": " + reason};
     out << name << ": written, " << bytes.size() << " bytes\n";
   }
-  for (const auto& d : year.doubts) out << a.dates << ": " << d << '\n';
+  for (const auto& d : year.doubts) out << shown_name(a.dates) << ": " << d << '\n';
   std::vector<std::string> findings;
   try {
     findings = check_plan(name, bytes, CheckOptions{});
@@ -252,28 +246,32 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
 
 int terms_command(std::span<const std::string_view> args, const std::string& directory,
                   std::ostream& out, std::ostream& err) {
-  const std::vector<OptionSpec> specs = with_term_options(kOwnOptions);
-  const ParsedArgs p = parse_args(args, specs);
-  const std::string help = help_text(kUsageHead, specs, kUsageTail);
-  if (auto status = usage_or_help(p, "terms", help, out, err)) return *status;
+  TermsArgs a;
+  const std::vector<BoundOption> table = terms_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun command("terms", err);
+  if (auto status = command.usage_or_help(p, help_text(kUsageHead, table, kUsageTail), out))
+    return *status;
   try {
-    return run(terms_args(p), directory, out);
+    check_terms_args(p, a);
+    return run(a, directory, out);
   } catch (const UsageProblem& u) {
-    return usage_error("terms", u.message, err);
+    return command.usage(u.message);
   } catch (const Refusal& r) {
-    err << "lampcom terms: " << r.message << '\n';
-    return 2;
+    return command.refuse(r.message);
   } catch (const std::exception& e) {
     // Nothing was written: the save is the last step that can fail.
-    err << "lampcom terms: " << e.what() << '\n';
-    return 2;
+    return command.refuse(e.what());
   }
 }
 
 int run_terms_command(std::span<const std::string_view> args) {
-  const int status = terms_command(args, ".", std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return run_command(
+      "terms",
+      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+        return terms_command(args, ".", out, err);
+      },
+      args);
 }
 
 }  // namespace lampcom

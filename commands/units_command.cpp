@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "model/control_data.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
@@ -19,6 +19,7 @@
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -27,27 +28,45 @@ using reg::RegisterError;
 using reg::StoredRecord;
 using reg::UnitRegister;
 
-constexpr std::array<OptionSpec, 14> kOptions = {{
-    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"},
-    {"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
-    {"--history", 0, true, "UNIT", "every record of one unit"},
-    {"--all", 0, false, {}, "every record, those that name no unit too"},
-    {"--assign", 0, true, "UNIT", "the plan (FILE, by its bytes) and/or --site of a unit"},
-    {"--site", 0, true, "NAME", "the unit's site, with --assign"},
-    {"--export", 0, true, "UNIT",
-     "the data the unit was given on or before --at (default\n"
-     "today): the last send a check acknowledged, or the last\n"
-     "get, else the last send; written as a control data file"},
-    {"--at", 0, true, "DATE", "the day for --export"},
-    {"--output", 'o', true, "NAME", "the file --export writes (replaced only with --force)"},
-    {"--force", 0, false, {}, "replace an existing file"},
-    {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
-    {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
-    kHelpOption,
-}};
+struct UnitsArgs {
+  std::optional<std::string> register_file, since, history, assign, site, exported, at, output,
+      merge, today;
+  bool csv = false, all = false, force = false;
+};
 
-const std::string kHelp = help_text(
+std::array<BoundOption, 14> units_options(UnitsArgs& a) {
+  return {
+      value(
+          {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+          a.register_file),
+      flag({"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"}, a.csv),
+      value({"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
+            a.since),
+      value({"--history", 0, true, "UNIT", "every record of one unit"}, a.history),
+      flag({"--all", 0, false, {}, "every record, those that name no unit too"}, a.all),
+      value({"--assign", 0, true, "UNIT", "the plan (FILE, by its bytes) and/or --site of a unit"},
+            a.assign),
+      value({"--site", 0, true, "NAME", "the unit's site, with --assign"}, a.site),
+      value({"--export", 0, true, "UNIT",
+             "the data the unit was given on or before --at (default\n"
+             "today): the last send a check acknowledged, or the last\n"
+             "get, else the last send; written as a control data file"},
+            a.exported),
+      value({"--at", 0, true, "DATE", "the day for --export"}, a.at),
+      value(
+          {"--output", 'o', true, "NAME", "the file --export writes (replaced only with --force)"},
+          a.output),
+      flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
+      value({"--merge", 0, true, "OTHER.DB",
+             "adds the records of another register that this one lacks"},
+            a.merge),
+      value({"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
+            a.today),
+      answered(kHelpOption),
+  };
+}
+
+constexpr std::string_view kHelpHead =
     "Usage: lampcom units [--register FILE] [--csv] [--since yyyy-mm-dd]\n"
     "       lampcom units --history UNIT | --all   [--csv] [--since yyyy-mm-dd]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
@@ -60,8 +79,9 @@ const std::string kHelp = help_text(
     "(the last send or get), its last clock error and drift, and the flags that\n"
     "call for a visit: check disagreed, holds another plan than assigned, plan\n"
     "ends in N days, clock N s off, not seen since.\n"
-    "\n",
-    kOptions, "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n");
+    "\n";
+constexpr std::string_view kHelpTail =
+    "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n";
 
 constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 constexpr std::uint8_t kDosEndOfFile = 0x1A;
@@ -215,24 +235,17 @@ int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, s
 // ---- export
 
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
-                bool force, std::ostream& out, std::ostream& err) {
+                bool force, std::ostream& out, const CommandRun& run) {
   const auto given = reg::data_given(reg, unit, day);
-  if (!given || given->record.data.size() != kDataSize) {
-    err << "lampcom units: unit " << unit << " was given no data on or before " << day << "\n";
-    return 2;
-  }
+  if (!given || given->record.data.size() != kDataSize)
+    return run.refuse("unit " + std::to_string(unit) + " was given no data on or before " + day);
   std::error_code ec;
-  if (!force && std::filesystem::exists(name, ec)) {
-    err << "lampcom units: " << shown_name(name) << ": exists already (--force replaces it)\n";
-    return 2;
-  }
+  if (!force && std::filesystem::exists(name, ec))
+    return run.refuse(name, "exists already (--force replaces it)");
   std::vector<std::uint8_t> file = given->record.data;
   file.push_back(kDosEndOfFile);
   std::string reason;
-  if (!write_named_file(name, file, reason)) {
-    err << "lampcom units: " << shown_name(name) << ": " << reason << "\n";
-    return 2;
-  }
+  if (!write_named_file(name, file, reason)) return run.refuse(name, reason);
   const LinkRecord& r = given->record;
   out << shown_name(name) << ": written, " << file.size() << " bytes: the data of the "
       << r.operation << " of " << r.local_time << " (" << r.data_file << ", "
@@ -242,7 +255,8 @@ int export_data(UnitRegister& reg, int unit, const std::string& day, const std::
 
 // ---- assign
 
-int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, std::ostream& err) {
+int assign(UnitRegister& reg, int unit, const ParsedArgs& p, const std::optional<std::string>& site,
+           std::ostream& out, const CommandRun& run) {
   std::optional<std::vector<std::uint8_t>> plan;
   std::string plan_name;
   if (!p.operands.empty()) {
@@ -250,23 +264,18 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, 
     std::string reason;
     auto bytes = read_plan_file(plan_name, reason);
     if (bytes && bytes->size() != kDataSize + 1) reason = "not a control data file";
-    if (!bytes || bytes->size() != kDataSize + 1) {
-      err << "lampcom units: " << shown_name(plan_name) << ": " << reason << "\n";
-      return 2;
-    }
+    if (!bytes || bytes->size() != kDataSize + 1) return run.refuse(plan_name, reason);
     bytes->resize(kDataSize);
     plan = std::move(*bytes);
     const auto slash = plan_name.rfind('/');
     if (slash != std::string::npos) plan_name = plan_name.substr(slash + 1);
   }
-  std::optional<std::string> site;
-  if (p.has("--site")) site = p.value("--site");
   using namespace std::chrono;
   reg.assign(unit, plan, plan_name, site,
              duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   out << "unit " << unit << ":";
   if (plan) out << " plan " << plan_name << " (checksum " << reg::data_checksum(*plan) << ")";
-  if (site) out << " site " << *site;
+  if (site) out << " site " << shown_name(*site);
   out << "\n";
   return 0;
 }
@@ -274,47 +283,49 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, 
 }  // namespace
 
 int units_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "units", kHelp, out, err)) return *status;
+  UnitsArgs a;
+  const auto table = units_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun run("units", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
+    return *status;
   int actions = 0;
-  for (const char* a : {"--history", "--all", "--assign", "--export", "--merge"})
-    actions += p.has(a) ? 1 : 0;
-  if (actions > 1)
-    return usage_error("units", "--history, --all, --assign, --export and --merge go alone", err);
-  if (!p.has("--assign") && !p.operands.empty())
-    return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
-  if (p.has("--assign") && p.operands.size() > 1)
-    return usage_error("units", "--assign takes one unit and at most one file", err);
-  if (p.has("--assign") && p.operands.empty() && !p.has("--site"))
-    return usage_error("units", "--assign needs a FILE or --site", err);
-  if (p.has("--site") && !p.has("--assign"))
-    return usage_error("units", "--site goes with --assign", err);
-  for (const char* d : {"--since", "--at", "--today"})
-    if (p.has(d) && !is_day(p.value(d)))
-      return usage_error("units", std::string(d) + " needs a date as yyyy-mm-dd", err);
+  for (bool given : {a.history.has_value(), a.all, a.assign.has_value(), a.exported.has_value(),
+                     a.merge.has_value()})
+    actions += given ? 1 : 0;
+  if (actions > 1) return run.usage("--history, --all, --assign, --export and --merge go alone");
+  if (!a.assign && !p.operands.empty())
+    return run.usage("unexpected operand '" + p.operands[0] + "'");
+  if (a.assign && p.operands.size() > 1)
+    return run.usage("--assign takes one unit and at most one file");
+  if (a.assign && p.operands.empty() && !a.site)
+    return run.usage("--assign needs a FILE or --site");
+  if (a.site && !a.assign) return run.usage("--site goes with --assign");
+  for (const auto& [d, given] :
+       {std::pair{"--since", &a.since}, {"--at", &a.at}, {"--today", &a.today}})
+    if (*given && !is_day(**given))
+      return run.usage(std::string(d) + " needs a date as yyyy-mm-dd");
   std::optional<int> unit;
-  for (const char* u : {"--history", "--assign", "--export"}) {
-    if (!p.has(u)) continue;
-    unit = unit_number(p.value(u));
-    if (!unit) return usage_error("units", std::string(u) + " needs a unit number", err);
+  for (const auto& [u, given] :
+       {std::pair{"--history", &a.history}, {"--assign", &a.assign}, {"--export", &a.exported}}) {
+    if (!*given) continue;
+    unit = unit_number(**given);
+    if (!unit) return run.usage(std::string(u) + " needs a unit number");
   }
-  if (p.has("--export") && !p.has("--output"))
-    return usage_error("units", "--export needs -o NAME", err);
+  if (a.exported && !a.output) return run.usage("--export needs -o NAME");
 
-  const std::string path = reg::register_path(
-      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
-  const bool writes = p.has("--assign") || p.has("--merge");
+  const std::string path = reg::register_path(a.register_file);
+  const bool writes = a.assign || a.merge;
   const std::string fallback = reg::fallback_path_for(path);
   const std::string spare = reg::spare_fallback_for(path);
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
   const bool waiting = std::filesystem::exists(fallback, ec) ||
                        (!spare.empty() && std::filesystem::exists(spare, ec));
-  if (!exists && !writes && !waiting) {
-    err << "lampcom units: " << path << ": no register here (it is made by the first operation "
-        << "of the unit or Psion link)\n";
-    return 2;
-  }
+  if (!exists && !writes && !waiting)
+    return run.refuse(path,
+                      "no register here (it is made by the first operation of the unit or Psion "
+                      "link)");
   try {
     std::unique_ptr<UnitRegister> reg;
     try {
@@ -323,40 +334,38 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       for (const auto& f : {fallback, spare}) {
         if (f.empty()) continue;
         if (const auto left = reg->take_in(f))
-          err << "lampcom units: " << f << ": " << left << " lines are not records; left there\n";
+          run.refuse(f, std::to_string(left) + " lines are not records; left there");
       }
     } catch (const RegisterError&) {
       if (writes || !exists) throw;
       // A register that cannot be written can still be read.
       reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     }
-    const bool csv = p.has("--csv");
-    const std::string since = p.value("--since");
-    if (p.has("--merge")) {
-      const std::size_t added = reg->merge(p.value("--merge"));
-      out << shown_name(p.value("--merge")) << ": " << added << " records added\n";
+    const std::string since = a.since.value_or("");
+    if (a.merge) {
+      const std::size_t added = reg->merge(*a.merge);
+      out << shown_name(*a.merge) << ": " << added << " records added\n";
       return 0;
     }
-    if (p.has("--assign")) return assign(*reg, *unit, p, out, err);
-    if (p.has("--export"))
-      return export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
-                         p.value("--output"), p.has("--force"), out, err);
-    if (p.has("--history") || p.has("--all")) {
+    if (a.assign) return assign(*reg, *unit, p, a.site, out, run);
+    if (a.exported)
+      return export_data(*reg, *unit, a.at.value_or(a.today.value_or(today_text())), *a.output,
+                         a.force, out, run);
+    if (a.history || a.all) {
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
       filter.with_bytes = false;
-      return list_records(*reg, filter, csv, out);
+      return list_records(*reg, filter, a.csv, out);
     }
-    return list_units(*reg, p.value("--today", today_text()), since, csv, out);
+    return list_units(*reg, a.today.value_or(today_text()), since, a.csv, out);
   } catch (const RegisterError& e) {
-    err << "lampcom units: " << e.what() << "\n";
-    return 2;
+    return run.refuse(e.what());
   }
 }
 
 int run_units_command(std::span<const std::string_view> args) {
-  return units_command(args, std::cout, std::cerr);
+  return run_command("units", units_command, args);
 }
 
 }  // namespace lampcom
