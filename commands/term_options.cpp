@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "model/calendar.h"
+
 namespace lampcom {
 namespace {
 
@@ -67,8 +69,8 @@ std::optional<CivilDate> start_date_option(const std::string& text, std::string&
   try {
     if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
       const int yy = std::stoi(text.substr(6, 2));
-      const std::string full = text.substr(0, 2) + "/" + text.substr(3, 2) + "/" +
-                               std::to_string(yy < 50 ? 2000 + yy : 1900 + yy);
+      const std::string full =
+          text.substr(0, 2) + "/" + text.substr(3, 2) + "/" + std::to_string(weekday_year(yy));
       return parse_term_date(full);
     }
     return parse_term_date(text);

@@ -34,8 +34,8 @@ std::vector<BoundOption> with_term_options(std::span<const BoundOption> own, Ter
 // The options given, or the one-line reason they cannot be used.
 std::optional<std::string> term_file_options(const TermOptionArgs& given, TermFileOptions& out);
 
-// dd:mm:yy as the program writes dates (years below 50 in the 2000s, as
-// its date keys have them), or the forms of the tables.
+// dd:mm:yy as the program writes dates (the year's century as the program
+// reads a plan's start date back), or the forms of the tables.
 std::optional<CivilDate> start_date_option(const std::string& text, std::string& error);
 
 // What the classification table and the doubts say, as the commands print

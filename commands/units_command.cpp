@@ -12,6 +12,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "model/control_data.h"
+#include "model/iso_date.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
@@ -93,13 +94,6 @@ std::string today_text() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
-}
-
-bool is_day(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  return text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 &&
-         m >= 1 && m <= 12 && d >= 1 && d <= 31;
 }
 
 std::optional<int> unit_number(const std::string& text) {
@@ -303,7 +297,7 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   if (a.site && !a.assign) return run.usage("--site goes with --assign");
   for (const auto& [d, given] :
        {std::pair{"--since", &a.since}, {"--at", &a.at}, {"--today", &a.today}})
-    if (*given && !is_day(**given))
+    if (*given && !parse_iso_date(**given))
       return run.usage(std::string(d) + " needs a date as yyyy-mm-dd");
   std::optional<int> unit;
   for (const auto& [u, given] :

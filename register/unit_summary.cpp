@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <map>
 
+#include "model/calendar.h"
 #include "model/control_data.h"
+#include "model/iso_date.h"
 
 namespace lampcom::reg {
 namespace {
@@ -24,12 +26,11 @@ bool is_send(const LinkRecord& r) {
 bool is_get(const LinkRecord& r) {
   return r.operation == "get";
 }
+// The day of a "yyyy-mm-dd" or "yyyy-mm-dd hh:mm" text.
 std::optional<sys_days> day_of(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return std::nullopt;
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok()) return std::nullopt;
-  return sys_days{ymd};
+  const auto date = parse_iso_date(std::string_view(text).substr(0, 10));
+  if (!date) return std::nullopt;
+  return sys_days{*date};
 }
 
 // The last day of the twelve months the data's schedule covers.
@@ -41,8 +42,7 @@ std::optional<sys_days> plan_end(const std::vector<std::uint8_t>& data) {
   int dd = 0, mm = 0, yy = 0;
   if (std::sscanf(d.start_date_text.c_str(), "%2d:%2d:%2d", &dd, &mm, &yy) != 3)
     return std::nullopt;
-  const int full_year = yy < 84 ? 2000 + yy : 1900 + yy;
-  const year_month_day start{year{full_year}, month{static_cast<unsigned>(mm)},
+  const year_month_day start{year{weekday_year(yy)}, month{static_cast<unsigned>(mm)},
                              day{static_cast<unsigned>(dd)}};
   if (!start.ok()) return std::nullopt;
   return sys_days{start + years{1}} - days{1};
