@@ -13,6 +13,7 @@
 #include "commands/command_run.h"
 #include "model/control_data.h"
 #include "model/iso_date.h"
+#include "model/link_record_fields.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
@@ -150,8 +151,9 @@ int list_units(UnitRegister& reg, const std::string& today, const std::string& s
     if (csv) {
       out << u.unit << "," << csv_field(u.site) << "," << u.last_contact << ",";
       if (u.held)
-        out << u.held->date << "," << u.held->operation << "," << csv_field(u.held->data_file)
-            << "," << *u.held->checksum << "," << agreed_text(u.held->agreed);
+        out << u.held->date << "," << operation_name(u.held->operation) << ","
+            << csv_field(u.held->data_file) << "," << *u.held->checksum << ","
+            << agreed_text(u.held->agreed);
       else
         out << ",,,,";
       out << "," << clock << "," << drift << "," << csv_field(joined(u.flags, "; ")) << "\n";
@@ -161,7 +163,7 @@ int list_units(UnitRegister& reg, const std::string& today, const std::string& s
     if (!u.site.empty()) line += "  " + u.site;
     line += "  last contact " + (u.last_contact.empty() ? std::string("none") : u.last_contact);
     if (u.held) {
-      const bool got = u.held->operation == "get";
+      const bool got = u.held->operation == LinkOperation::kGet;
       line += "  holds " + (got ? std::string("what was got") : u.held->data_file) + " " +
               (got ? "on " : "sent ") + u.held->date + " checksum " +
               std::to_string(*u.held->checksum) + " " + (got ? "" : agreed_text(u.held->agreed));
@@ -179,8 +181,56 @@ int list_units(UnitRegister& reg, const std::string& today, const std::string& s
 
 // ---- records
 
+// One cell of the records' CSV, by the field's type.
+std::string cell(const std::string& v) {
+  return csv_field(v);
+}
+std::string cell(LinkOperation v) {
+  return std::string(operation_name(v));
+}
+std::string cell(bool v) {
+  return v ? "yes" : "no";
+}
+std::string cell(const std::optional<bool>& v) {
+  return v ? cell(*v) : "";
+}
+std::string cell(std::int64_t v) {
+  return std::to_string(v);
+}
+std::string cell(std::uint64_t v) {
+  return std::to_string(v);
+}
+template <class T>
+std::string cell(const std::optional<T>& v) {
+  return v ? std::to_string(*v) : "";
+}
+std::string cell(const std::vector<std::uint8_t>& v) {
+  return std::to_string(v.size());
+}
+std::string cell(const std::vector<std::string>& v) {
+  return csv_field(joined(v, "; "));
+}
+
+std::string record_csv_header() {
+  std::string line;
+  for_each_record_field([&](const auto& f) {
+    if (!line.empty()) line += ',';
+    line += f.csv;
+  });
+  return line + "\n";
+}
+
 void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
   const LinkRecord& r = s.record;
+  if (csv) {
+    std::string line;
+    for_each_record_field([&](const auto& f) {
+      if (!line.empty()) line += ',';
+      line += cell(r.*f.member);
+    });
+    out << line << "\n";
+    return;
+  }
   const std::string unit = r.unit_number ? std::to_string(*r.unit_number) : "";
   const std::string clock =
       r.gross_error ? "GROSS ERROR" : (r.clock_error ? signed_seconds(*r.clock_error) : "");
@@ -191,19 +241,8 @@ void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
     files.push_back(f);
   }
   if (r.pc_names.empty()) files = r.psion_names;
-  if (csv) {
-    out << r.id << "," << r.utc_ms << "," << r.local_time << "," << csv_field(r.operator_name)
-        << "," << csv_field(r.host) << "," << csv_field(r.device) << "," << r.operation << ","
-        << csv_field(r.data_file) << "," << unit << "," << (r.unit_number_read ? "read" : "") << ","
-        << (r.pc_checksum ? std::to_string(*r.pc_checksum) : "") << ","
-        << (r.unit_checksum ? std::to_string(*r.unit_checksum) : "") << ","
-        << (r.agreed ? agreed_text(r.agreed) : "") << "," << csv_field(r.unit_clock) << "," << clock
-        << "," << r.bytes_exchanged << "," << (s.has_data ? kDataSize : 0) << ","
-        << csv_field(r.pak) << "," << csv_field(joined(files, " ")) << "," << csv_field(r.outcome)
-        << "\n";
-    return;
-  }
-  std::string line = r.local_time + "  " + (unit.empty() ? "-" : unit) + "  " + r.operation;
+  std::string line = r.local_time + "  " + (unit.empty() ? "-" : unit) + "  " +
+                     std::string(operation_name(r.operation));
   if (!r.data_file.empty()) line += "  " + r.data_file;
   if (r.pc_checksum)
     line += "  checksums " + std::to_string(*r.pc_checksum) + "/" +
@@ -216,12 +255,8 @@ void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
   out << line << "\n";
 }
 
-constexpr std::string_view kRecordHeader =
-    "id,utc_ms,local_time,operator,host,device,operation,data_file,unit,unit_number,pc_checksum,"
-    "unit_checksum,check,unit_clock,clock_error_s,bytes_exchanged,data_bytes,pak,files,outcome\n";
-
 int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, std::ostream& out) {
-  if (csv) out << kRecordHeader;
+  if (csv) out << record_csv_header();
   for (const auto& s : reg.records(filter)) record_line(s, csv, out);
   return 0;
 }
@@ -242,8 +277,10 @@ int export_data(UnitRegister& reg, int unit, const std::string& day, const std::
   if (!write_named_file(name, file, reason)) return run.refuse(name, reason);
   const LinkRecord& r = given->record;
   out << shown_name(name) << ": written, " << file.size() << " bytes: the data of the "
-      << r.operation << " of " << r.local_time << " (" << r.data_file << ", "
-      << (r.operation == "get" ? std::string("got from the unit") : agreed_text(r.agreed)) << ")\n";
+      << operation_name(r.operation) << " of " << r.local_time << " (" << r.data_file << ", "
+      << (r.operation == LinkOperation::kGet ? std::string("got from the unit")
+                                             : agreed_text(r.agreed))
+      << ")\n";
   return 0;
 }
 
@@ -349,7 +386,6 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
-      filter.with_bytes = false;
       return list_records(*reg, filter, a.csv, out);
     }
     return list_units(*reg, a.today.value_or(today_text()), since, a.csv, out);

@@ -4,12 +4,65 @@
 // program keeps the records in the unit register (register/); the in-process
 // tests use a fake. Keeping a record never stops an operation.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lampcom {
+
+// The operations that leave a record. Their names are what the register and
+// its fallback file hold: registers of every version read back by them.
+enum class LinkOperation : std::uint8_t {
+  kClockRead,
+  kClockReset,
+  kCheck,
+  kSendAndCheck,
+  kGet,
+  kAllInOne,
+  kPsionSend,
+  kPsionGet,
+  kPsionList,
+  kPsionLog,
+};
+
+struct LinkOperationName {
+  LinkOperation operation;
+  std::string_view name;
+};
+
+inline constexpr std::array<LinkOperationName, 10> kLinkOperationNames = {{
+    {LinkOperation::kClockRead, "clock read"},
+    {LinkOperation::kClockReset, "clock reset"},
+    {LinkOperation::kCheck, "check"},
+    {LinkOperation::kSendAndCheck, "send and check"},
+    {LinkOperation::kGet, "get"},
+    {LinkOperation::kAllInOne, "all-in-one"},
+    {LinkOperation::kPsionSend, "psion send"},
+    {LinkOperation::kPsionGet, "psion get"},
+    {LinkOperation::kPsionList, "psion list"},
+    {LinkOperation::kPsionLog, "psion log"},
+}};
+
+constexpr std::string_view operation_name(LinkOperation op) {
+  for (const auto& n : kLinkOperationNames)
+    if (n.operation == op) return n.name;
+  return {};
+}
+
+// Nothing for a name no operation has: a record that holds one is not ours.
+constexpr std::optional<LinkOperation> operation_named(std::string_view name) {
+  for (const auto& n : kLinkOperationNames)
+    if (n.name == name) return n.operation;
+  return std::nullopt;
+}
+
+// The operations that give the unit data, and the one that takes it.
+constexpr bool is_send(LinkOperation op) {
+  return op == LinkOperation::kSendAndCheck || op == LinkOperation::kAllInOne;
+}
 
 struct LinkRecord {
   // Filled by the register when empty: a random 128-bit id as 32 hex digits,
@@ -22,9 +75,7 @@ struct LinkRecord {
   std::string device;
   // The PC's date and time as the program shows them: "2026-12-22 10:30:00".
   std::string local_time;
-  // "clock read", "clock reset", "check", "send and check", "get",
-  // "all-in-one", "psion send", "psion get", "psion list", "psion log".
-  std::string operation;
+  LinkOperation operation = LinkOperation::kClockRead;
   std::string data_file;  // the name on the status line
   // The 582 data bytes sent (as in memory and in the file) or received.
   std::vector<std::uint8_t> data;

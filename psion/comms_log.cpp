@@ -321,7 +321,7 @@ void fetch_comms_log(Session& s, OperationRecord& rec) {
 }  // namespace
 
 void fetch_comms_log(Session& s) {
-  OperationRecord rec(s, "psion log");
+  OperationRecord rec(s, LinkOperation::kPsionLog);
   rec.run([&] { fetch_comms_log(s, rec); });
 }
 

@@ -312,7 +312,7 @@ void fault_ends(Session& s, OperationRecord& rec, const Fault& fault) {
 }  // namespace
 
 void send_files_to_pak(Session& s) {
-  OperationRecord rec(s, "psion send");
+  OperationRecord rec(s, LinkOperation::kPsionSend);
   rec.run([&] {
     std::vector<std::string> names;
     try {
@@ -345,7 +345,7 @@ void send_files_to_pak(Session& s) {
 }
 
 void get_files_from_pak(Session& s) {
-  OperationRecord rec(s, "psion get");
+  OperationRecord rec(s, LinkOperation::kPsionGet);
   rec.run([&] {
     switch_recovery_off(s);
     try {
@@ -369,7 +369,7 @@ void get_files_from_pak(Session& s) {
 }
 
 void list_files_on_pak(Session& s) {
-  OperationRecord rec(s, "psion list");
+  OperationRecord rec(s, LinkOperation::kPsionList);
   rec.run([&] {
     try {
       clear_screen(s);

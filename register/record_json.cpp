@@ -1,7 +1,9 @@
 #include "register/record_json.h"
 
 #include <cstdio>
+#include <limits>
 
+#include "model/link_record_fields.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -64,12 +66,127 @@ std::optional<std::vector<std::uint8_t>> from_hex(const std::string& text) {
   return out;
 }
 
-constexpr const char* kFields[] = {
-    "id",          "utc_ms",        "local_time",  "operator",    "host",
-    "device",      "operation",     "data_file",   "data",        "proof",
-    "pc_checksum", "unit_checksum", "agreed",      "unit_number", "unit_number_read",
-    "unit_clock",  "clock_error",   "gross_error", "outcome",     "bytes_exchanged",
-    "pak"};
+// One field into the JSON line, by its type.
+void put(std::string& j, const std::string& v) {
+  j += quoted(v);
+}
+void put(std::string& j, std::int64_t v) {
+  j += std::to_string(v);
+}
+void put(std::string& j, std::uint64_t v) {
+  j += std::to_string(v);
+}
+void put(std::string& j, bool v) {
+  j += v ? "true" : "false";
+}
+void put(std::string& j, const std::optional<bool>& v) {
+  j += v ? (*v ? "true" : "false") : "null";
+}
+template <class T>
+void put(std::string& j, const std::optional<T>& v) {
+  j += optional_number(v);
+}
+void put(std::string& j, const std::vector<std::uint8_t>& v) {
+  j += quoted(hex_text(v));
+}
+void put(std::string& j, const std::vector<std::string>& v) {
+  j += json_strings(v);
+}
+void put(std::string& j, LinkOperation v) {
+  j += quoted(std::string(operation_name(v)));
+}
+
+// One field out of the line: column `c` holds json_extract of its key, `c +
+// 1` its json_type. A value of another type than the field's makes the line
+// no record.
+class FieldReader {
+ public:
+  FieldReader(Database& db, Statement& st) : db_(db), st_(st) {}
+  bool ok() const { return ok_; }
+
+  void get(std::string& v) {
+    if (type() == "text")
+      v = bytes_of(st_.text(c_));
+    else
+      ok_ = false;
+    c_ += 2;
+  }
+  void get(std::int64_t& v) { v = whole(); }
+  void get(std::uint64_t& v) {
+    const std::int64_t n = whole();
+    if (n < 0) ok_ = false;
+    v = static_cast<std::uint64_t>(n);
+  }
+  void get(bool& v) {
+    const std::string t = type();
+    if (t != "true" && t != "false") ok_ = false;
+    v = t == "true";
+    c_ += 2;
+  }
+  void get(std::optional<bool>& v) {
+    if (type() == "null") {
+      v.reset();
+      c_ += 2;
+      return;
+    }
+    bool b = false;
+    get(b);
+    v = b;
+  }
+  template <class T>
+  void get(std::optional<T>& v) {
+    if (type() == "null") {
+      v.reset();
+      c_ += 2;
+      return;
+    }
+    const std::int64_t n = whole();
+    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) ok_ = false;
+    v = static_cast<T>(n);
+  }
+  void get(std::vector<std::uint8_t>& v) {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (type() == "text") bytes = from_hex(st_.text(c_));
+    if (bytes)
+      v = std::move(*bytes);
+    else
+      ok_ = false;
+    c_ += 2;
+  }
+  void get(std::vector<std::string>& v) {
+    if (type() == "array") {
+      if (auto list = checked_strings(db_, st_.text(c_), "$"))
+        v = std::move(*list);
+      else
+        ok_ = false;
+    } else {
+      ok_ = false;
+    }
+    c_ += 2;
+  }
+  void get(LinkOperation& v) {
+    std::string name;
+    get(name);
+    if (const auto op = operation_named(name))
+      v = *op;
+    else
+      ok_ = false;
+  }
+
+ private:
+  std::string type() const { return st_.text(c_ + 1); }
+  std::int64_t whole() {
+    if (type() != "integer") ok_ = false;
+    const std::int64_t n = st_.integer(c_);
+    c_ += 2;
+    return n;
+  }
+
+  Database& db_;
+  Statement& st_;
+  int c_ = 0;
+  bool ok_ = true;
+};
 
 }  // namespace
 
@@ -79,13 +196,24 @@ std::string json_strings(const std::vector<std::string>& list) {
   return out + "]";
 }
 
-std::vector<std::string> strings_from_json(Database& db, const std::string& json,
-                                           const std::string& path) {
+bool is_record_id(const std::string& id) {
+  return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::optional<std::vector<std::string>> checked_strings(Database& db, const std::string& json,
+                                                        const std::string& path) {
+  Statement valid(db, "SELECT json_valid(?1) AND json_type(?1, ?2) IS 'array'");
+  valid.bind(1, json);
+  valid.bind(2, path);
+  if (!valid.step() || valid.integer(0) == 0) return std::nullopt;
   std::vector<std::string> list;
-  Statement each(db, "SELECT value FROM json_each(?1, ?2) ORDER BY key");
+  Statement each(db, "SELECT value, type FROM json_each(?1, ?2) ORDER BY key");
   each.bind(1, json);
   each.bind(2, path);
-  while (each.step()) list.push_back(bytes_of(each.text(0)));
+  while (each.step()) {
+    if (each.text(1) != "text") return std::nullopt;
+    list.push_back(bytes_of(each.text(0)));
+  }
   return list;
 }
 
@@ -102,29 +230,13 @@ std::string hex_text(const std::vector<std::uint8_t>& bytes) {
 
 std::string record_json(const LinkRecord& r) {
   std::string j = "{";
-  j += "\"id\":" + quoted(r.id);
-  j += ",\"utc_ms\":" + std::to_string(r.utc_ms);
-  j += ",\"local_time\":" + quoted(r.local_time);
-  j += ",\"operator\":" + quoted(r.operator_name);
-  j += ",\"host\":" + quoted(r.host);
-  j += ",\"device\":" + quoted(r.device);
-  j += ",\"operation\":" + quoted(r.operation);
-  j += ",\"data_file\":" + quoted(r.data_file);
-  j += ",\"data\":" + quoted(hex_text(r.data));
-  j += ",\"proof\":" + quoted(hex_text(r.proof));
-  j += ",\"pc_checksum\":" + optional_number(r.pc_checksum);
-  j += ",\"unit_checksum\":" + optional_number(r.unit_checksum);
-  j += ",\"agreed\":" + std::string(r.agreed ? (*r.agreed ? "true" : "false") : "null");
-  j += ",\"unit_number\":" + optional_number(r.unit_number);
-  j += ",\"unit_number_read\":" + std::string(r.unit_number_read ? "true" : "false");
-  j += ",\"unit_clock\":" + quoted(r.unit_clock);
-  j += ",\"clock_error\":" + optional_number(r.clock_error);
-  j += ",\"gross_error\":" + std::string(r.gross_error ? "true" : "false");
-  j += ",\"outcome\":" + quoted(r.outcome);
-  j += ",\"bytes_exchanged\":" + std::to_string(r.bytes_exchanged);
-  j += ",\"pc_names\":" + json_strings(r.pc_names);
-  j += ",\"psion_names\":" + json_strings(r.psion_names);
-  j += ",\"pak\":" + quoted(r.pak);
+  for_each_record_field([&](const auto& f) {
+    if (j.size() > 1) j += ',';
+    j += '"';
+    j += f.json;
+    j += "\":";
+    put(j, r.*f.member);
+  });
   return j + "}";
 }
 
@@ -134,48 +246,18 @@ std::optional<LinkRecord> record_from_json(Database& db, const std::string& line
   if (!valid.step() || valid.integer(0) == 0) return std::nullopt;
 
   std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < std::size(kFields); ++i)
-    sql += std::string(i ? ", " : "") + "json_extract(?1, '$." + kFields[i] + "')";
+  for_each_record_field([&](const auto& f) {
+    const std::string path = "'$." + std::string(f.json) + "'";
+    if (sql.size() > 7) sql += ", ";
+    sql += "json_extract(?1, " + path + "), json_type(?1, " + path + ")";
+  });
   Statement st(db, sql.c_str());
   st.bind(1, line);
   if (!st.step()) return std::nullopt;
   LinkRecord r;
-  int c = 0;
-  auto text = [&] { return bytes_of(st.text(c++)); };
-  auto opt_long = [&]() -> std::optional<long> {
-    const int i = c++;
-    if (st.is_null(i)) return std::nullopt;
-    return static_cast<long>(st.integer(i));
-  };
-  r.id = text();
-  r.utc_ms = st.integer(c++);
-  r.local_time = text();
-  r.operator_name = text();
-  r.host = text();
-  r.device = text();
-  r.operation = text();
-  r.data_file = text();
-  auto data = from_hex(st.text(c++));
-  auto proof = from_hex(st.text(c++));
-  if (!data || !proof) return std::nullopt;
-  r.data = std::move(*data);
-  r.proof = std::move(*proof);
-  r.pc_checksum = opt_long();
-  r.unit_checksum = opt_long();
-  if (!st.is_null(c)) r.agreed = st.integer(c) != 0;
-  ++c;
-  if (auto n = opt_long()) r.unit_number = static_cast<int>(*n);
-  r.unit_number_read = st.integer(c++) != 0;
-  r.unit_clock = text();
-  r.clock_error = opt_long();
-  r.gross_error = st.integer(c++) != 0;
-  r.outcome = text();
-  r.bytes_exchanged = static_cast<std::uint64_t>(st.integer(c++));
-  r.pak = text();
-  if (r.id.size() != 32 || r.operation.empty() || r.utc_ms <= 0) return std::nullopt;
-
-  r.pc_names = strings_from_json(db, line, "$.pc_names");
-  r.psion_names = strings_from_json(db, line, "$.psion_names");
+  FieldReader read(db, st);
+  for_each_record_field([&](const auto& f) { read.get(r.*f.member); });
+  if (!read.ok() || !is_record_id(r.id) || r.utc_ms <= 0) return std::nullopt;
   return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/link_record.h"
 
@@ -22,7 +23,10 @@ std::string hex_text(const std::vector<std::uint8_t>& bytes);
 // A list of names as a JSON array, and back (at `path` inside `json`, "$"
 // for the array itself).
 std::string json_strings(const std::vector<std::string>& list);
-std::vector<std::string> strings_from_json(Database& db, const std::string& json,
-                                           const std::string& path);
+// Nothing when `json` is not an array of strings there.
+std::optional<std::vector<std::string>> checked_strings(Database& db, const std::string& json,
+                                                        const std::string& path);
+// A record id: 32 lower-case hex digits.
+bool is_record_id(const std::string& id);
 
 }  // namespace lampcom::reg

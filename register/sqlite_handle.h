@@ -9,6 +9,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lampcom::reg {
@@ -66,9 +67,12 @@ class Statement {
   bool step();
   void reset();
 
+  sqlite3_stmt* get() const { return stmt_; }
   bool is_null(int col) const;
   std::int64_t integer(int col) const;
   std::string text(int col) const;
+  // The text without a copy, valid until the next step.
+  std::string_view text_view(int col) const;
   std::vector<std::uint8_t> blob(int col) const;
 
  private:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/link_record_fields.h"
 #include "register/fallback_file.h"
+#include "register/record_columns.h"
 #include "register/record_json.h"
 #include "register/sqlite_handle.h"
 
@@ -12,32 +14,8 @@ namespace {
 // "LMPR" in the file's header: a LAMPCOM register, whatever its name.
 constexpr std::int64_t kApplicationId = 0x4C4D5052;
 
+// After the records table, made from the fields.
 constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS records(
-  id TEXT PRIMARY KEY NOT NULL,
-  utc_ms INTEGER NOT NULL,
-  local_time TEXT NOT NULL,
-  operator TEXT NOT NULL,
-  host TEXT NOT NULL,
-  device TEXT NOT NULL,
-  operation TEXT NOT NULL,
-  data_file TEXT NOT NULL,
-  data_size INTEGER NOT NULL,
-  proof_size INTEGER NOT NULL,
-  pc_checksum INTEGER,
-  unit_checksum INTEGER,
-  agreed INTEGER,
-  unit_number INTEGER,
-  unit_number_read INTEGER NOT NULL,
-  unit_clock TEXT NOT NULL,
-  clock_error INTEGER,
-  gross_error INTEGER NOT NULL,
-  outcome TEXT NOT NULL,
-  bytes_exchanged INTEGER NOT NULL,
-  pc_names TEXT NOT NULL,
-  psion_names TEXT NOT NULL,
-  pak TEXT NOT NULL
-);
 -- The bytes apart, so that listing the records reads only the records.
 CREATE TABLE IF NOT EXISTS record_bytes(
   id TEXT PRIMARY KEY NOT NULL,
@@ -56,13 +34,6 @@ CREATE TABLE IF NOT EXISTS units(
 );
 )sql";
 
-constexpr const char* kColumns =
-    "id, utc_ms, local_time, operator, host, device, operation, data_file, data_size, proof_size, "
-    "pc_checksum, unit_checksum, agreed, unit_number, unit_number_read, unit_clock, clock_error, "
-    "gross_error, outcome, bytes_exchanged, pc_names, psion_names, pak";
-
-// Names travel inside the register as one text: the JSON array the
-// fallback writes, so both read back alike.
 class Transaction {
  public:
   explicit Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
@@ -80,30 +51,7 @@ class Transaction {
 };
 
 void insert(Statement& st, Statement& bytes, const LinkRecord& r) {
-  int i = 1;
-  st.bind(i++, r.id);
-  st.bind(i++, r.utc_ms);
-  st.bind(i++, r.local_time);
-  st.bind(i++, r.operator_name);
-  st.bind(i++, r.host);
-  st.bind(i++, r.device);
-  st.bind(i++, r.operation);
-  st.bind(i++, r.data_file);
-  st.bind(i++, static_cast<std::int64_t>(r.data.size()));
-  st.bind(i++, static_cast<std::int64_t>(r.proof.size()));
-  st.bind_optional(i++, r.pc_checksum);
-  st.bind_optional(i++, r.unit_checksum);
-  st.bind_optional(i++, r.agreed);
-  st.bind_optional(i++, r.unit_number);
-  st.bind(i++, std::int64_t{r.unit_number_read});
-  st.bind(i++, r.unit_clock);
-  st.bind_optional(i++, r.clock_error);
-  st.bind(i++, std::int64_t{r.gross_error});
-  st.bind(i++, r.outcome);
-  st.bind(i++, static_cast<std::int64_t>(r.bytes_exchanged));
-  st.bind(i++, json_strings(r.pc_names));
-  st.bind(i++, json_strings(r.psion_names));
-  st.bind(i++, r.pak);
+  bind_record(st, r);
   st.step();
   st.reset();
   if (r.data.empty() && r.proof.empty()) return;
@@ -118,8 +66,7 @@ constexpr const char* kInsertBytes =
     "INSERT OR IGNORE INTO record_bytes(id, data, proof) VALUES(?1, ?2, ?3)";
 
 std::string insert_sql() {
-  return std::string("INSERT OR IGNORE INTO records(") + kColumns +
-         ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+  return record_insert_sql();
 }
 
 }  // namespace
@@ -165,6 +112,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   if (ours) return;
   // Two programs may make it at once: the second finds the tables there.
   Transaction t(db);
+  db.exec(records_table_sql().c_str());
   db.exec(kSchema);
   db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
   db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
@@ -204,13 +152,9 @@ std::size_t UnitRegister::take_in(const std::string& fallback_path) {
 }
 
 std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
-  std::string sql =
-      "SELECT r.id, utc_ms, local_time, operator, host, device, operation, data_file, ";
-  sql += f.with_bytes ? "b.data, b.proof, " : "NULL, NULL, ";
-  sql +=
-      "pc_checksum, unit_checksum, agreed, unit_number, unit_number_read, unit_clock, "
-      "clock_error, gross_error, outcome, bytes_exchanged, pc_names, psion_names, pak, "
-      "data_size > 0, proof_size > 0 FROM records AS r";
+  std::string sql = "SELECT " + record_columns("r.");
+  sql += f.with_bytes ? ", b.data, b.proof" : ", NULL, NULL";
+  sql += " FROM records AS r";
   if (f.with_bytes) sql += " LEFT JOIN record_bytes AS b ON b.id = r.id";
   sql += " WHERE 1";
   if (f.unit) sql += " AND unit_number = ?1";
@@ -220,41 +164,16 @@ std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
   if (f.unit) st.bind(1, std::int64_t{*f.unit});
   if (!f.since.empty()) st.bind(2, f.since);
   std::vector<StoredRecord> out;
+  constexpr int kBytesColumn = static_cast<int>(kLinkRecordFieldCount);
   while (st.step()) {
     StoredRecord s;
-    LinkRecord& r = s.record;
-    int c = 0;
-    auto opt = [&]() -> std::optional<long> {
-      const int i = c++;
-      if (st.is_null(i)) return std::nullopt;
-      return static_cast<long>(st.integer(i));
-    };
-    r.id = st.text(c++);
-    r.utc_ms = st.integer(c++);
-    r.local_time = st.text(c++);
-    r.operator_name = st.text(c++);
-    r.host = st.text(c++);
-    r.device = st.text(c++);
-    r.operation = st.text(c++);
-    r.data_file = st.text(c++);
-    r.data = st.blob(c++);
-    r.proof = st.blob(c++);
-    r.pc_checksum = opt();
-    r.unit_checksum = opt();
-    if (auto a = opt()) r.agreed = *a != 0;
-    if (auto n = opt()) r.unit_number = static_cast<int>(*n);
-    r.unit_number_read = st.integer(c++) != 0;
-    r.unit_clock = st.text(c++);
-    r.clock_error = opt();
-    r.gross_error = st.integer(c++) != 0;
-    r.outcome = st.text(c++);
-    r.bytes_exchanged = static_cast<std::uint64_t>(st.integer(c++));
-    const std::string pc = st.text(c++), psion = st.text(c++);
-    if (pc != "[]") r.pc_names = strings_from_json(*db_, pc, "$");
-    if (psion != "[]") r.psion_names = strings_from_json(*db_, psion, "$");
-    r.pak = st.text(c++);
-    s.has_data = st.integer(c++) != 0;
-    s.has_proof = st.integer(c++) != 0;
+    const RowRead read = read_record(*db_, st, 0, s.record);
+    s.readable = read.ok;
+    s.has_data = read.has_data;
+    s.has_proof = read.has_proof;
+    s.record.data = st.blob(kBytesColumn);
+    s.record.proof = st.blob(kBytesColumn + 1);
+    if (!s.readable) s.record.id = st.text(0);
     out.push_back(std::move(s));
   }
   return out;
@@ -265,9 +184,8 @@ void UnitRegister::each_unit_event(const std::string& since,
   // One pass over the table and a sort here: cheaper than a walk of the
   // index by unit with a lookup for every record.
   std::string sql =
-      "SELECT unit_number, utc_ms, rowid, CASE operation WHEN 'clock read' THEN 1 "
-      "WHEN 'clock reset' THEN 2 WHEN 'send and check' THEN 3 WHEN 'all-in-one' THEN 4 "
-      "WHEN 'get' THEN 5 ELSE 0 END, agreed, unit_number_read, clock_error, gross_error, "
+      "SELECT unit_number, utc_ms, rowid, operation, agreed, unit_number_read, clock_error, "
+      "gross_error, "
       "substr(outcome, 1, 4) = 'done', data_size > 0 "
       "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
   if (!since.empty()) sql += " AND substr(local_time, 1, 10) >= ?1";
@@ -279,7 +197,12 @@ void UnitRegister::each_unit_event(const std::string& since,
     e.unit = static_cast<int>(st.integer(0));
     e.utc_ms = st.integer(1);
     e.row = st.integer(2);
-    e.operation = static_cast<UnitEvent::Operation>(st.integer(3));
+    const auto op = operation_named(st.text_view(3));
+    if (!op) {
+      events.pop_back();
+      continue;
+    }
+    e.operation = *op;
     e.agreed = st.is_null(4) ? std::nullopt : std::optional<bool>(st.integer(4) != 0);
     e.unit_number_read = st.integer(5) != 0;
     e.clock_error = st.is_null(6) ? std::nullopt : std::optional<long>(st.integer(6));
@@ -299,7 +222,8 @@ RecordTexts UnitRegister::texts_of(std::int64_t row) {
   Statement st(*db_, "SELECT id, local_time, operation, data_file FROM records WHERE rowid = ?1");
   st.bind(1, row);
   if (!st.step()) return {};
-  return {st.text(0), st.text(1), st.text(2), st.text(3)};
+  return {st.text(0), st.text(1), operation_named(st.text_view(2)).value_or(LinkOperation::kGet),
+          st.text(3)};
 }
 
 std::vector<std::uint8_t> UnitRegister::data_of(const std::string& id) {
@@ -360,8 +284,8 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
     ~Detach() { sqlite3_exec(db.get(), "DETACH other", nullptr, nullptr, nullptr); }
   } detach{*db_};
   Transaction t(*db_);
-  db_->exec((std::string("INSERT OR IGNORE INTO main.records(") + kColumns + ") SELECT " +
-             kColumns + " FROM other.records")
+  db_->exec(("INSERT OR IGNORE INTO main.records(" + record_columns() + ") SELECT " +
+             record_columns() + " FROM other.records")
                 .c_str());
   const auto added = static_cast<std::size_t>(sqlite3_changes(db_->get()));
   db_->exec(

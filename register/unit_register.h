@@ -23,6 +23,9 @@ inline constexpr int kSchemaVersion = 1;
 
 struct StoredRecord {
   LinkRecord record;  // without its data and proof when they were not asked for
+  // False when a value is not of its field's type (a record made or changed
+  // by something else than this program): only the id is then kept.
+  bool readable = true;
   bool has_data = false;
   bool has_proof = false;
 };
@@ -37,11 +40,10 @@ struct RecordFilter {
 // register of 100,000 records is read in one pass without an allocation a
 // record. The texts of the few records shown come by `row`.
 struct UnitEvent {
-  enum Operation : std::uint8_t { kOther, kClockRead, kClockReset, kSend, kAllInOne, kGet };
   int unit = 0;
   std::int64_t utc_ms = 0;
   std::int64_t row = 0;
-  Operation operation = kOther;
+  LinkOperation operation = LinkOperation::kClockRead;
   std::optional<bool> agreed;
   bool unit_number_read = false;
   std::optional<long> clock_error;
@@ -54,7 +56,7 @@ struct UnitEvent {
 struct RecordTexts {
   std::string id;
   std::string local_time;
-  std::string operation;
+  LinkOperation operation = LinkOperation::kClockRead;
   std::string data_file;
 };
 

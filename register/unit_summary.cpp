@@ -20,12 +20,6 @@ constexpr double kMsPerDay = 86400000.0;
 constexpr double kShortestFitDays = 1.0 / 24;
 constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 
-bool is_send(const LinkRecord& r) {
-  return r.operation == "send and check" || r.operation == "all-in-one";
-}
-bool is_get(const LinkRecord& r) {
-  return r.operation == "get";
-}
 // The day of a "yyyy-mm-dd" or "yyyy-mm-dd hh:mm" text.
 std::optional<sys_days> day_of(const std::string& text) {
   const auto date = parse_iso_date(std::string_view(text).substr(0, 10));
@@ -87,17 +81,16 @@ struct UnitPass {
 
   void take(const UnitEvent& e) {
     last_row = e.row;
-    const bool send = e.operation == UnitEvent::kSend || e.operation == UnitEvent::kAllInOne;
-    if (e.has_data && (send || e.operation == UnitEvent::kGet)) {
+    if (e.has_data && (is_send(e.operation) || e.operation == LinkOperation::kGet)) {
       if (e.done) held = e;
       send_broke = !e.done;
     }
     if (e.agreed) last_agreed = e.agreed;
-    const bool reset = (e.operation == UnitEvent::kClockReset && e.done) ||
-                       (e.operation == UnitEvent::kAllInOne && e.clock_error.has_value());
+    const bool reset = (e.operation == LinkOperation::kClockReset && e.done) ||
+                       (e.operation == LinkOperation::kAllInOne && e.clock_error.has_value());
     if (reset) {
       points.clear();
-      if (e.operation == UnitEvent::kClockReset) points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
+      if (e.operation == LinkOperation::kClockReset) points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
     }
     if (e.unit_number_read && (e.clock_error || e.gross_error)) {
       u.clock_error = e.clock_error;
@@ -201,9 +194,10 @@ std::optional<StoredRecord> data_given(UnitRegister& reg, int unit, const std::s
   for (auto& s : reg.records(filter)) {
     if (s.record.local_time.substr(0, 10) > day) break;
     if (!s.has_data) continue;
-    if (is_get(s.record) || (is_send(s.record) && s.record.agreed.value_or(false)))
+    const LinkOperation op = s.record.operation;
+    if (op == LinkOperation::kGet || (is_send(op) && s.record.agreed.value_or(false)))
       acknowledged = s;
-    if (is_send(s.record)) any_send = s;
+    if (is_send(op)) any_send = s;
   }
   auto chosen = acknowledged ? acknowledged : any_send;
   if (chosen) chosen->record.data = reg.data_of(chosen->record.id);

@@ -22,8 +22,8 @@ inline constexpr int kNotSeenDays = 396;
 
 struct HeldData {
   std::string record_id;
-  std::string date;       // yyyy-mm-dd hh:mm (PC's local time)
-  std::string operation;  // the send or get it came from
+  std::string date;                               // yyyy-mm-dd hh:mm (PC's local time)
+  LinkOperation operation = LinkOperation::kGet;  // the send or get it came from
   std::string data_file;
   std::optional<long> checksum;
   std::optional<bool> agreed;  // of the check that followed, if any

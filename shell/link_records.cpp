@@ -6,14 +6,14 @@
 
 namespace lampcom {
 
-LinkRecord begin_record(Session& s, std::string operation) {
+LinkRecord begin_record(Session& s, LinkOperation operation) {
   LinkRecord r;
   const DateTime t = s.now();
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                 t.minute, t.second);
   r.local_time = text;
-  r.operation = std::move(operation);
+  r.operation = operation;
   r.data_file = s.state.data_file_name;
   return r;
 }

@@ -15,7 +15,7 @@
 namespace lampcom {
 
 // A record begun now: the PC's date and time, the data file's name.
-LinkRecord begin_record(Session& s, std::string operation);
+LinkRecord begin_record(Session& s, LinkOperation operation);
 // Keeps the record in the session's register. When the register cannot take
 // it, the session's register note says why, for show_register_note.
 void keep_record(Session& s, LinkRecord& record);
@@ -28,8 +28,8 @@ void show_register_note(Session& s, int row, int col);
 // result is shown, or when a break, a quit or a signal ends it first.
 class OperationRecord {
  public:
-  OperationRecord(Session& s, std::string operation)
-      : s_(s), record_(begin_record(s, std::move(operation))), start_(s.serial_bytes_moved()) {
+  OperationRecord(Session& s, LinkOperation operation)
+      : s_(s), record_(begin_record(s, operation)), start_(s.serial_bytes_moved()) {
     s.register_note.clear();
   }
   LinkRecord* operator->() { return &record_; }

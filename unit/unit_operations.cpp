@@ -202,7 +202,7 @@ void clock_reset(Session& s, OperationRecord& rec, bool alone) {
 // One operation with its record: the unit number read last in this run goes
 // with it unless it reads one; a break forgets that number.
 template <class Body>
-void recorded(Session& s, const char* operation, Body body) {
+void recorded(Session& s, LinkOperation operation, Body body) {
   OperationRecord rec(s, operation);
   rec->unit_number = unit_state(s).last_unit_number;
   rec.run([&] {
@@ -218,7 +218,7 @@ void recorded(Session& s, const char* operation, Body body) {
 }  // namespace
 
 void unit_clock_read(Session& s) {
-  recorded(s, "clock read", [&](OperationRecord& rec) {
+  recorded(s, LinkOperation::kClockRead, [&](OperationRecord& rec) {
     hard_copy_prompt(s);
     if (!with_report(s, [&] { clock_report(s, rec, true); })) {
       rec->outcome = "stopped: the printer failed";
@@ -231,11 +231,11 @@ void unit_clock_read(Session& s) {
 }
 
 void unit_clock_reset(Session& s) {
-  recorded(s, "clock reset", [&](OperationRecord& rec) { clock_reset(s, rec, true); });
+  recorded(s, LinkOperation::kClockReset, [&](OperationRecord& rec) { clock_reset(s, rec, true); });
 }
 
 void unit_check(Session& s) {
-  recorded(s, "check", [&](OperationRecord& rec) {
+  recorded(s, LinkOperation::kCheck, [&](OperationRecord& rec) {
     bool checked = false;
     with_report(s, [&] {
       check(s, rec);
@@ -246,7 +246,7 @@ void unit_check(Session& s) {
 }
 
 void unit_send_and_check(Session& s) {
-  recorded(s, "send and check", [&](OperationRecord& rec) {
+  recorded(s, LinkOperation::kSendAndCheck, [&](OperationRecord& rec) {
     bool checked = false;
     with_report(s, [&] {
       if (!send(s, rec)) return;
@@ -258,7 +258,7 @@ void unit_send_and_check(Session& s) {
 }
 
 void unit_get(Session& s) {
-  recorded(s, "get", [&](OperationRecord& rec) {
+  recorded(s, LinkOperation::kGet, [&](OperationRecord& rec) {
     UnitLink link = link_of(s);
     open_unit_port(s, link);
     write_at(s, 23, 1, "Getting data from BEACONEER unit");
@@ -282,7 +282,7 @@ void unit_get(Session& s) {
 }
 
 void unit_send_and_check_everything(Session& s) {
-  recorded(s, "all-in-one", [&](OperationRecord& rec) {
+  recorded(s, LinkOperation::kAllInOne, [&](OperationRecord& rec) {
     clock_reset(s, rec, false);
     hard_copy_prompt(s);
     bool checked = false;

@@ -31,7 +31,7 @@ LinkRecord all_in_one(int unit, std::int64_t utc_ms, int seed) {
   LinkRecord r;
   r.utc_ms = utc_ms;
   r.local_time = "2026-12-22 10:30:00";
-  r.operation = "all-in-one";
+  r.operation = LinkOperation::kAllInOne;
   r.data_file = "SCHOOL.926";
   r.data = data_bytes(seed);
   r.proof = r.data;
@@ -79,7 +79,7 @@ const testing::TempDir& register_of_100000() {
       r.local_time = local;
       switch (i % 5) {
         case 0:
-          r.operation = "clock read";
+          r.operation = LinkOperation::kClockRead;
           r.data.clear();
           r.proof.clear();
           r.pc_checksum.reset();
@@ -88,13 +88,13 @@ const testing::TempDir& register_of_100000() {
           r.clock_error = static_cast<long>(random() % 90) - 45;
           break;
         case 3:
-          r.operation = "get";
+          r.operation = LinkOperation::kGet;
           r.unit_number_read = false;
           r.proof.clear();
           break;
         case 4:
           if (i % 20 == 4) {
-            r.operation = "psion send";
+            r.operation = LinkOperation::kPsionSend;
             r.unit_number.reset();
             r.data.clear();
             r.proof.clear();

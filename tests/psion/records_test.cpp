@@ -29,7 +29,7 @@ TEST(PsionRecords, ASendKeepsTheNamesSentThePakAndTheFilesNotSent) {
   p.h.run_program();
   const LinkRecord& r = only_record(p);
   EXPECT_FALSE(result_shown_at_keep);
-  EXPECT_EQ(r.operation, "psion send");
+  EXPECT_EQ(operation_name(r.operation), "psion send");
   EXPECT_EQ(r.pak, "B:");
   EXPECT_EQ(r.pc_names, std::vector<std::string>{"TEST.191"});
   EXPECT_EQ(r.psion_names, std::vector<std::string>{"TEST    .191"});
@@ -48,7 +48,7 @@ TEST(PsionRecords, AGetKeepsEachFileByBothNames) {
   p.h.type("x42a ");
   p.h.run_program();
   const LinkRecord& r = only_record(p);
-  EXPECT_EQ(r.operation, "psion get");
+  EXPECT_EQ(operation_name(r.operation), "psion get");
   EXPECT_EQ(r.pc_names, (std::vector<std::string>{"TEST.191", "TEST.B91"}));
   EXPECT_EQ(r.psion_names, (std::vector<std::string>{"TEST    .191", "TEST    .XYZ"}));
   EXPECT_EQ(r.outcome, "done");
@@ -64,10 +64,10 @@ TEST(PsionRecords, AListAndALogFetch) {
   p.h.run_program();
   ASSERT_EQ(p.h.link_register.records.size(), 2u);
   const LinkRecord& list = p.h.link_register.records[0];
-  EXPECT_EQ(list.operation, "psion list");
+  EXPECT_EQ(operation_name(list.operation), "psion list");
   EXPECT_EQ(list.psion_names.size(), 3u);
   const LinkRecord& log = p.h.link_register.records[1];
-  EXPECT_EQ(log.operation, "psion log");
+  EXPECT_EQ(operation_name(log.operation), "psion log");
   EXPECT_EQ(log.pc_names, std::vector<std::string>{"PC221030.LOG"}) << "22 December, 10:30";
   EXPECT_EQ(log.outcome, "done");
 }

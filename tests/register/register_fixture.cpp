@@ -23,7 +23,7 @@ LinkRecord make_record(const std::string& operation, std::optional<int> unit,
                        const std::string& local_time) {
   LinkRecord r;
   r.id = reg::random_record_id();
-  r.operation = operation;
+  r.operation = operation_named(operation).value();
   r.unit_number = unit;
   r.local_time = local_time;
   r.utc_ms = utc_ms_of(local_time);

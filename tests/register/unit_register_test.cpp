@@ -28,7 +28,7 @@ TEST(UnitRegisterFile, MadeOnFirstUseInWalWithItsSchemaVersionAndId) {
   const std::string db = dir.file("LAMPCOM.DB").string();
   KeepingRegister keeper(db, test_keeper());
   LinkRecord r;
-  r.operation = "clock read";
+  r.operation = LinkOperation::kClockRead;
   r.local_time = "2026-12-22 10:30:00";
   EXPECT_EQ(keeper.keep(r), std::nullopt);
   EXPECT_EQ(r.id.size(), 32u) << "a random 128-bit id";

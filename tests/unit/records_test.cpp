@@ -43,7 +43,7 @@ TEST(UnitRecords, Option6KeepsTheBytesTheSumsTheUnitAndTheClockBeforeTheResultSh
   ASSERT_EQ(f.h.link_register.records.size(), 1u);
   EXPECT_FALSE(result_shown_at_keep) << "kept before the check report reached the terminal";
   const LinkRecord& r = f.h.link_register.records[0];
-  EXPECT_EQ(r.operation, "all-in-one");
+  EXPECT_EQ(operation_name(r.operation), "all-in-one");
   EXPECT_EQ(r.data_file, "KEEP.189");
   EXPECT_EQ(r.local_time, "2026-12-22 10:30:00");
   EXPECT_EQ(r.unit_number, 1234);
@@ -82,14 +82,14 @@ TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
   f.menu(std::string("1x ") + GetParam().keys);
   ASSERT_EQ(f.h.link_register.records.size(), 2u);
   const LinkRecord& read = f.h.link_register.records[0];
-  EXPECT_EQ(read.operation, "clock read");
+  EXPECT_EQ(operation_name(read.operation), "clock read");
   EXPECT_EQ(read.unit_number, 1234);
   EXPECT_EQ(read.clock_error, -12);
   EXPECT_EQ(read.unit_clock.size(), 17u);
   const LinkRecord& r = f.h.link_register.records[1];
-  EXPECT_EQ(r.operation, GetParam().operation);
+  EXPECT_EQ(operation_name(r.operation), GetParam().operation);
   EXPECT_EQ(r.unit_number, 1234);
-  EXPECT_EQ(r.unit_number_read, r.operation == std::string("all-in-one"));
+  EXPECT_EQ(r.unit_number_read, r.operation == LinkOperation::kAllInOne);
   EXPECT_EQ(r.outcome, "done");
   EXPECT_GT(r.bytes_exchanged, 0u);
 }
@@ -121,7 +121,7 @@ TEST(UnitRecords, ABreakIsRecordedWithItsReasonAndForgetsTheUnit) {
   ASSERT_TRUE(f.h.has_text(18, 4, "There has been a break in the RS232C SERIAL LINK"));
   ASSERT_EQ(f.h.link_register.records.size(), 2u);
   const LinkRecord& r = f.h.link_register.records[1];
-  EXPECT_EQ(r.operation, "send and check");
+  EXPECT_EQ(operation_name(r.operation), "send and check");
   EXPECT_EQ(r.outcome.rfind("break: ", 0), 0u) << r.outcome;
   EXPECT_TRUE(f.h.has_text(20, 4, r.outcome.substr(7, 40))) << f.h.dump();
   EXPECT_EQ(r.data.size(), 582u) << "what was being sent";
