@@ -31,6 +31,7 @@
 #include "model/file_layouts.h"
 #include "options/command_args.h"
 #include "platform/errors.h"
+#include "platform/system_clock.h"
 #include "serial/tty.h"
 #include "simulators/unit_simulator.h"
 #include "unit/unit_timing.h"
@@ -144,12 +145,7 @@ Options parse(int argc, char** argv) {
 }
 
 DateTime local_now() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                  tm.tm_min,         tm.tm_sec,     0};
+  return SystemClock().now();
 }
 
 [[noreturn]] void fail(const std::string& what) {
