@@ -50,9 +50,6 @@ constexpr std::string_view kUsageTail =
     "or the checks found something (each said on standard output); 2 nothing\n"
     "made (the reason on standard error).\n";
 
-constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
-constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
-
 struct TermsArgs {
   std::string dates;
   std::optional<std::string> output;
@@ -140,14 +137,6 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
   return std::move(*bytes);
 }
 
-SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  SwitchRecords records{};
-  for (std::size_t t = 0; t < records.size(); ++t)
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
-                records[t].begin());
-  return records;
-}
-
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
@@ -156,13 +145,13 @@ SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
     if (bytes.size() < kControlDataBytes)
       throw Refusal{*a.from + ": not a control data file (" + std::to_string(bytes.size()) +
                     " bytes; one has " + std::to_string(kControlDataFileSize) + ")"};
-    return records_at(bytes, kScheduleBlockSize);
+    return control_data_image(bytes)->records;
   }
   const auto bytes = read_input(directory, *a.tables, kPartialSwitchTableFileSize);
-  if (bytes.size() < kSwitchTableBytes)
+  if (bytes.size() < kRecordsSize)
     throw Refusal{*a.tables + ": not a partial switch table file (" + std::to_string(bytes.size()) +
                   " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")"};
-  return records_at(bytes, 0);
+  return *partial_switch_table_records(bytes);
 }
 
 // NAME or NAME.MYY, in the current directory, with the extension the start

@@ -12,6 +12,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "model/control_data.h"
+#include "model/file_layouts.h"
 #include "model/iso_date.h"
 #include "model/link_record_fields.h"
 #include "options/command_args.h"
@@ -84,9 +85,6 @@ constexpr std::string_view kHelpHead =
     "\n";
 constexpr std::string_view kHelpTail =
     "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n";
-
-constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
-constexpr std::uint8_t kDosEndOfFile = 0x1A;
 
 std::string today_text() {
   const std::time_t now = std::time(nullptr);
@@ -266,7 +264,7 @@ int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, s
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
                 bool force, std::ostream& out, const CommandRun& run) {
   const auto given = reg::data_given(reg, unit, day);
-  if (!given || given->record.data.size() != kDataSize)
+  if (!given || given->record.data.size() != kControlDataBytes)
     return run.refuse("unit " + std::to_string(unit) + " was given no data on or before " + day);
   std::error_code ec;
   if (!force && std::filesystem::exists(name, ec))
@@ -294,9 +292,9 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, const std::optional
     plan_name = p.operands[0];
     std::string reason;
     auto bytes = read_plan_file(plan_name, reason);
-    if (bytes && bytes->size() != kDataSize + 1) reason = "not a control data file";
-    if (!bytes || bytes->size() != kDataSize + 1) return run.refuse(plan_name, reason);
-    bytes->resize(kDataSize);
+    if (bytes && bytes->size() != kControlDataFileSize) reason = "not a control data file";
+    if (!bytes || bytes->size() != kControlDataFileSize) return run.refuse(plan_name, reason);
+    bytes->resize(kControlDataBytes);
     plan = std::move(*bytes);
     const auto slash = plan_name.rfind('/');
     if (slash != std::string::npos) plan_name = plan_name.substr(slash + 1);

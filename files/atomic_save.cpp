@@ -11,8 +11,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/errors.h"
 #include "files/file_kind.h"
+#include "platform/descriptor.h"
+#include "platform/errors.h"
 
 namespace lampcom {
 namespace {
@@ -63,19 +64,13 @@ class TempFile {
   bool renamed_ = false;
 };
 
-void write_all(int fd, std::span<const std::uint8_t> bytes, const SaveOptions& options) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t chunk = bytes.size() - done;
-    if (options.fail_after) {
-      if (done >= *options.fail_after) refuse(ENOSPC);
-      chunk = std::min(chunk, *options.fail_after - done);
-    }
-    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) refuse(errno);
-    done += static_cast<std::size_t>(n);
+void write_whole(int fd, std::span<const std::uint8_t> bytes, const SaveOptions& options) {
+  // A test's fault: the disc fills after this many bytes.
+  if (options.fail_after && bytes.size() > *options.fail_after) {
+    if (const int error = write_all(fd, bytes.first(*options.fail_after))) refuse(error);
+    refuse(ENOSPC);
   }
+  if (const int error = write_all(fd, bytes)) refuse(error);
 }
 
 bool own_temporary_name(const char* name) {
@@ -101,7 +96,7 @@ void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
   if (replacing && ::access(path.c_str(), W_OK) != 0) refuse(errno);
 
   TempFile temp(directory_of(path));
-  write_all(temp.fd(), bytes, options);
+  write_whole(temp.fd(), bytes, options);
   // The bytes on the disc before the name points at them: otherwise a power
   // cut after the rename could leave the name on an empty file.
   if (::fsync(temp.fd()) != 0) refuse(errno);

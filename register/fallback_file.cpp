@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "files/atomic_save.h"
+#include "platform/descriptor.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -20,14 +21,8 @@ namespace {
   throw RegisterError(path + ": " + std::strerror(error), brief ? brief : std::strerror(error));
 }
 
-void write_all(const std::string& path, int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(path, n < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+void write_whole(const std::string& path, int fd, const std::string& bytes) {
+  if (const int error = write_all(fd, bytes)) fail(path, error);
 }
 
 // The file open and locked, and still the one under its name: a program
@@ -74,7 +69,7 @@ void append_line(const std::string& path, const std::string& line, bool make_dir
   struct stat st {};
   ::fstat(fd, &st);
   try {
-    write_all(path, fd, line + "\n");
+    write_whole(path, fd, line + "\n");
     if (::fsync(fd) != 0) fail(path, errno);
   } catch (...) {
     // A line cut short by a full disc would spoil the next one.
@@ -91,10 +86,7 @@ void take_lines(
     const std::function<std::vector<std::string>(const std::vector<std::string>&)>& take) {
   const int fd = open_locked(path, O_RDWR);
   if (fd < 0) return;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const Descriptor closer(fd);
   std::string all;
   char buffer[65536];
   for (;;) {
@@ -123,7 +115,7 @@ void take_lines(
   for (const auto& l : kept) rest += l + "\n";
   if (::ftruncate(fd, 0) != 0) fail(path, errno);
   if (::lseek(fd, 0, SEEK_SET) != 0) fail(path, errno);
-  write_all(path, fd, rest);
+  write_whole(path, fd, rest);
   if (::fsync(fd) != 0) fail(path, errno);
 }
 

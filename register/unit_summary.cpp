@@ -8,6 +8,7 @@
 
 #include "model/calendar.h"
 #include "model/control_data.h"
+#include "model/file_layouts.h"
 #include "model/iso_date.h"
 
 namespace lampcom::reg {
@@ -18,7 +19,6 @@ using namespace std::chrono;
 constexpr double kMsPerDay = 86400000.0;
 // Clock reads closer together than this say nothing of the drift.
 constexpr double kShortestFitDays = 1.0 / 24;
-constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 
 // The day of a "yyyy-mm-dd" or "yyyy-mm-dd hh:mm" text.
 std::optional<sys_days> day_of(const std::string& text) {
@@ -29,7 +29,7 @@ std::optional<sys_days> day_of(const std::string& text) {
 
 // The last day of the twelve months the data's schedule covers.
 std::optional<sys_days> plan_end(const std::vector<std::uint8_t>& data) {
-  if (data.size() < kDataSize) return std::nullopt;
+  if (data.size() < kControlDataBytes) return std::nullopt;
   ControlData d;
   std::copy_n(data.begin(), kScheduleBlockSize, d.schedule_block.begin());
   decode_start_date_and_changeover_dates(d);
@@ -63,7 +63,7 @@ std::optional<double> fitted_drift(const std::vector<std::pair<double, double>>&
 
 long data_checksum(const std::vector<std::uint8_t>& data) {
   long sum = 0;
-  for (std::size_t i = 0; i < data.size() && i < kDataSize; ++i)
+  for (std::size_t i = 0; i < data.size() && i < kControlDataBytes; ++i)
     sum += (i < kScheduleBlockSize && data[i] == 0x53) ? 0 : data[i];
   return sum;
 }

@@ -160,12 +160,10 @@ void load_data(sim::SimulatedUnit& unit, const std::string& path) {
   } catch (const DiscError& e) {
     fail(path + ": " + e.what());
   }
-  if (bytes.size() < kScheduleBlockSize + kTables * kRecordSize)
-    fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
-  std::copy_n(bytes.begin(), kScheduleBlockSize, unit.block.begin());
-  for (int r = 0; r < kTables; ++r)
-    std::copy_n(bytes.begin() + kScheduleBlockSize + r * kRecordSize, kRecordSize,
-                unit.records[r].begin());
+  const auto image = control_data_image(bytes);
+  if (!image) fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
+  unit.block = image->schedule_block;
+  unit.records = image->records;
 }
 
 // Never half a file: the atomic save.
