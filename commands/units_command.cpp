@@ -172,7 +172,8 @@ int list_units(UnitRegister& reg, const std::string& today, const std::string& s
     if (!clock.empty()) line += "  clock " + clock + (u.clock_gross ? "" : " s");
     if (!drift.empty()) line += "  drift " + drift + " s/day";
     if (!u.flags.empty()) line += "  [" + joined(u.flags, "; ") + "]";
-    out << line << "\n";
+    // A site or a file name from outside reaches the terminal escaped.
+    out << shown_name(line) << "\n";
   }
   return flagged ? 1 : 0;
 }
@@ -250,7 +251,7 @@ void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
   if (!files.empty()) line += "  " + joined(files, " ");
   line += "  " + std::to_string(r.bytes_exchanged) + " bytes  " + r.outcome;
   line += "  (" + r.operator_name + "@" + r.host + " " + r.device + ")";
-  out << line << "\n";
+  out << shown_name(line) << "\n";
 }
 
 int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, std::ostream& out) {

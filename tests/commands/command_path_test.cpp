@@ -156,5 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownCommand", {"BAD"}, "lampcom"}),
     testing::case_name<CommandCase>);
 
+TEST(OutsideText, ASiteHoldingEscapeIsKeptAsGivenAndListedEscaped) {
+  TempDir dir;
+  const auto assigned =
+      run_program(LAMPCOM_BINARY, {"units", "--assign", "8", "--site", kBadName}, dir.path());
+  EXPECT_EQ(assigned.status, 0) << assigned.err;
+  EXPECT_EQ(assigned.out, "unit 8: site " + std::string(kShownBadName) + "\n");
+  const auto listed = run_program(LAMPCOM_BINARY, {"units"}, dir.path());
+  EXPECT_NE(listed.status, 2) << listed.err;
+  EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << "a raw ESC reached the terminal";
+  EXPECT_NE(listed.out.find("8  " + std::string(kShownBadName) + "  last contact"),
+            std::string::npos)
+      << listed.out;
+  // The register keeps the site as it was given: the CSV is data.
+  const auto csv = run_program(LAMPCOM_BINARY, {"units", "--csv"}, dir.path());
+  EXPECT_NE(csv.out.find(kBadName), std::string::npos) << csv.out;
+}
+
 }  // namespace
 }  // namespace lampcom
