@@ -15,7 +15,7 @@ MONKEY_KEYS ?= 20000
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap configure build run install package test test-asan bench monkey fuzz screens clean
+.PHONY: all bootstrap configure build programs run install package test test-asan bench monkey fuzz screens clean
 
 all: build
 
@@ -28,10 +28,14 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The programs alone, without the tests: what make run starts.
+programs: configure
+	@cmake --build $(BUILD_DIR) --target programs -j $(JOBS)
+
 # demo/ gets the help files, the viewer and the print scripts, the sample
 # term dates of tools/samples (fresh each time) and sample data files (only
 # those that are not there yet).
-run: build
+run: programs
 	@mkdir -p demo
 	@cp $(BUILD_DIR)/share/lampcom/* $(BUILD_DIR)/libexec/lampcom/T \
 	  $(BUILD_DIR)/libexec/lampcom/*.BAT tools/samples/* demo/

@@ -31,6 +31,7 @@
 #include "commands/subcommands.h"
 #include "files/atomic_save.h"
 #include "files/posix_disc.h"
+#include "files/trusted_path.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "printer/printer.h"
@@ -65,33 +66,61 @@ void add_directory(std::vector<std::string>& list, const std::filesystem::path& 
   if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
 }
 
-// Beside the program first (installed, or the build tree), then where the
-// build meant to install them.
-lampcom::HelpPaths help_paths() {
+// A folder of programs (T, the print scripts, the commands' programs) is
+// used only where no one but root and this user could have put anything in
+// it or on the way to it; one that fails is left out and said once.
+void add_program_directory(std::vector<std::string>& list, const std::filesystem::path& dir,
+                           std::vector<std::string>& refused) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return;
+  if (auto why = lampcom::untrusted_reason(dir.string())) {
+    refused.push_back(*why);
+    return;
+  }
+  add_directory(list, dir);
+}
+
+// Texts beside the program first (installed, or the build tree), then where
+// the build meant to install them. Programs from the build tree's own
+// folder beside the program, from where the build meant to install them,
+// and last from a moved or staged install's folder beside its bin.
+lampcom::HelpPaths help_paths(std::vector<std::string>* refused_out = nullptr) {
   lampcom::HelpPaths paths;
+  std::vector<std::string> refused;
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const std::filesystem::path bin = program.parent_path();
     add_directory(paths.text_dirs, bin / LAMPCOM_DATA_FROM_BIN);
     add_directory(paths.text_dirs, bin / LAMPCOM_BUILD_DATA_DIR);
-    add_directory(paths.program_dirs, bin / LAMPCOM_LIBEXEC_FROM_BIN);
-    add_directory(paths.program_dirs, bin / LAMPCOM_BUILD_LIBEXEC_DIR);
+    add_program_directory(paths.program_dirs, bin / LAMPCOM_BUILD_LIBEXEC_DIR, refused);
   }
   add_directory(paths.text_dirs, LAMPCOM_DATA_DIR);
-  add_directory(paths.program_dirs, LAMPCOM_LIBEXEC_DIR);
+  add_program_directory(paths.program_dirs, LAMPCOM_LIBEXEC_DIR, refused);
+  if (!ec)
+    add_program_directory(paths.program_dirs, program.parent_path() / LAMPCOM_LIBEXEC_FROM_BIN,
+                          refused);
+  if (refused_out) *refused_out = std::move(refused);
   return paths;
 }
 
 // A command that is a program of its own takes this process's place, as git
-// runs its commands: from beside the program (installed, or the build tree),
-// never from the working directory.
+// runs its commands: from the program folders above, never from the working
+// directory nor the PATH. What stands there under the program's name and is
+// not a file of a trusted owner (a folder, a file others may write) does
+// not end the search.
 int run_command_program(const lampcom::Subcommand& command,
                         std::span<const std::string_view> args) {
-  const std::vector<std::string> dirs = help_paths().program_dirs;
+  std::vector<std::string> refused;
+  const std::vector<std::string> dirs = help_paths(&refused).program_dirs;
   for (const std::string& dir : dirs) {
     const std::string path = dir + "/" + std::string(command.program);
-    if (::access(path.c_str(), X_OK) != 0) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || ::access(path.c_str(), X_OK) != 0) continue;
+    if (auto why = lampcom::untrusted_reason(path)) {
+      refused.push_back(*why);
+      continue;
+    }
     std::vector<std::string> words{path};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -104,9 +133,12 @@ int run_command_program(const lampcom::Subcommand& command,
   }
   std::string looked;
   for (const std::string& dir : dirs) looked += (looked.empty() ? "" : ", ") + dir;
+  for (const std::string& why : refused)
+    std::fprintf(stderr, "lampcom %s: not used: %s\n", std::string(command.name).c_str(),
+                 why.c_str());
   std::fprintf(stderr, "lampcom %s: %s is not installed beside the program (looked in %s)\n",
                std::string(command.name).c_str(), std::string(command.program).c_str(),
-               looked.empty() ? "no libexec/lampcom folder" : looked.c_str());
+               looked.empty() ? "no trusted libexec/lampcom folder" : looked.c_str());
   return 2;
 }
 
@@ -161,11 +193,10 @@ int main(int argc, char** argv) {
   }
   // Only tests shorten the pauses; the value is not echoed, since it could
   // hold control characters.
-  const std::optional<double> pause_scale =
-      test_pause_scale(std::getenv(timing::kTestPauseScaleVariable));
-  if (!pause_scale) {
-    std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n",
-                 timing::kTestPauseScaleVariable);
+  const TestPauseScales pauses =
+      test_pause_scales([](const char* variable) { return std::getenv(variable); });
+  if (pauses.refused != nullptr) {
+    std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n", pauses.refused);
     return 1;
   }
   remove_stale_save_files(".", kStaleSaveAge);
@@ -177,9 +208,9 @@ int main(int argc, char** argv) {
   ScreenModel screen;
   try {
     Terminal terminal(screen);
-    SystemClock clock(*pause_scale);
+    SystemClock clock(pauses.scales);
     PcSpeaker speaker(
-        clock, [&terminal] { terminal.beep(); }, *pause_scale == 1.0);
+        clock, [&terminal] { terminal.beep(); }, pauses.scales.all_real());
     std::unique_ptr<PrinterDevice> printer;
     if (const std::string lpt1 = option_or_env(options.lpt1, "LAMPCOM_LPT1", ""); !lpt1.empty())
       printer = std::make_unique<FilePrinter>(lpt1);

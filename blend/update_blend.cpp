@@ -219,7 +219,7 @@ void update_one_old_file(Session& s, const std::string& old_name) {
     pause(s, kSavedPause);
   } else {
     write_at(s, 23, 31, within_row(name->shown + "NOT SAVED TO DISC", 31), kBlackOnGreen, false);
-    s.platform.clock.pause(kNotSavedShown);
+    s.platform.clock.pause(kNotSavedShown, timing::PauseKind::kHeld);
   }
   s.state.entered_file_name.clear();
   set_colour(s, kBlackOnWhite);

@@ -56,9 +56,9 @@ std::array<BoundOption, 14> units_options(UnitsArgs& a) {
              "get, else the last send; written as a control data file"},
             a.exported),
       value({"--at", 0, true, "DATE", "the day for --export"}, a.at),
-      value(
-          {"--output", 'o', true, "NAME", "the file --export writes (replaced only with --force)"},
-          a.output),
+      value({"--output", 'o', true, "NAME",
+             "the file --export writes (replaced only with --force);\n- for standard output"},
+            a.output),
       flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
       value({"--merge", 0, true, "OTHER.DB",
              "adds the records of another register that this one lacks"},
@@ -130,6 +130,24 @@ std::string joined(const std::vector<std::string>& list, const std::string& gap)
 
 std::string agreed_text(const std::optional<bool>& a) {
   return a ? (*a ? "agreed" : "disagreed") : "unchecked";
+}
+
+// The fallback files that hold something: beside the register, and the
+// operator's spare one. What is there but not a file is named too, so the
+// take-in refuses it aloud.
+std::vector<std::string> pending_files(const std::string& path) {
+  std::vector<std::string> out;
+  for (const auto& f : {reg::fallback_path_for(path), reg::spare_fallback_for(path)}) {
+    std::error_code ec;
+    if (f.empty()) continue;
+    const auto st = std::filesystem::symlink_status(f, ec);
+    if (ec || st.type() == std::filesystem::file_type::not_found) continue;
+    if (st.type() == std::filesystem::file_type::regular &&
+        std::filesystem::file_size(f, ec) == 0 && !ec)
+      continue;
+    out.push_back(f);
+  }
+  return out;
 }
 
 // ---- the list of units
@@ -263,23 +281,35 @@ int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, s
 // ---- export
 
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
-                bool force, std::ostream& out, const CommandRun& run) {
+                bool force, std::ostream& out, std::ostream& err, const CommandRun& run) {
   const auto given = reg::data_given(reg, unit, day);
   if (!given || given->record.data.size() != kControlDataBytes)
     return run.refuse("unit " + std::to_string(unit) + " was given no data on or before " + day);
+  std::vector<std::uint8_t> file = given->record.data;
+  file.push_back(kDosEndOfFile);
+  const LinkRecord& r = given->record;
+  const std::string what = std::to_string(file.size()) + " bytes: the data of the " +
+                           std::string(operation_name(r.operation)) + " of " + r.local_time + " (" +
+                           r.data_file + ", " +
+                           (r.operation == LinkOperation::kGet ? std::string("got from the unit")
+                                                               : agreed_text(r.agreed)) +
+                           ")";
+  if (name == "-") {
+    // The file itself on standard output, for a pipe; what it is, aside.
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    // Said written only once standard output has taken it; why it did not
+    // is said as the command ends.
+    if (!out.flush()) return 2;
+    err << "standard output: written, " << what << "\n";
+    return 0;
+  }
   std::error_code ec;
   if (!force && std::filesystem::exists(name, ec))
     return run.refuse(name, "exists already (--force replaces it)");
-  std::vector<std::uint8_t> file = given->record.data;
-  file.push_back(kDosEndOfFile);
   std::string reason;
   if (!write_named_file(name, file, reason)) return run.refuse(name, reason);
-  const LinkRecord& r = given->record;
-  out << shown_name(name) << ": written, " << file.size() << " bytes: the data of the "
-      << operation_name(r.operation) << " of " << r.local_time << " (" << r.data_file << ", "
-      << (r.operation == LinkOperation::kGet ? std::string("got from the unit")
-                                             : agreed_text(r.agreed))
-      << ")\n";
+  out << shown_name(name) << ": written, " << what << "\n";
   return 0;
 }
 
@@ -346,31 +376,43 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
 
   const std::string path = reg::register_path(a.register_file);
   const bool writes = a.assign || a.merge;
-  const std::string fallback = reg::fallback_path_for(path);
-  const std::string spare = reg::spare_fallback_for(path);
   std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  const bool waiting = std::filesystem::exists(fallback, ec) ||
-                       (!spare.empty() && std::filesystem::exists(spare, ec));
-  if (!exists && !writes && !waiting)
+  const bool exists =
+      std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+  const std::vector<std::string> pending = pending_files(path);
+  if (!exists && !writes && pending.empty())
     return run.refuse(path,
                       "no register here (it is made by the first operation of the unit or Psion "
                       "link)");
   try {
+    // The records the menus could not write into the register come in
+    // first; a reading command that cannot take them in (a register on a
+    // read-only stick, one held by another program) lists without them and
+    // says its list is incomplete.
+    std::string incomplete;
     std::unique_ptr<UnitRegister> reg;
-    try {
-      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kCreate);
-      // What the menus could not write into the register comes in now.
-      for (const auto& f : {fallback, spare}) {
-        if (f.empty()) continue;
-        if (const auto left = reg->take_in(f))
-          run.refuse(f, std::to_string(left) + " lines are not records; left there");
+    if (writes || !pending.empty()) {
+      try {
+        reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kCreate);
+        for (const auto& f : pending) {
+          try {
+            if (const auto left = reg->take_in(f))
+              run.refuse(f, std::to_string(left) + " lines are not records; left there");
+          } catch (const RegisterError& e) {
+            // A fallback that cannot be read is its owner's to mend; the
+            // register itself is fine.
+            incomplete = e.what();
+          }
+        }
+      } catch (const RegisterError& e) {
+        if (writes || !exists) throw;
+        reg.reset();
+        incomplete = "the records waiting beside it could not be taken in (" + e.brief + ")";
       }
-    } catch (const RegisterError&) {
-      if (writes || !exists) throw;
-      // A register that cannot be written can still be read.
-      reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     }
+    // Reading opens the register read-only: nothing in it, nor beside it,
+    // changes by a look.
+    if (!writes) reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     const std::string since = a.since.value_or("");
     if (a.merge) {
       const std::size_t added = reg->merge(*a.merge);
@@ -378,16 +420,20 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       return 0;
     }
     if (a.assign) return assign(*reg, *unit, p, a.site, out, run);
+    int status = 0;
     if (a.exported)
-      return export_data(*reg, *unit, a.at.value_or(a.today.value_or(today_text())), *a.output,
-                         a.force, out, run);
-    if (a.history || a.all) {
+      status = export_data(*reg, *unit, a.at.value_or(a.today.value_or(today_text())), *a.output,
+                           a.force, out, err, run);
+    else if (a.history || a.all) {
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
-      return list_records(*reg, filter, a.csv, out);
+      status = list_records(*reg, filter, a.csv, out);
+    } else {
+      status = list_units(*reg, a.today.value_or(today_text()), since, a.csv, out);
     }
-    return list_units(*reg, a.today.value_or(today_text()), since, a.csv, out);
+    if (!incomplete.empty()) return run.refuse(path, "incomplete: " + incomplete);
+    return status;
   } catch (const RegisterError& e) {
     return run.refuse(e.what());
   }

@@ -55,16 +55,17 @@ class Clock {
   virtual void sleep(std::chrono::milliseconds duration) = 0;
   // One of the program's fixed pauses: a message held for the operator to
   // read, a tone and its silence, the wait a peer needs before the next step.
-  // As long as a sleep, except that tests may shorten it in the real program
-  // (SystemClock); fakes take no time.
-  virtual void pause(std::chrono::milliseconds duration) = 0;
+  // As long as a sleep, except that tests may shorten each kind in the real
+  // program (SystemClock); fakes take no time.
+  virtual void pause(std::chrono::milliseconds duration, timing::PauseKind kind) = 0;
 };
 
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  // Plays the notes one after another and returns when they have sounded.
-  virtual void play(std::span<const timing::Note> notes) = 0;
+  // Plays the notes one after another and returns when they have sounded;
+  // without a sound card they are a pause of `kind`.
+  virtual void play(std::span<const timing::Note> notes, timing::PauseKind kind) = 0;
 };
 
 // The printer as a device that takes finished lines. The line rule (80

@@ -29,10 +29,17 @@ void SystemClock::sleep(std::chrono::milliseconds duration) {
   sleep_or_stop(duration);
 }
 
-void SystemClock::pause(std::chrono::milliseconds duration) {
-  if (pause_scale_ >= 1.0) return sleep(duration);
+void SystemClock::pause(std::chrono::milliseconds duration, timing::PauseKind kind) {
+  const double scale = scales_[kind];
+  if (scale >= 1.0) return sleep(duration);
   sleep_or_stop(std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::duration<double, std::milli>(duration) * pause_scale_));
+      std::chrono::duration<double, std::milli>(duration) * scale));
+}
+
+bool PauseScales::all_real() const {
+  for (double scale : of)
+    if (scale < 1.0) return false;
+  return true;
 }
 
 std::optional<double> test_pause_scale(const char* value) {
@@ -44,6 +51,26 @@ std::optional<double> test_pause_scale(const char* value) {
   if (error != std::errc() || last != end || *value == '-' || !(scale >= 0 && scale <= 1))
     return std::nullopt;
   return scale;
+}
+
+TestPauseScales test_pause_scales(const std::function<const char*(const char*)>& value_of) {
+  TestPauseScales out;
+  const std::optional<double> shared = test_pause_scale(value_of(timing::kTestPauseScaleVariable));
+  if (!shared) {
+    out.refused = timing::kTestPauseScaleVariable;
+    return out;
+  }
+  for (std::size_t kind = 0; kind < timing::kPauseKinds; ++kind) {
+    const char* variable = timing::kTestPauseScaleKindVariables[kind];
+    const char* value = value_of(variable);
+    const std::optional<double> own = test_pause_scale(value);
+    if (!own) {
+      out.refused = variable;
+      return out;
+    }
+    out.scales.of[kind] = value != nullptr ? *own : *shared;
+  }
+  return out;
 }
 
 }  // namespace lampcom

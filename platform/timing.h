@@ -6,11 +6,12 @@
 // idle counts (the editors' "computing" holds and blinks, the blend's saved
 // message); the links' pauses and time limits are with their protocols
 // (unit/unit_timing.h, psion/orgcom_link.h and the Psion operations), the
-// key decoder's sequence gap in platform/key_decoder.h and the serial port's
-// stall limit in platform/serial_port.cpp.
+// key decoder's sequence gap in terminal/key_decoder.h and the serial port's
+// stall limit in serial/serial_port.h.
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 
 namespace lampcom::timing {
 
@@ -21,12 +22,26 @@ struct Note {
   int ticks;  // PC clock ticks of 1/18.2 s
 };
 
-// Tests of the real program shorten its fixed pauses (Clock::pause: the
-// tones, their silences, held messages, the waits before each step of a
-// Psion transfer) by setting this to a number from 0 (none) to 1 (as they
-// are). Deadlines for a reply and the gap within a key's sequence are never
-// shortened. Any other value is refused, so it cannot lengthen a pause.
+// What a fixed pause (Clock::pause) is for. Tests of the real program
+// shorten each kind on its own: the one that times the Psion's waits need
+// not sit through the start-up tone.
+enum class PauseKind {
+  kStartUp,  // the start-up tone and the pause after it
+  kHeld,     // every other tone and its silence, a message held for the operator
+  kLink,     // the wait a peer needs before the next step (a Psion transfer's)
+};
+inline constexpr std::size_t kPauseKinds = 3;
+
+// Tests of the real program shorten its fixed pauses by setting this to a
+// number from 0 (none) to 1 (as they are); one kind's own variable, when
+// set, holds over it for that kind. Deadlines for a reply and the gap within
+// a key's sequence are never shortened. Any other value is refused, so it
+// cannot lengthen a pause.
 inline constexpr const char* kTestPauseScaleVariable = "LAMPCOM_TEST_PAUSE_SCALE";
+// Indexed by PauseKind.
+inline constexpr std::array<const char*, kPauseKinds> kTestPauseScaleKindVariables = {
+    "LAMPCOM_TEST_PAUSE_SCALE_START_UP", "LAMPCOM_TEST_PAUSE_SCALE_HELD",
+    "LAMPCOM_TEST_PAUSE_SCALE_LINK"};
 
 constexpr milliseconds ticks(int n) {
   return milliseconds(n * 10000 / 182);

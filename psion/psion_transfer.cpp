@@ -111,9 +111,9 @@ std::optional<std::vector<std::uint8_t>> file_to_send(Session& s, const std::str
 // "PAK full".
 void send_one_file(Session& s, orgcom::Link& link, const std::string& psion_name,
                    const std::vector<std::uint8_t>& file) {
-  s.platform.clock.pause(kBeforeName);
+  s.platform.clock.pause(kBeforeName, timing::PauseKind::kLink);
   link.send(psion_name);
-  s.platform.clock.pause(kBeforeData);
+  s.platform.clock.pause(kBeforeData, timing::PauseKind::kLink);
   const auto data = std::span(file).first(orgcom::kFileBytes);
   link.send_paced(data.first(kScheduleBlockSize));
   link.pace();
@@ -124,7 +124,7 @@ void send_one_file(Session& s, orgcom::Link& link, const std::string& psion_name
   link.send_paced(tail);
   link.read_group(orgcom::kCommandLength, orgcom::kStoreWait,
                   "the PSION did not confirm the file " + psion_name);
-  s.platform.clock.pause(kAfterFile);
+  s.platform.clock.pause(kAfterFile, timing::PauseKind::kLink);
 }
 
 void transfer_to_pak(Session& s, OperationRecord& rec, const std::vector<std::string>& names) {
@@ -150,7 +150,7 @@ void transfer_to_pak(Session& s, OperationRecord& rec, const std::vector<std::st
       not_sent.push_back(pc_name);
       continue;
     }
-    s.platform.clock.pause(kBeforeCommand);
+    s.platform.clock.pause(kBeforeCommand, timing::PauseKind::kLink);
     link.send_command(orgcom::kSendToPak);
     const std::uint8_t answer =
         link.read_byte(orgcom::kGroupWait, "the PSION did not answer the send command");
@@ -266,7 +266,7 @@ void receive_files(Session& s, OperationRecord& rec, orgcom::Link& link) {
     // Done: the row keeps only the name, the last file's as the others'.
     write_at(s, row, 1, std::string(kMarksWidth, ' '), false);
     write_at(s, row, 40, std::string(kGettingWidth, ' '), false);
-    s.platform.clock.pause(kBeforeNextFile);
+    s.platform.clock.pause(kBeforeNextFile, timing::PauseKind::kLink);
     link.send_command(orgcom::kLinkCheck);
     ++i;
   }

@@ -10,11 +10,18 @@
 #include <filesystem>
 
 #include "files/atomic_save.h"
+#include "files/file_kind.h"
 #include "platform/descriptor.h"
+#include "platform/stop_signals.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
 namespace {
+
+// The lines go to the register a piece at a time: a file of thousands of
+// records is never held whole, and a stop ends the take-in between pieces
+// (what was taken stays taken; the rest waits in the file).
+constexpr std::size_t kPieceBytes = 1 << 20;
 
 [[noreturn]] void fail(const std::string& path, int error) {
   const char* brief = error == ENOSPC ? "disc full" : error == EROFS ? "read-only" : nullptr;
@@ -28,29 +35,101 @@ void write_whole(const std::string& path, int fd, const std::string& bytes) {
 // The file open and locked, and still the one under its name: a program
 // taking the lines in removes the file once it has taken them all, so a lock
 // won on a removed file is given up and the name opened again. -1 when the
-// file is not there and the flags do not make it.
-int open_locked(const std::string& path, int flags) {
+// file is not there and the flags do not make it. Only a regular file under
+// the name itself: never a link followed (to a file of someone else's), nor
+// a FIFO or a device whose open or read would wait for ever.
+int open_locked(const std::string& path, int flags, int lock = LOCK_EX) {
   for (;;) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
       if (errno == ENOENT && !(flags & O_CREAT)) return -1;
+      if (errno == ELOOP)
+        throw RegisterError(path + ": is a symbolic link, not a fallback file; left alone",
+                            "a link, not a file");
       fail(path, errno);
     }
-    if (::flock(fd, LOCK_EX) != 0) {
-      const int e = errno;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
       ::close(fd);
+      throw RegisterError(path + ": " +
+                              not_a_file_reason(held.st_mode).value_or("cannot be looked at") +
+                              "; left alone",
+                          "not a file");
+    }
+    while (::flock(fd, lock) != 0) {
+      const int e = errno;
+      if (e == EINTR && !stop_signal()) continue;
+      ::close(fd);
+      throw_if_stopped();
       fail(path, e);
     }
-    struct stat held {
-    }, named{};
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev)
       return fd;
     ::close(fd);
   }
 }
 
+// Reads the file from where it stands, a piece at a time, and hands each
+// piece's whole lines (blank ones left out) to `each`.
+void each_piece(const std::string& path, int fd,
+                const std::function<void(std::vector<std::string>&)>& each) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) fail(path, errno);
+  if (static_cast<std::uint64_t>(st.st_size) > kMostFallbackBytes)
+    throw RegisterError(path + ": more than " + std::to_string(kMostFallbackBytes) +
+                            " bytes, far more than records; left as it is",
+                        "too large");
+  std::string part;
+  std::vector<char> buffer(kPieceBytes);
+  std::uint64_t total = 0;
+  for (bool end = false; !end;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) {
+      throw_if_stopped();
+      continue;
+    }
+    if (n < 0) fail(path, errno);
+    end = n == 0;
+    total += static_cast<std::uint64_t>(n);
+    // A file that grows past the bound while read is not read on.
+    if (total > kMostFallbackBytes)
+      throw RegisterError(path + ": grew past " + std::to_string(kMostFallbackBytes) + " bytes",
+                          "too large");
+    part.append(buffer.data(), static_cast<std::size_t>(n));
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+      auto line_end = part.find('\n', from);
+      if (line_end == std::string::npos) {
+        if (!end) break;
+        line_end = part.size();
+      }
+      if (line_end > from) lines.push_back(part.substr(from, line_end - from));
+      from = line_end + 1;
+      if (from >= part.size()) break;
+    }
+    part.erase(0, std::min(from, part.size()));
+    if (!lines.empty()) each(lines);
+    throw_if_stopped();
+  }
+}
+
 }  // namespace
+
+void make_private_directories(const std::filesystem::path& dir) {
+  // Each folder made 0700 whatever the umask: the records name operators,
+  // hosts and sites, for the operator's eyes only. Folders already there
+  // stay as they are.
+  std::filesystem::path so_far;
+  for (const auto& part : dir) {
+    so_far /= part;
+    if (part == "/" || part.empty()) continue;
+    if (::mkdir(so_far.c_str(), 0700) == 0) ::chmod(so_far.c_str(), 0700);
+  }
+}
 
 std::string fallback_path_for(const std::string& register_path) {
   const auto slash = register_path.rfind('/');
@@ -60,10 +139,7 @@ std::string fallback_path_for(const std::string& register_path) {
 }
 
 void append_line(const std::string& path, const std::string& line, bool make_directory) {
-  if (make_directory) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  }
+  if (make_directory) make_private_directories(std::filesystem::path(path).parent_path());
   // Under the lock a program taking the lines in holds while it works.
   const int fd = open_locked(path, O_WRONLY | O_APPEND | O_CREAT);
   struct stat st {};
@@ -87,23 +163,10 @@ void take_lines(
   const int fd = open_locked(path, O_RDWR);
   if (fd < 0) return;
   const Descriptor closer(fd);
-  std::string all;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(path, errno);
-    if (n == 0) break;
-    all.append(buffer, static_cast<std::size_t>(n));
-  }
-  std::vector<std::string> lines;
-  for (std::size_t from = 0; from < all.size();) {
-    auto end = all.find('\n', from);
-    if (end == std::string::npos) end = all.size();
-    if (end > from) lines.push_back(all.substr(from, end - from));
-    from = end + 1;
-  }
-  const auto kept = lines.empty() ? lines : take(lines);
+  std::vector<std::string> kept;
+  each_piece(path, fd, [&](std::vector<std::string>& lines) {
+    for (auto& l : take(lines)) kept.push_back(std::move(l));
+  });
   if (kept.empty()) {
     // Removed while the lock is held; an appender waiting for it sees the
     // name gone and makes a new file.
@@ -117,6 +180,16 @@ void take_lines(
   if (::lseek(fd, 0, SEEK_SET) != 0) fail(path, errno);
   write_whole(path, fd, rest);
   if (::fsync(fd) != 0) fail(path, errno);
+}
+
+void read_lines(const std::string& path,
+                const std::function<void(const std::vector<std::string>&)>& each) {
+  // Shared: appenders hold the lock while they write, so no line is read
+  // half written.
+  const int fd = open_locked(path, O_RDONLY, LOCK_SH);
+  if (fd < 0) return;
+  const Descriptor closer(fd);
+  each_piece(path, fd, [&](std::vector<std::string>& lines) { each(lines); });
 }
 
 }  // namespace lampcom::reg

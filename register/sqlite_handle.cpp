@@ -1,5 +1,7 @@
 #include "register/sqlite_handle.h"
 
+#include "register/register_file.h"
+
 namespace lampcom::reg {
 namespace {
 
@@ -7,6 +9,9 @@ namespace {
 // moment; a record waits this long for it, then goes to the fallback file so
 // the operation in the field goes on.
 constexpr int kBusyTimeoutMs = 2000;
+// How often a long statement looks whether it should end: often enough to
+// end within a moment, seldom enough to cost nothing.
+constexpr int kStepsBetweenLooks = 10000;
 
 }  // namespace
 
@@ -25,6 +30,8 @@ std::string brief_reason(int code, const std::string& otherwise) {
       return "not a register";
     case SQLITE_CANTOPEN:
       return "cannot be opened";
+    case SQLITE_INTERRUPT:
+      return "stopped";
     case SQLITE_IOERR:
       return "disc error";
     case SQLITE_PERM:
@@ -35,11 +42,14 @@ std::string brief_reason(int code, const std::string& otherwise) {
   }
 }
 
-Database::Database(const std::string& path, bool create, bool read_only) : path_(path) {
+Database::Database(const std::string& path, bool create, bool read_only, const std::string& uri)
+    : path_(path) {
   int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create && !read_only) flags |= SQLITE_OPEN_CREATE;
-  flags |= SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  // URIs always: an ATTACH of a register names it read-only by one.
+  flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  const std::string name = uri.empty() ? register_uri(path, false, false) : uri;
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -47,7 +57,32 @@ Database::Database(const std::string& path, bool create, bool read_only) : path_
     throw RegisterError(path + ": " + why, brief_reason(rc, why));
   }
   sqlite3_extended_result_codes(db_, 1);
+  // A register is outside input: one from another laptop may carry SQL of
+  // its own (a trigger, a view, a function called from the schema).
+  for (const int setting :
+       {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+        SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION}) {
+    const int on = setting == SQLITE_DBCONFIG_DEFENSIVE ? 1 : 0;
+    if (sqlite3_db_config(db_, setting, on, nullptr) != SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw RegisterError(path + ": SQLite cannot be made safe for it", "cannot be opened");
+    }
+  }
+  sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+void Database::stop_when(std::function<bool()> ended) {
+  if (!ended) {
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    ended_.reset();
+    return;
+  }
+  ended_ = std::make_unique<std::function<bool()>>(std::move(ended));
+  sqlite3_progress_handler(
+      db_, kStepsBetweenLooks,
+      [](void* f) { return (*static_cast<std::function<bool()>*>(f))() ? 1 : 0; }, ended_.get());
 }
 
 Database::~Database() {

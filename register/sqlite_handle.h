@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -28,8 +30,13 @@ std::string brief_reason(int code, const std::string& otherwise);
 
 class Database {
  public:
-  // Opens the file (creating it when `create`), with the busy timeout set.
-  Database(const std::string& path, bool create, bool read_only = false);
+  // Opens the file (creating it when `create`), with the busy timeout set
+  // and SQLite's defensive settings: nothing stored in the file (a trigger,
+  // a view, a function in the schema) runs, and the schema cannot be
+  // written by SQL. `uri`, when given, is what SQLite opens (a read-only or
+  // immutable URI of the same file); `path` names it in messages.
+  Database(const std::string& path, bool create, bool read_only = false,
+           const std::string& uri = {});
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -40,9 +47,15 @@ class Database {
   std::int64_t single_integer(const char* sql);
   [[noreturn]] void fail(const std::string& what) const;
 
+  // Until `ended` returns true, statements run; then the one running stops
+  // as an error (SQLITE_INTERRUPT). Checked every few thousand steps of
+  // SQLite's machine. Nothing clears it.
+  void stop_when(std::function<bool()> ended);  // nullptr: no end
+
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::unique_ptr<std::function<bool()>> ended_;
 };
 
 class Statement {

@@ -1,8 +1,18 @@
 #include "register/unit_register.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <tuple>
 
 #include "model/link_record_fields.h"
+#include "platform/stop_signals.h"
 #include "register/fallback_file.h"
 #include "register/record_columns.h"
 #include "register/record_json.h"
@@ -69,14 +79,117 @@ std::string insert_sql() {
   return record_insert_sql();
 }
 
+using SchemaObject = std::tuple<std::string, std::string, std::string, std::string>;
+
+// Every object of a schema ("main", "other") as SQLite keeps it: type,
+// name, table and the SQL that made it.
+std::set<SchemaObject> schema_objects(Database& db, const std::string& schema) {
+  Statement st(
+      db, ("SELECT type, name, tbl_name, coalesce(sql, '') FROM \"" + schema + "\".sqlite_schema")
+              .c_str());
+  std::set<SchemaObject> out;
+  while (st.step()) out.emplace(st.text(0), st.text(1), st.text(2), st.text(3));
+  return out;
+}
+
+// The objects this program makes, as SQLite writes them down.
+const std::set<SchemaObject>& own_schema() {
+  static const std::set<SchemaObject> own = [] {
+    Database db(":memory:", true, false, ":memory:");
+    db.exec(records_table_sql().c_str());
+    db.exec(kSchema);
+    return schema_objects(db, "main");
+  }();
+  return own;
+}
+
+// A register whose schema holds anything beyond the program's own (a
+// trigger, a view, an index on an expression, a table) is refused: with
+// them SQL of someone else's would run on every record.
+void check_schema_is_own(Database& db, const std::string& schema, const std::string& path) {
+  const auto found = schema_objects(db, schema);
+  if (found == own_schema()) return;
+  std::string odd;
+  for (const auto& o : found)
+    if (!own_schema().count(o)) {
+      odd = std::get<0>(o) + " " + std::get<1>(o);
+      break;
+    }
+  if (odd.empty()) odd = "a table of its own missing";
+  throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + odd + ")",
+                      "not a LAMPCOM register");
+}
+
+// Two programs making the register at once: the first makes the schema
+// under this lock, the second waits and then finds it made.
+void lock_for_making(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) throw RegisterError(path + ": " + std::strerror(errno), "cannot be locked");
+    throw_if_stopped();
+  }
+}
+
 }  // namespace
 
 UnitRegister::UnitRegister(const std::string& path, Open how)
-    : db_(std::make_unique<Database>(path, how == Open::kCreate, how == Open::kReadOnly)) {
-  check_or_make_schema(how);
+    : file_(open_register_file(path, how == Open::kCreate)) {
+  struct Unlock {
+    int fd;
+    bool held = false;
+    ~Unlock() {
+      if (held) ::flock(fd, LOCK_UN);
+    }
+  } unlock{file_.fd};
+  try {
+    const bool read_only = how == Open::kReadOnly;
+    if (file_.empty && !read_only) {
+      lock_for_making(file_.fd, path);
+      unlock.held = true;
+    }
+    // A register no program has open (no journal, no shared-memory file
+    // beside it) is read as it stands, so a look makes no file beside it;
+    // one in use is read with SQLite's locks.
+    const auto beside = [&](const char* suffix) {
+      struct stat st {};
+      return ::lstat((path + suffix).c_str(), &st) == 0;
+    };
+    const bool at_rest = !beside("-wal") && !beside("-shm") && !beside("-journal");
+    uri_ = register_uri(path, read_only, read_only && (file_.read_only_medium || at_rest));
+    try {
+      db_ = std::make_unique<Database>(path, false, read_only, uri_);
+      check_or_make_schema(how);
+    } catch (const RegisterError&) {
+      // A read-only folder (a share, a stick's folder without rights) leaves
+      // no room for SQLite's shared-memory file; with no journal waiting
+      // beside it nothing but the file itself holds records, read as is.
+      struct stat wal {};
+      const bool journal = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+      if (!read_only || file_.read_only_medium || journal || !db_ ||
+          (sqlite3_extended_errcode(db_->get()) & 0xFF) != SQLITE_CANTOPEN)
+        throw;
+      db_.reset();
+      uri_ = register_uri(path, true, true);
+      db_ = std::make_unique<Database>(path, false, true, uri_);
+      check_or_make_schema(how);
+    }
+    // The name must still be the file looked at: nothing swapped in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || named.st_dev != file_.device ||
+        named.st_ino != file_.inode)
+      throw RegisterError(path + ": changed while it was opened", "changing");
+  } catch (...) {
+    db_.reset();
+    if (unlock.held) ::flock(file_.fd, LOCK_UN);
+    unlock.held = false;
+    ::close(file_.fd);
+    throw;
+  }
 }
 
-UnitRegister::~UnitRegister() = default;
+UnitRegister::~UnitRegister() {
+  db_.reset();
+  ::close(file_.fd);
+}
 
 void UnitRegister::check_or_make_schema(Open how) {
   Database& db = *db_;
@@ -103,6 +216,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   const bool empty = id == 0 && version == 0 && objects == 0;
   if (!ours && !empty)
     throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
+  if (ours) check_schema_is_own(db, "main", db.path());
   if (how == Open::kReadOnly) {
     if (!ours) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
     return;
@@ -110,7 +224,6 @@ void UnitRegister::check_or_make_schema(Open how) {
   db.exec("PRAGMA journal_mode=WAL");
   db.exec("PRAGMA synchronous=FULL");
   if (ours) return;
-  // Two programs may make it at once: the second finds the tables there.
   Transaction t(db);
   db.exec(records_table_sql().c_str());
   db.exec(kSchema);
@@ -131,6 +244,18 @@ void UnitRegister::add(std::span<const LinkRecord> records) {
   t.commit();
 }
 
+namespace {
+
+// What two bytes of the unit's reply can give (100 x 255 + 255); a record
+// naming another number was not written by this program.
+constexpr int kMostUnitNumber = 25755;
+
+bool plausible(const LinkRecord& r) {
+  return !r.unit_number || (*r.unit_number >= 0 && *r.unit_number <= kMostUnitNumber);
+}
+
+}  // namespace
+
 std::size_t UnitRegister::take_in(const std::string& fallback_path) {
   std::size_t left = 0;
   take_lines(fallback_path, [&](const std::vector<std::string>& lines) {
@@ -139,13 +264,14 @@ std::size_t UnitRegister::take_in(const std::string& fallback_path) {
     Statement st(*db_, insert_sql().c_str());
     Statement bytes(*db_, kInsertBytes);
     for (const auto& line : lines) {
-      if (auto r = record_from_json(*db_, line))
+      auto r = record_from_json(*db_, line);
+      if (r && plausible(*r))
         insert(st, bytes, *r);
       else
         unread.push_back(line);
     }
     t.commit();
-    left = unread.size();
+    left += unread.size();
     return unread;
   });
   return left;
@@ -272,33 +398,76 @@ std::vector<Assignment> UnitRegister::assignments() {
 }
 
 std::size_t UnitRegister::merge(const std::string& other_path) {
-  // The other file must be a register of a schema this program reads.
-  { UnitRegister other(other_path, Open::kReadOnly); }
+  // The other file must be a register of a schema this program reads, and
+  // not this one under another name (its lock is this one's).
+  UnitRegister other(other_path, Open::kReadOnly);
+  if (same_file(other.file_, file_))
+    throw RegisterError(other_path + ": is this register itself", "the same register");
+  if (other.db_->single_integer("SELECT count(*) FROM records") > kMergeMostRecords)
+    throw RegisterError(
+        other_path + ": more than " + std::to_string(kMergeMostRecords) + " records; not merged",
+        "too large");
   {
     Statement st(*db_, "ATTACH ?1 AS other");
-    st.bind(1, other_path);
+    st.bind(1, other.uri_);
     st.step();
   }
   struct Detach {
     Database& db;
-    ~Detach() { sqlite3_exec(db.get(), "DETACH other", nullptr, nullptr, nullptr); }
+    ~Detach() {
+      db.stop_when(nullptr);
+      sqlite3_exec(db.get(), "DETACH other", nullptr, nullptr, nullptr);
+    }
   } detach{*db_};
-  Transaction t(*db_);
-  db_->exec(("INSERT OR IGNORE INTO main.records(" + record_columns() + ") SELECT " +
-             record_columns() + " FROM other.records")
-                .c_str());
-  const auto added = static_cast<std::size_t>(sqlite3_changes(db_->get()));
-  db_->exec(
-      "INSERT OR IGNORE INTO main.record_bytes SELECT id, data, proof FROM other.record_bytes");
-  db_->exec(
-      "INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units;"
-      "UPDATE main.units SET site = o.site, site_utc_ms = o.site_utc_ms FROM other.units AS o "
-      "  WHERE o.unit_number = units.unit_number AND o.site_utc_ms > units.site_utc_ms;"
-      "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = o.plan_utc_ms "
-      "  FROM other.units AS o "
-      "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
-  t.commit();
-  return added;
+  // What is attached is looked at again: the name may have been given
+  // another file since.
+  check_schema_is_own(*db_, "other", other_path);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kMergeMostSeconds);
+  db_->stop_when(
+      [deadline] { return stop_signal() != 0 || std::chrono::steady_clock::now() > deadline; });
+  try {
+    Transaction t(*db_);
+    db_->exec(("INSERT OR IGNORE INTO main.records(" + record_columns() + ") SELECT " +
+               record_columns() +
+               " FROM other.records WHERE unit_number IS NULL OR unit_number BETWEEN 0 AND " +
+               std::to_string(kMostUnitNumber))
+                  .c_str());
+    auto added = static_cast<std::size_t>(sqlite3_changes(db_->get()));
+    db_->exec(
+        "INSERT OR IGNORE INTO main.record_bytes SELECT id, data, proof FROM other.record_bytes "
+        "WHERE id IN (SELECT id FROM main.records)");
+    db_->exec(
+        "INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units "
+        "  WHERE unit_number BETWEEN 0 AND 25755;"  // kMostUnitNumber
+        "UPDATE main.units SET site = o.site, site_utc_ms = o.site_utc_ms FROM other.units AS o "
+        "  WHERE o.unit_number = units.unit_number AND o.site_utc_ms > units.site_utc_ms;"
+        "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = o.plan_utc_ms "
+        "  FROM other.units AS o "
+        "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
+    // The records the other laptop could not write into its register yet
+    // come too; its file stays as it is, for its own register.
+    {
+      Statement st(*db_, insert_sql().c_str());
+      Statement bytes(*db_, kInsertBytes);
+      read_lines(fallback_path_for(other_path), [&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+          auto r = record_from_json(*db_, line);
+          if (!r || !plausible(*r)) continue;
+          insert(st, bytes, *r);
+          added += static_cast<std::size_t>(sqlite3_changes(db_->get()) > 0);
+        }
+      });
+    }
+    t.commit();
+    return added;
+  } catch (const RegisterError&) {
+    throw_if_stopped();
+    if (std::chrono::steady_clock::now() > deadline)
+      throw RegisterError(other_path + ": merge ran past " + std::to_string(kMergeMostSeconds) +
+                              " s; nothing merged",
+                          "too slow");
+    throw;
+  }
 }
 
 std::string UnitRegister::integrity() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/link_record.h"
+#include "register/register_file.h"
 
 namespace lampcom::reg {
 
@@ -107,9 +108,20 @@ class UnitRegister {
   // PRAGMA integrity_check: "ok" or SQLite's findings.
   std::string integrity();
 
+  // The file as it was opened (device and inode).
+  const RegisterFile& file() const { return file_; }
+
  private:
   void check_or_make_schema(Open how);
+  RegisterFile file_;
+  std::string uri_;  // what SQLite opened
   std::unique_ptr<Database> db_;
 };
+
+// The most records a merge takes from another register, and how long it may
+// take: a register from outside that is far larger, or a merge that runs
+// on, is refused rather than left to hold this one's lock.
+inline constexpr std::int64_t kMergeMostRecords = 2'000'000;
+inline constexpr int kMergeMostSeconds = 120;
 
 }  // namespace lampcom::reg

@@ -103,6 +103,12 @@ struct UnitPass {
   }
 };
 
+// The size of a clock error, for any number a record may hold (a merged
+// one too: the most negative long has no positive of its own).
+unsigned long seconds_off(long error) {
+  return error < 0 ? 0UL - static_cast<unsigned long>(error) : static_cast<unsigned long>(error);
+}
+
 void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
             const std::optional<sys_days>& today) {
   UnitSummary& u = p.u;
@@ -136,8 +142,9 @@ void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
   }
   if (u.clock_gross)
     u.flags.push_back("clock on another date");
-  else if (u.clock_error && std::labs(*u.clock_error) >= kClockFlagSeconds)
-    u.flags.push_back("clock " + std::to_string(std::labs(*u.clock_error)) + " s off");
+  else if (u.clock_error &&
+           seconds_off(*u.clock_error) >= static_cast<unsigned long>(kClockFlagSeconds))
+    u.flags.push_back("clock " + std::to_string(seconds_off(*u.clock_error)) + " s off");
   if (!u.last_contact.empty() && today) {
     if (const auto seen = day_of(u.last_contact); seen && (*today - *seen).count() > kNotSeenDays)
       u.flags.push_back("not seen since " + u.last_contact.substr(0, 10));
@@ -192,7 +199,9 @@ std::optional<StoredRecord> data_given(UnitRegister& reg, int unit, const std::s
   filter.with_bytes = false;
   std::optional<StoredRecord> acknowledged, any_send;
   for (auto& s : reg.records(filter)) {
-    if (s.record.local_time.substr(0, 10) > day) break;
+    // In the order of the PC's UTC clock; a record whose local date is odd
+    // (another laptop's, a clock set wrong) hides none after it.
+    if (s.record.local_time.substr(0, 10) > day) continue;
     if (!s.has_data) continue;
     const LinkOperation op = s.record.operation;
     if (op == LinkOperation::kGet || (is_send(op) && s.record.agreed.value_or(false)))

@@ -23,11 +23,6 @@ using Steady = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr speed_t kSpeed = B4800;
-// A write or a drain that moves no byte for this long counts as stuck (a
-// vanished USB adapter, a peer that stopped taking bytes): about 1000
-// character times at 4800 bit/s, far beyond any scheduler or USB latency,
-// short enough that the operator is not left waiting.
-constexpr milliseconds kOutputStall{2000};
 // How often a drain looks at the output queue.
 constexpr milliseconds kDrainPoll{2};
 
@@ -182,13 +177,13 @@ bool PosixSerialPort::wait_ready(short events, Steady::time_point deadline) {
 
 void PosixSerialPort::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) fail("the port is not open");
-  auto deadline = Steady::now() + kOutputStall;
+  auto deadline = Steady::now() + output_stall_;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-      deadline = Steady::now() + kOutputStall;
+      deadline = Steady::now() + output_stall_;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -236,14 +231,14 @@ void PosixSerialPort::drain() {
   if (fd_ < 0) fail("the port is not open");
   int queued = 0;
   if (::ioctl(fd_, TIOCOUTQ, &queued) == 0) {
-    auto deadline = Steady::now() + kOutputStall;
+    auto deadline = Steady::now() + output_stall_;
     while (queued > 0) {
       if (Steady::now() >= deadline)
         fail("cannot send: " + std::to_string(queued) + " bytes did not go out");
       sleep_or_stop(kDrainPoll);
       const int before = queued;
       if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) fail_transfer(errno);
-      if (queued < before) deadline = Steady::now() + kOutputStall;
+      if (queued < before) deadline = Steady::now() + output_stall_;
     }
   }
   int rc;

@@ -24,7 +24,16 @@ namespace lampcom {
 // another program".
 class PosixSerialPort : public SerialPort {
  public:
-  explicit PosixSerialPort(std::string device) : device_(std::move(device)) {}
+  // A write or a drain that moves no byte for this long counts as stuck (a
+  // vanished USB adapter, a peer that stopped taking bytes): about 1000
+  // character times at 4800 bit/s, far beyond any scheduler or USB latency,
+  // short enough that the operator is not left waiting.
+  static constexpr std::chrono::milliseconds kOutputStall{2000};
+
+  // `output_stall` other than kOutputStall is for tests that watch a stall.
+  explicit PosixSerialPort(std::string device,
+                           std::chrono::milliseconds output_stall = kOutputStall)
+      : device_(std::move(device)), output_stall_(output_stall) {}
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -51,6 +60,7 @@ class PosixSerialPort : public SerialPort {
   void restore_and_release() noexcept;
 
   std::string device_;
+  std::chrono::milliseconds output_stall_;
   int fd_ = -1;
   // The settings found on the device at open, put back at close; the
   // settings this port applied, read back from the device.

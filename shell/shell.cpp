@@ -33,9 +33,10 @@ std::chrono::milliseconds until_next_second(const DateTime& t) {
   return std::chrono::milliseconds(1000 - (t.millisecond % 1000));
 }
 
-void play(Session& s, std::span<const timing::Note> notes, int pause_counts) {
-  s.platform.speaker.play(notes);
-  pause(s, pause_counts);
+void play(Session& s, std::span<const timing::Note> notes, int pause_counts,
+          timing::PauseKind kind) {
+  s.platform.speaker.play(notes, kind);
+  s.platform.clock.pause(timing::idle(pause_counts), kind);
 }
 
 }  // namespace
@@ -152,17 +153,17 @@ void clear_rows(Session& s, int first_row) {
 }
 
 void start_up_tone(Session& s) {
-  play(s, timing::kStartUpNotes, timing::kStartUpPause);
+  play(s, timing::kStartUpNotes, timing::kStartUpPause, timing::PauseKind::kStartUp);
 }
 void save_tone(Session& s) {
-  play(s, timing::kSaveNotes, timing::kSavePause);
+  play(s, timing::kSaveNotes, timing::kSavePause, timing::PauseKind::kHeld);
 }
 void warning_tone(Session& s) {
-  play(s, timing::kWarningNotes, timing::kWarningPause);
+  play(s, timing::kWarningNotes, timing::kWarningPause, timing::PauseKind::kHeld);
 }
 
 void pause(Session& s, int counts) {
-  s.platform.clock.pause(timing::idle(counts));
+  s.platform.clock.pause(timing::idle(counts), timing::PauseKind::kHeld);
 }
 
 int key_value(const std::string& key) {

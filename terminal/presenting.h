@@ -28,9 +28,9 @@ class PresentingClock : public Clock {
     display_.present();
     inner_.sleep(duration);
   }
-  void pause(std::chrono::milliseconds duration) override {
+  void pause(std::chrono::milliseconds duration, timing::PauseKind kind) override {
     display_.present();
-    inner_.pause(duration);
+    inner_.pause(duration, kind);
   }
 
  private:
@@ -43,9 +43,9 @@ class PresentingSpeaker : public Speaker {
   PresentingSpeaker(Display& d, Speaker& s) : display_(d), inner_(s) {}
   // What is drawn shows while a tone sounds, as on the PC, whose screen was
   // its video memory: the welcome frame is up during the start-up tone.
-  void play(std::span<const timing::Note> notes) override {
+  void play(std::span<const timing::Note> notes, timing::PauseKind kind) override {
     display_.present();
-    inner_.play(notes);
+    inner_.play(notes, kind);
   }
 
  private:

@@ -33,7 +33,7 @@ PcSpeaker::PcSpeaker(Clock& clock, std::function<void()> bell, bool sound_card)
     : clock_(clock), bell_(std::move(bell)), tried_sound_(!sound_card) {}
 PcSpeaker::~PcSpeaker() = default;
 
-void PcSpeaker::play(std::span<const timing::Note> notes) {
+void PcSpeaker::play(std::span<const timing::Note> notes, timing::PauseKind kind) {
 #ifdef LAMPCOM_HAVE_ALSA
   if (!tried_sound_) {
     tried_sound_ = true;
@@ -67,7 +67,7 @@ void PcSpeaker::play(std::span<const timing::Note> notes) {
   if (bell_) bell_();
   std::chrono::milliseconds total{0};
   for (const auto& n : notes) total += timing::ticks(n.ticks);
-  clock_.pause(total);
+  clock_.pause(total, kind);
 }
 
 }  // namespace lampcom

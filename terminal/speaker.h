@@ -17,7 +17,7 @@ class PcSpeaker : public Speaker {
   // shorten the pauses) every tone is the bell.
   PcSpeaker(Clock& clock, std::function<void()> bell, bool sound_card = true);
   ~PcSpeaker() override;
-  void play(std::span<const timing::Note> notes) override;
+  void play(std::span<const timing::Note> notes, timing::PauseKind kind) override;
 
  private:
   struct Sound;

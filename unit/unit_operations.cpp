@@ -120,7 +120,7 @@ void clock_report(Session& s, OperationRecord& rec, bool alone) {
   for (const auto& line : lines) report_line(s, row++, line);
   if (alone) show_register_note(s, kClockNoteRow, kClockNoteCol);
   if (printing(s)) s.printer.print_line();
-  s.platform.clock.pause(unit::kClockReportHold);
+  s.platform.clock.pause(unit::kClockReportHold, timing::PauseKind::kHeld);
 }
 
 // The check: reads everything back into the unit copies, shows both sums.
@@ -195,7 +195,7 @@ void clock_reset(Session& s, OperationRecord& rec, bool alone) {
   if (alone) rec.keep();
   write_at(s, 22, 20, ".....Time and Date Reset");
   if (alone) show_register_note(s, kResetNoteRow, kResetNoteCol);
-  s.platform.clock.pause(unit::kResetMessageHold);
+  s.platform.clock.pause(unit::kResetMessageHold, timing::PauseKind::kHeld);
   link.close();
 }
 

@@ -26,6 +26,11 @@ TEST(Welcome, ShowsTheTitleOverTheFrameAndTheTextsInGreen) {
   ASSERT_EQ(h.speaker.tones[0].size(), 11u);
   EXPECT_EQ(h.speaker.tones[0].front().hz, 1500);
   EXPECT_EQ(h.speaker.tones[0].back().hz, 2500);
+  // It and its two seconds are the start-up's own kind of pause, which tests
+  // of the real program shorten apart from the others.
+  EXPECT_EQ(h.speaker.kinds, std::vector{timing::PauseKind::kStartUp});
+  EXPECT_EQ(h.clock.paused(timing::PauseKind::kStartUp), timing::idle(timing::kStartUpPause));
+  EXPECT_EQ(h.clock.paused(), h.clock.paused(timing::PauseKind::kStartUp));
 }
 
 TEST(Welcome, QEndsTheProgramWithTheScreenClearedWhiteOnBlack) {

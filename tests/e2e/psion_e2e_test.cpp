@@ -34,7 +34,8 @@ std::string text_of(const std::vector<std::uint8_t>& b) {
 // The program, its working directory, and ORGCOM with its PAKs beside it.
 class PsionEndToEnd : public ::testing::Test {
  protected:
-  void start(std::vector<std::string> sim_args = {}, double pauses = kNoPauses) {
+  void start(std::vector<std::string> sim_args = {}, double pauses = kNoPauses,
+             std::vector<std::string> env = {}) {
     fs::create_directories(paks.path() / "A");
     fs::create_directories(paks.path() / "B");
     sim_args.insert(sim_args.end(),
@@ -42,8 +43,9 @@ class PsionEndToEnd : public ::testing::Test {
     sim = std::make_unique<OrgcomSimProcess>(sim_args);
     // The register beside ORGCOM's PAKs: the working directory holds only
     // what the link puts there.
-    term.start(lampcom_binary(), dir.path().string(),
-               {sim->com1(), "LAMPCOM_REGISTER=" + (paks.path() / "LAMPCOM.DB").string()}, pauses);
+    env.insert(env.end(),
+               {sim->com1(), "LAMPCOM_REGISTER=" + (paks.path() / "LAMPCOM.DB").string()});
+    term.start(lampcom_binary(), dir.path().string(), env, pauses);
     ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
     term.send(" ");
     ASSERT_TRUE(term.wait_for("THIS IS THE MAIN MENU"));
@@ -93,11 +95,12 @@ class PsionEndToEnd : public ::testing::Test {
 // The one test of the waits of a send as operators have them: ORGCOM gets
 // 2 s before the send command, 1 s before the name, 3 s before the data and
 // 1 s after the file has been confirmed. Each is timed from the wire as the
-// simulator records it.
+// simulator records it. The start-up tone and the held messages have their
+// own test and take no time here.
 TEST_F(PsionEndToEnd, SendOneFileWithTheWaitsOrgcomNeeds) {
   const auto test = control_file(1, 9, 91);
   dir.write("TEST.191", test);
-  start({}, kRealPauses);
+  start({}, kNoPauses, {pause_scale_of(timing::PauseKind::kLink, kRealPauses)});
   query('1', 'a');
   ASSERT_TRUE(term.wait_for("indicate end of list")) << term.screen_text();
   const std::string command = "HHHHHHHHHHAAAAAAAAAA1111111111";

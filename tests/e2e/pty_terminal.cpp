@@ -48,6 +48,16 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vt_);
 }
 
+namespace {
+const char* pause_kind_variable(timing::PauseKind kind) {
+  return timing::kTestPauseScaleKindVariables[static_cast<std::size_t>(kind)];
+}
+}  // namespace
+
+std::string pause_scale_of(timing::PauseKind kind, double scale) {
+  return std::string(pause_kind_variable(kind)) + "=" + std::to_string(scale);
+}
+
 void PtyTerminal::start(const std::string& program, const std::string& directory,
                         const std::vector<std::string>& env, double pauses) {
   const std::string scale = std::to_string(pauses);
@@ -69,6 +79,10 @@ void PtyTerminal::start(const std::string& program, const std::string& directory
       ::setenv(lampcom::timing::kTestPauseScaleVariable, scale.c_str(), 1);
     else
       ::unsetenv(lampcom::timing::kTestPauseScaleVariable);
+    for (const char* variable : lampcom::timing::kTestPauseScaleKindVariables) ::unsetenv(variable);
+    // The start-up tone is timed by its own test alone; with shortened pauses
+    // it takes no time at all.
+    if (pauses < kRealPauses) ::setenv(pause_kind_variable(timing::PauseKind::kStartUp), "0", 1);
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

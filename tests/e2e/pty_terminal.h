@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/timing.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -21,9 +23,14 @@ namespace lampcom::testing {
 // How long the program's fixed pauses last. Most tests need none; a test
 // that watches a held message needs it held long enough to be read from the
 // terminal; one test of each kind of pause keeps it as operators have it.
+// Below kRealPauses the start-up tone takes no time.
 inline constexpr double kNoPauses = 0;
 inline constexpr double kShortPauses = 0.25;
 inline constexpr double kRealPauses = 1;
+
+// The environment entry that scales one kind of pause apart from `pauses`,
+// e.g. the Psion's waits as operators have them and nothing else held.
+std::string pause_scale_of(timing::PauseKind kind, double scale);
 
 class PtyTerminal {
  public:
@@ -39,7 +46,8 @@ class PtyTerminal {
   bool in_alternate_screen() const { return alternate_screen_; }
   // Starts the program in `directory` with extra environment entries and
   // its fixed pauses scaled by `pauses` (the start-up tone and its pause, the
-  // held messages, the waits of a Psion transfer; see tests/README.md).
+  // held messages, the waits of a Psion transfer; see tests/README.md), one
+  // kind apart when `env` holds a pause_scale_of entry.
   void start(const std::string& program, const std::string& directory,
              const std::vector<std::string>& env = {}, double pauses = kNoPauses);
   void send(const std::string& bytes);

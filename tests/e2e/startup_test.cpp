@@ -74,6 +74,19 @@ TEST(EndToEnd, APauseScaleThatIsNoNumberFromZeroToOneIsRefused) {
   EXPECT_TRUE(term.terminal_restored());
 }
 
+// So is one kind's own scale, refused by its name.
+TEST(EndToEnd, AKindsPauseScaleThatIsNoNumberFromZeroToOneIsRefusedByName) {
+  TempDir dir;
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(),
+             {pause_scale_of(timing::PauseKind::kLink, 0) + "x"});
+  EXPECT_EQ(term.wait_exit(), 1);
+  EXPECT_NE(term.row(1).find("lampcom: LAMPCOM_TEST_PAUSE_SCALE_LINK is not a number from 0 to 1"),
+            std::string::npos)
+      << term.screen_text();
+  EXPECT_FALSE(term.contains("LAMPCOM  v2.0"));
+}
+
 TEST(EndToEnd, SigtermAndSighupRestoreTheTerminal) {
   for (int sig : {SIGTERM, SIGHUP}) {
     TempDir dir;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 
 #include "platform/devices.h"
@@ -15,20 +16,25 @@ class FakeClock : public Clock {
     slept_ += duration;
     advance(duration);
   }
-  void pause(std::chrono::milliseconds duration) override {
+  void pause(std::chrono::milliseconds duration, timing::PauseKind kind) override {
     paused_ += duration;
+    paused_by_kind_[static_cast<std::size_t>(kind)] += duration;
     sleep(duration);
   }
   void set(DateTime t);
   void advance(std::chrono::milliseconds duration) { now_ += duration; }
-  // Every sleep and pause so far; and the pauses alone.
+  // Every sleep and pause so far; the pauses alone; the pauses of one kind.
   std::chrono::milliseconds slept() const { return slept_; }
   std::chrono::milliseconds paused() const { return paused_; }
+  std::chrono::milliseconds paused(timing::PauseKind kind) const {
+    return paused_by_kind_[static_cast<std::size_t>(kind)];
+  }
 
  private:
   std::chrono::sys_time<std::chrono::milliseconds> now_{};
   std::chrono::milliseconds slept_{0};
   std::chrono::milliseconds paused_{0};
+  std::array<std::chrono::milliseconds, timing::kPauseKinds> paused_by_kind_{};
 };
 
 }  // namespace lampcom::testing

@@ -17,11 +17,13 @@ namespace lampcom::testing {
 
 class FakeSpeaker : public Speaker {
  public:
-  void play(std::span<const timing::Note> notes) override {
+  void play(std::span<const timing::Note> notes, timing::PauseKind kind) override {
     tones.emplace_back(notes.begin(), notes.end());
+    kinds.push_back(kind);
     if (on_play) on_play(tones.back());
   }
   std::vector<std::vector<timing::Note>> tones;
+  std::vector<timing::PauseKind> kinds;  // of each tone, as a pause
   // Called on the program's thread as each tone sounds: what the terminal
   // shows and what is on the disc at that moment.
   std::function<void(const std::vector<timing::Note>&)> on_play;

@@ -440,6 +440,9 @@ Outcome run_in_child(const Keys& keys, std::uint32_t dir_seed, const Options& op
                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (mem == MAP_FAILED) throw std::runtime_error("mmap failed");
   auto* report = new (mem) SharedReport{};
+  // The child's own sandbox is made inside this one: a child that crashes or
+  // is killed as hung never removes its own, and this removes it all.
+  Sandbox holder;
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");

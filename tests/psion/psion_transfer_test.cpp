@@ -81,6 +81,10 @@ TEST(PsionSend, TheFixedWaitsAndOneCharacterTimeAfterEachByte) {
   // The fixed waits are pauses, which tests of the real program may shorten;
   // the pace of the bytes is not.
   EXPECT_EQ(p.h.clock.paused() - paused_at_command, std::chrono::milliseconds(1000 + 3000 + 1000));
+  // They are the link's kind; the save tone's silence is held for the operator.
+  EXPECT_EQ(p.h.clock.paused(timing::PauseKind::kLink),
+            std::chrono::milliseconds(2000 + 1000 + 3000 + 1000));
+  EXPECT_EQ(p.h.clock.paused(timing::PauseKind::kHeld), timing::idle(timing::kSavePause));
   EXPECT_TRUE(p.h.has_text(23, 10, " All files successfully transferred"));
 }
 

@@ -214,6 +214,31 @@ TEST_F(RegisterE2e, SigkillDuringManyOperationsLosesNoRecordShownAndLeavesTheReg
   EXPECT_LE(records, shown + 4);
 }
 
+// What someone else planted at the register's names: the menus never wait
+// on it, never write through it, and keep the record in the operator's own
+// folder.
+TEST_F(RegisterE2e, PlantedRegisterFilesAreRefusedAndTheRecordKeptInTheOperatorsFolder) {
+  TempDir outside;
+  outside.write("shadow", std::string("root:x:0:0\n"));
+  ASSERT_EQ(::mkfifo(dir_.file("LAMPCOM.DB").c_str(), 0600), 0);
+  std::filesystem::create_symlink(outside.file("shadow"), dir_.file("LAMPCOM.REG.txt"));
+  start({});
+  const std::string note = clock_read();
+  EXPECT_NE(note.find("Record not in LAMPCOM.DB (not a file); kept in ~/lampcom"),
+            std::string::npos)
+      << term_->screen_text();
+  back_to_menu();
+  term_->send("\r\rq");
+  ASSERT_EQ(term_->wait_exit(), 0) << term_->screen_text();
+  const auto shadow = outside.read("shadow");
+  EXPECT_EQ(std::string(shadow.begin(), shadow.end()), "root:x:0:0\n");
+  EXPECT_EQ(outside.names(), std::vector<std::string>{"shadow"});
+  std::size_t kept = 0;
+  for (const auto& f : std::filesystem::directory_iterator(state_.path() / "lampcom"))
+    kept += file_lines(f.path()).size();
+  EXPECT_EQ(kept, 1u);
+}
+
 // The working directory on a file system of its own, in this test's own
 // mount namespace (root only, as in CI).
 class RegisterOnItsOwnDiscE2e : public RegisterE2e {
@@ -224,6 +249,9 @@ class RegisterOnItsOwnDiscE2e : public RegisterE2e {
     ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
     std::filesystem::create_directories(disc_);
   }
+  // The mount point is left an empty directory, which the temporary
+  // directory's removal takes with it.
+  void TearDown() override { ::umount2(disc_.c_str(), MNT_DETACH); }
   void mount_disc(const std::string& options) {
     ASSERT_EQ(::mount("tmpfs", disc_.c_str(), "tmpfs", 0, options.c_str()), 0);
   }

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "commands/units_command.h"
 #include "register/keeping_register.h"
 #include "register/unit_register.h"
 #include "tests/register/register_fixture.h"
@@ -181,6 +183,41 @@ TEST_F(RegisterOnItsOwnDisc, AFullDiscLosesNoRecordAndTheRegisterStaysWhole) {
         CHILD_EXPECT(query(db, "PRAGMA integrity_check").at(0) == "ok");
         CHILD_EXPECT(!std::filesystem::exists(point + "/LAMPCOM.REG.txt"));
         CHILD_EXPECT(!std::filesystem::exists(spare));
+        return failed;
+      },
+      point_.string());
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(RegisterOnItsOwnDisc, ARegisterOnAReadOnlyStickIsListedExportedAndMergedFrom) {
+  const std::string home = outside_.path().string();
+  const int status = in_own_tmpfs(
+      "size=4m",
+      [&](const std::string& point) {
+        int failed = 0;
+        const std::string stick = point + "/LAMPCOM.DB";
+        {
+          UnitRegister reg(stick, UnitRegister::Open::kCreate);
+          auto send = make_record("send and check", 1234, "2026-12-22 10:00:00");
+          send.data = plan_bytes(1, 9, 26, 4);
+          send.agreed = true;
+          reg.add(send);
+        }
+        CHILD_EXPECT(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) ==
+                     0);
+        auto run = [&](std::vector<std::string> args) {
+          std::vector<std::string_view> views(args.begin(), args.end());
+          std::ostringstream out, err;
+          const int s = units_command(views, out, err);
+          if (s == 2) std::fprintf(stderr, "%s", err.str().c_str());
+          return s;
+        };
+        CHILD_EXPECT(run({"--register", stick, "--history", "1234"}) == 0);
+        CHILD_EXPECT(run({"--register", stick, "--today", "2026-12-23"}) <= 1);
+        CHILD_EXPECT(run({"--register", stick, "--export", "1234", "-o", home + "/OUT.926"}) == 0);
+        const std::string laptop = home + "/LAPTOP.DB";
+        CHILD_EXPECT(run({"--register", laptop, "--merge", stick}) == 0);
+        CHILD_EXPECT(record_count(laptop) == 1);
         return failed;
       },
       point_.string());

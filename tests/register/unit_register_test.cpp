@@ -255,5 +255,33 @@ TEST(UnitRegisterFile, SigkillInTheMiddleOfManyRecordsLosesNoneThatWasKept) {
   for (const auto& id : kept) EXPECT_TRUE(in_register.count(id)) << id;
 }
 
+TEST(UnitRegisterFile, ThreeProgramsMakingTheRegisterAtOnceAllKeepTheirRecords) {
+  for (int round = 0; round < 10; ++round) {
+    TempDir dir;
+    const std::string db = dir.file("LAMPCOM.DB").string();
+    std::vector<pid_t> children;
+    for (int i = 0; i < 3; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        try {
+          UnitRegister reg(db, UnitRegister::Open::kCreate);
+          reg.add(make_record("clock read", 100 + i, "2026-12-22 10:00:00"));
+          ::_exit(0);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          ::_exit(1);
+        }
+      }
+      children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(record_count(db), 3u) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace lampcom::testing

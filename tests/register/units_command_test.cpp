@@ -3,9 +3,12 @@
 #include "commands/units_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
+#include "register/fallback_file.h"
+#include "register/record_json.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
 #include "tests/register/register_fixture.h"
@@ -199,6 +202,78 @@ TEST_F(UnitsCommand, AMergeTwiceAddsOnce) {
   const Outcome bad = units({"--merge", dir_.file("NOTES.DB").string()});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("not a LAMPCOM register"), std::string::npos) << bad.err;
+}
+
+TEST_F(UnitsCommand, AMergeTakesTheOtherLaptopsWaitingRecordsAndLeavesItsFileAlone) {
+  const std::string other = dir_.file("OTHER.DB").string();
+  {
+    UnitRegister reg(other, UnitRegister::Open::kCreate);
+    reg.add(clock_read(77, "2026-12-21 10:00:00", 2));
+  }
+  // Written by the other laptop while its register could not take them.
+  const std::string waiting = reg::record_json(clock_read(78, "2026-12-21 11:00:00", 4)) + "\n" +
+                              "not a record\n" +
+                              reg::record_json(clock_read(79, "2026-12-21 12:00:00", 5)) + "\n";
+  dir_.write("OTHER.REG.txt", waiting);
+  EXPECT_EQ(units({"--merge", other}).out, other + ": 3 records added\n");
+  EXPECT_EQ(units({"--merge", other}).out, other + ": 0 records added\n");
+  const auto kept = dir_.read("OTHER.REG.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), waiting);
+  EXPECT_NE(units({}).out.find("79  "), std::string::npos);
+}
+
+TEST_F(UnitsCommand, ExportLooksAtEveryRecordUpToTheDayWhateverTheirOrder) {
+  add(sent(1234, "2026-12-01 10:00:00", plan_));
+  // Another laptop's clock: first by UTC, a local date far ahead.
+  auto odd = sent(1234, "2026-12-02 10:00:00", plan_bytes(1, 9, 26, 9));
+  odd.local_time = "9999-99-99 10:00:00";
+  add(odd);
+  const auto later_plan = plan_bytes(1, 9, 26, 7);
+  add(sent(1234, "2026-12-10 10:00:00", later_plan));
+  const Outcome to_file =
+      units({"--export", "1234", "--at", "2026-12-20", "-o", dir_.file("OUT.926").string()});
+  ASSERT_EQ(to_file.status, 0) << to_file.err;
+  auto bytes = dir_.read("OUT.926");
+  bytes.pop_back();  // the end-of-file byte
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), later_plan);
+  // "-" is standard output, the file's bytes alone there.
+  const Outcome to_stdout = units({"--export", "1234", "--at", "2026-12-20", "-o", "-"});
+  EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+  EXPECT_EQ(to_stdout.out.size(), 583u);
+  EXPECT_EQ(to_stdout.out.substr(0, 582), std::string(later_plan.begin(), later_plan.end()));
+  EXPECT_NE(to_stdout.err.find("standard output: written, 583 bytes"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
+TEST_F(UnitsCommand, AListingChangesNothingInOrBesideTheRegister) {
+  add(clock_read(77, "2026-12-21 10:00:00", 2));
+  const auto names = dir_.names();
+  const auto before = dir_.read("LAMPCOM.DB");
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"--all"}, {"--history", "77"}})
+    EXPECT_LE(units(args).status, 1);
+  EXPECT_EQ(dir_.names(), names) << "no journal left beside it";
+  EXPECT_EQ(dir_.read("LAMPCOM.DB"), before);
+}
+
+TEST_F(UnitsCommand, AnUnusableStateFolderDoesNotStopAnAssignment) {
+  dir_.write("state", std::string("a file where the folder should be"));
+  ::setenv("XDG_STATE_HOME", dir_.file("state/deeper").c_str(), 1);
+  const Outcome r = units({"--assign", "1234", "--site", "School Lane"});
+  ::unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SpareFallbackFolder, IsMadePrivateWhateverTheUmask) {
+  TempDir dir;
+  const auto folder = dir.file("state/lampcom");
+  const mode_t old = ::umask(0);
+  reg::append_line((folder / "x.REG.txt").string(), "{}", /*make_directory=*/true);
+  ::umask(old);
+  for (const auto& f : {dir.file("state"), folder}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << f;
+  }
 }
 
 TEST_F(UnitsCommand, NoRegisterOrAForeignOneIsStatus2) {

@@ -251,13 +251,26 @@ TEST_F(SerialPortTest, APeerThatGoesAwayEndsReadsAndWritesAtOnce) {
 }
 
 TEST_F(SerialPortTest, AWriteThatCannotFinishIsAnErrorNotAHang) {
-  port.open();
+  // A stall limit of its own: the test need not wait the operator's two
+  // seconds (a pseudo-terminal takes a few more bytes now and then, so the
+  // write may stall more than once).
+  constexpr milliseconds kStall{200};
+  PosixSerialPort stalling(pty.slave_path(), kStall);
+  stalling.open();
   // The peer never reads: the pseudo-terminal's buffer fills and the write
   // cannot finish.
   const std::vector<std::uint8_t> block(1 << 20, 0x30);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(port.write(block), SerialError);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  try {
+    stalling.write(block);
+    ADD_FAILURE() << "no error";
+  } catch (const SerialError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(pty.slave_path() + ": cannot send: ", 0), 0u) << e.what();
+    EXPECT_TRUE(std::string(e.what()).ends_with(" of 1048576 bytes did not go out")) << e.what();
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, kStall);
+  EXPECT_LT(took, std::chrono::seconds(30));
 }
 
 TEST(SerialPortClosed, UseOfAClosedPortIsAnError) {
