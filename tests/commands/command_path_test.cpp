@@ -3,7 +3,10 @@
 // standard output that cannot take what the command prints (a full disc)
 // ends it with status 2 and the reason, never a status that claims it.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnknownOption", {"units", "--BAD"}, "lampcom units"},
         CommandCase{"UnknownCommand", {"BAD"}, "lampcom"}),
     testing::case_name<CommandCase>);
+
+// A write refused by a disc that is really full (a tmpfs of one page, filled,
+// where root may mount one) names the file once, with the reason, and leaves
+// nothing behind.
+TEST_F(CommandPath, ARefusedWriteNamesTheFileOnce) {
+  const std::filesystem::path full = dir_->file("full");
+  std::filesystem::create_directory(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4k") != 0) {
+    std::filesystem::remove(full);
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  {
+    std::ofstream filler(full / "filler", std::ios::binary);
+    const std::string page(4096, 'x');
+    filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+  }
+  const std::string at = dir_->path().string() + "/";
+  const auto terms = run_program(
+      LAMPCOM_BINARY, {"terms", at + "dates.csv", "-o", "T", "--tables", at + "SCHOOL.TBL"}, full);
+  const std::string text = (full / "YEAR.TXT").string();
+  const auto calendar =
+      run_program(LAMPCOM_BINARY, {"calendar", "--text", "-o", text, at + "GOOD.926"});
+  const auto left = std::distance(std::filesystem::directory_iterator(full),
+                                  std::filesystem::directory_iterator());
+  ::umount(full.c_str());
+  std::filesystem::remove(full);
+  EXPECT_EQ(terms.status, 2);
+  EXPECT_EQ(terms.err, "lampcom terms: T.926: No space left on device\n");
+  EXPECT_EQ(calendar.status, 2);
+  EXPECT_EQ(calendar.err, "lampcom calendar: " + text + ": No space left on device\n");
+  EXPECT_EQ(left, 1) << "a temporary file was left on the full disc";
+}
 
 TEST(OutsideText, ASiteHoldingEscapeIsKeptAsGivenAndListedEscaped) {
   TempDir dir;
