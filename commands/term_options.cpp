@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "model/calendar.h"
 
@@ -33,12 +34,21 @@ std::optional<CivilDate> day_option(const std::optional<std::string>& given, std
 
 std::vector<BoundOption> with_term_options(std::span<const BoundOption> own,
                                            TermOptionArgs& given) {
-  const std::array<BoundOption, 6> term = {
+  const std::array<BoundOption, 9> term = {
       value({"--start", 0, true, "DATE",
              "the schedule's first day, dd:mm:yy (default:\n"
              "1 September of the school year of the terms)"},
             given.start),
-      value({"--year", 0, true, "YYYY", "the school year from 1 September YYYY"}, given.year),
+      value({"--year", 0, true, "YYYY",
+             "the school year that begins in August or September\n"
+             "YYYY; the schedule starts on the 1st of the month of\n"
+             "its first term day"},
+            given.year),
+      value({"--nation", 0, true, "NATION",
+             "england, wales, scotland or northern-ireland: whose\n"
+             "bank holidays and school year (default: told from the\n"
+             "file, else england)"},
+            given.nation),
       value({"--from-date", 0, true, "DATE",
              "the year's first school day, for a file that gives\n"
              "its closures alone (with --to-date)"},
@@ -51,11 +61,18 @@ std::vector<BoundOption> with_term_options(std::span<const BoundOption> own,
             "the file's all-day events end on their DTEND day\n"
             "(as some programs write them), not the day before"},
            given.dtend_inclusive),
+      values({"--open", 0, true, "DATE[..DATE]",
+              "a school day (or days) whatever the file says; give\n"
+              "it again for more"},
+             given.open),
+      values({"--close", 0, true, "DATE[..DATE]", "a day (or days) closed whatever the file says"},
+             given.close),
       flag({"--close-bank-holidays",
             0,
             false,
             {},
-            "close the England and Wales bank holidays in a term"},
+            "close the nation's bank holidays in a term (England\n"
+            "and Wales close them always)"},
            given.close_bank_holidays),
   };
   std::vector<BoundOption> all(own.begin(), own.end());
@@ -101,8 +118,32 @@ std::optional<std::string> term_file_options(const TermOptionArgs& a, TermFileOp
       return "--year " + text + ": the year the school year starts in, " +
              std::to_string(kFirstSchoolYear) + " to " + std::to_string(kLastSchoolYear) +
              " (--year 2026 for 2026-27)";
-    out.year.start = year{y} / September / 1;
+    out.year.school_year = y;
+    out.read.school_year = y;
   }
+  if (a.nation) {
+    const std::string& text = *a.nation;
+    const auto nation = nation_named(text);
+    if (!nation) return "--nation " + text + ": england, wales, scotland or northern-ireland";
+    out.nation = *nation;
+    out.year.nation = *nation;
+  }
+  for (const auto& [name, given] : {std::pair{"--open", &a.open}, {"--close", &a.close}})
+    for (const std::string& text : *given) {
+      const std::size_t dots = text.find("..");
+      const std::string first = text.substr(0, dots);
+      const std::string last = dots == std::string::npos ? first : text.substr(dots + 2);
+      try {
+        const CivilDate from = parse_term_date(first);
+        const CivilDate to = parse_term_date(last);
+        if (sys_days{from} > sys_days{to})
+          return std::string(name) + " " + text + ": " + first + " is after " + last;
+        (std::string_view(name) == "--open" ? out.year.open : out.year.close)
+            .emplace_back(from, to);
+      } catch (const TermDatesError& e) {
+        return std::string(name) + " " + text + ": " + e.what();
+      }
+    }
   out.year.from_date = day_option(a.from_date, "--from-date", error);
   if (!error.empty()) return error;
   out.year.to_date = day_option(a.to_date, "--to-date", error);

@@ -16,14 +16,18 @@ namespace lampcom {
 struct TermFileOptions {
   TermReadOptions read;
   TermYearOptions year;
+  std::optional<Nation> nation;  // as given; else told from the file
 };
 
 // The term-date options as they were given.
 struct TermOptionArgs {
   std::optional<std::string> start;      // --start DATE
   std::optional<std::string> year;       // --year YYYY
+  std::optional<std::string> nation;     // --nation NATION
   std::optional<std::string> from_date;  // --from-date DATE
   std::optional<std::string> to_date;    // --to-date DATE
+  std::vector<std::string> open;         // --open DATE[..DATE], each one given
+  std::vector<std::string> close;        // --close DATE[..DATE], each one given
   bool dtend_inclusive = false;
   bool close_bank_holidays = false;
 };

@@ -10,6 +10,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "commands/term_options.h"
+#include "commands/term_year_calendar.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
 #include "model/blend_names.h"
@@ -22,6 +23,7 @@
 #include "platform/errors.h"
 #include "terms/term_reading.h"
 #include "terms/term_schedule.h"
+#include "terms/year_judge.h"
 #include "text/letter_case.h"
 #include "text/shown_name.h"
 
@@ -100,7 +102,10 @@ void check_terms_args(const ParsedArgs& p, TermsArgs& a) {
                            : "one DATES file only, not " + std::to_string(p.operands.size())};
   a.dates = p.operands.front();
   if (!a.output) throw UsageProblem{"-o NAME is needed: the file to make"};
-  if (a.from.has_value() == a.tables.has_value())
+  if (a.from && a.tables)
+    throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
+  // A dry run shows the year; only a file written needs its switch tables.
+  if (!a.from && !a.tables && !a.dry_run)
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
   if (const auto error = term_file_options(a.given, a.term)) throw Refusal{*error};
 }
@@ -140,6 +145,7 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
+  if (!a.from && !a.tables) return SwitchRecords{};
   if (a.from) {
     const auto bytes = read_input(directory, *a.from, kControlDataFileSize);
     if (bytes.size() < kControlDataBytes)
@@ -188,15 +194,37 @@ void print_made(std::ostream& out, const std::string& name, const TermSchedule& 
 }
 
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
+  Nation nation = Nation::kEngland;
   const auto raw = read_input(directory, a.dates, kLargestDatesFile);
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);
   TermYear year;
   TermSchedule made;
+  TermDates dates;
+  YearJudgement judgement;
+  std::string nation_line;
   try {
-    year = resolve_term_year(read_term_dates(text, a.term.read), a.term.year);
+    dates = read_term_dates(text, a.term.read);
+    TermYearOptions options = a.term.year;
+    if (a.term.nation) {
+      options.nation = *a.term.nation;
+      nation_line = std::string(nation_title(options.nation)) + " (--nation)";
+    } else if (dates.nation) {
+      options.nation = *dates.nation;
+      nation_line = std::string(nation_title(options.nation)) + ", told by the file's words (\"" +
+                    dates.nation_by + "\"); give --nation if it is not";
+    } else {
+      options.nation = Nation::kEngland;
+      nation_line =
+          "England (the file does not tell; give --nation for Wales, Scotland or Northern Ireland)";
+    }
+    for (const PageFinding& f : dates.findings)
+      if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
+    year = resolve_term_year(dates, options);
+    judgement = judge_year(year, dates, options.nation);
     made = build_term_schedule(year, profile, records);
+    nation = options.nation;
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
@@ -209,7 +237,11 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << term_year_report(shown_name(a.dates), year);
+  const std::string dates_name = shown_name(a.dates);
+  out << term_year_report(dates_name, year);
+  out << dates_name << ": the nation: " << nation_line << '\n';
+  out << term_year_calendar(year, judgement);
+  out << dates_name << ": " << judgement.pupil_days << " pupil days\n";
   print_made(out, name, made, profile);
   const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
   if (a.dry_run) {
@@ -219,16 +251,28 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     if (!write_named_file(disc.host_path(name), bytes, reason)) throw Refusal{name + ": " + reason};
     out << name << ": written, " << bytes.size() << " bytes\n";
   }
-  for (const auto& d : year.doubts) out << shown_name(a.dates) << ": " << d << '\n';
+  for (const auto& d : year.doubts) out << dates_name << ": " << d << '\n';
+  for (const PageFinding& f : dates.findings)
+    out << dates_name << ": " << f.where << ": " << f.text << '\n';
+  for (const YearFinding& f : judgement.findings) out << dates_name << ": " << f.text << '\n';
   std::vector<std::string> findings;
   try {
-    findings = check_plan(name, bytes, CheckOptions{});
+    CheckOptions check;
+    check.nation = nation;
+    // Scottish and Northern Irish schools keep the bank holidays their page
+    // does not close.
+    check.bank_holidays =
+        nation == Nation::kEngland || nation == Nation::kWales || a.term.year.close_bank_holidays;
+    findings = check_plan(name, bytes, check);
   } catch (const std::exception& e) {
     // The file is made; that it could not be checked is itself a finding.
     findings.push_back(std::string("the checks could not run: ") + e.what());
   }
   for (const auto& f : findings) out << name << ": " << f << '\n';
-  return findings.empty() && year.doubts.empty() ? 0 : 1;
+  return findings.empty() && year.doubts.empty() && dates.findings.empty() &&
+                 judgement.findings.empty()
+             ? 0
+             : 1;
 }
 
 }  // namespace

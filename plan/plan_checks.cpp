@@ -259,8 +259,8 @@ void check_changeovers(const ControlData& d, const Date& start, const CheckOptio
 
 std::map<sys_days, ClosedDay> closed_days(int first_year, const CheckOptions& options) {
   std::map<sys_days, ClosedDay> out;
-  for (int y = first_year; y <= first_year + 1; ++y)
-    for (const Holiday& h : bank_holidays(y))
+  for (int y = first_year; y <= first_year + 1 && options.bank_holidays; ++y)
+    for (const Holiday& h : bank_holidays(y, options.nation))
       out.emplace(sys_days{h.date}, ClosedDay{h.name, true});
   for (const std::string& entry : options.extra_holidays) {
     const auto date = parse_iso_date(entry.substr(0, 10));

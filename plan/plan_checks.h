@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "plan/clock_changes.h"
 
 namespace lampcom {
@@ -36,6 +37,11 @@ struct CheckOptions {
   // The school year of a term-dates file: its school days must have a switch
   // table and its other weekdays none.
   const SchoolDays* terms = nullptr;
+  // Whose bank holidays are closed days.
+  Nation nation = Nation::kEngland;
+  // Whether the nation's bank holidays are checked at all: Scottish and
+  // Northern Irish schools keep some of them as school days.
+  bool bank_holidays = true;
 };
 
 // The findings of one file, each a line without the "FILE: " in front of it

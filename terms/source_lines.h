@@ -36,7 +36,7 @@ struct SourceLine {
   // A heading of the page (<h1>..<h6>, a caption, a sheet's title row, a
   // line of a leaflet set apart): its words and years carry to the lines
   // after it, up to the next heading of its level or above.
-  int heading_level = 0;  // 0: not a heading; 1 the highest
+  int heading_level = 0;   // 0: not a heading; 1 the highest
   bool table_row = false;  // a row of a table whose first row names its columns
   int table = 0;           // which table of the source (from 1), 0 for none
 };

@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -30,12 +32,29 @@ struct TermEntry {
   std::string by;           // the words that decided it, or why it could not be told
   bool from_dtend = false;  // an all-day event whose last day came from its DTEND
   bool dtend_same = false;  // ... whose DTEND was its DTSTART
+  std::string where;        // "line 4", "table 1, row 3, cell 2"; empty: "line N"
+};
+
+// What a reader found on the page that is not as it should be (a weekday
+// that is not its date's, a year that cannot be one, a date no rule took):
+// each quotes the line, and names the reading taken.
+struct PageFinding {
+  std::string where;
+  std::string text;
+  // No reading is safe: nothing is made.
+  bool refuse = false;
 };
 
 struct TermDates {
   std::vector<TermEntry> entries;  // in the order of the file
   bool calendar = false;           // read from an iCalendar file
   bool dtend_inclusive = false;    // its DTENDs were read as the last day
+  std::vector<PageFinding> findings;
+  // The nation the file's words tell (Welsh text, "in-service", "School
+  // Development Day"), and the words that told it.
+  std::optional<Nation> nation;
+  std::string nation_by;
+  std::vector<CivilDate> found;  // every day the reader saw written, for the judge
 };
 
 // Input that gives no term dates: the message is one line, naming the line
@@ -53,6 +72,8 @@ struct TermReadOptions {
   // The file's all-day events give their last day as DTEND (as some
   // programs write them), not the day after it.
   bool dtend_inclusive = false;
+  // The year the school year begins in, for dates a page writes without one.
+  std::optional<int> school_year;
 };
 
 // A table (plan/term_table.cpp). The iCalendar files are read apart, in

@@ -55,14 +55,10 @@ TermSchedule build_term_schedule(const TermYear& term_year, const WeekProfile& p
     for (sys_days d = s->from; d <= sys_days{s->to}; d += days{1})
       is_open[static_cast<std::size_t>((d - first_day).count())] = true;
   }
-  // Closed days count only inside the year; a holiday across its end is cut.
-  for (const auto& s : term_year.spans) {
-    if (!s.closed) continue;
-    const sys_days from = std::max(sys_days{s.from}, first_day);
-    const sys_days to = std::min(sys_days{s.to}, end_day - days{1});
-    for (sys_days d = from; d <= to; d += days{1})
-      is_open[static_cast<std::size_t>((d - first_day).count())] = false;
-  }
+  // Closed days count only inside the year (a holiday across its end is
+  // cut), and the operator's --open and --close over both.
+  is_open = open_days(term_year);
+  is_open.resize(length, false);
 
   TermSchedule result;
   ControlData& d = result.data;

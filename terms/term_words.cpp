@@ -15,7 +15,8 @@ enum class Kind {
   kTermEnd,
   kSaysOpen,   // "open as normal", "twilight": the school keeps its day
   kPartOfDay,  // "closes at", "early finish", a time of day
-  kClosure,    // "half term", "inset", "bank holiday"
+  kClosure,    // "inset", "bank holiday": the day itself is shut
+  kHoliday,    // "half term", "holidays": a holiday, which a first or last day may name
   kTerm,       // "term", "autumn #"
   kUnclear,    // "closes": shut for the day, or the end of a term?
   kSeason,     // "christmas": a holiday or a term?
@@ -59,6 +60,29 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"school reopens", Kind::kTermStart},
     {"schools reopen", Kind::kTermStart},
     {"pupils return", Kind::kTermStart},
+    {"schools return", Kind::kTermStart},
+    {"school returns", Kind::kTermStart},
+    {"return date for pupils", Kind::kTermStart},
+    {"return date for students", Kind::kTermStart},
+    {"return date for children", Kind::kTermStart},
+    {"return to school", Kind::kTermStart},
+    {"return to nursery", Kind::kTermStart},
+    {"back to school", Kind::kTermStart},
+    {"school re opens", Kind::kTermStart},
+    {"schools re open", Kind::kTermStart},
+    {"re opens", Kind::kTermStart},
+    {"reopens", Kind::kTermStart},
+    {"re open", Kind::kTermStart},
+    {"reopen", Kind::kTermStart},
+    {"first day for pupils", Kind::kTermStart},
+    {"first day for students", Kind::kTermStart},
+    {"pupils first day", Kind::kTermStart},
+    {"students first day", Kind::kTermStart},
+    {"term commences", Kind::kTermStart},
+    {"term # begins", Kind::kTermStart},
+    {"term # starts", Kind::kTermStart},
+    {"term # commences", Kind::kTermStart},
+    {"start of term #", Kind::kTermStart},
     {"students return", Kind::kTermStart},
     {"children return", Kind::kTermStart},
     {"dechrau tymor", Kind::kTermStart},
@@ -66,6 +90,19 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"tymor yn dechrau", Kind::kTermStart},
     {"diwrnod cyntaf y tymor", Kind::kTermStart},
     {"term ends", Kind::kTermEnd},
+    {"term # ends", Kind::kTermEnd},
+    {"end of term #", Kind::kTermEnd},
+    {"students finish", Kind::kTermEnd},
+    {"pupils finish", Kind::kTermEnd},
+    {"children finish", Kind::kTermEnd},
+    {"last day for pupils", Kind::kTermEnd},
+    {"last day for students", Kind::kTermEnd},
+    {"pupils last day", Kind::kTermEnd},
+    {"students last day", Kind::kTermEnd},
+    {"schools close at the end of", Kind::kTermEnd},
+    {"school closes at the end of", Kind::kTermEnd},
+    {"schools close at", Kind::kTermEnd},
+    {"schools close on", Kind::kTermEnd},
     {"term end", Kind::kTermEnd},
     {"term finishes", Kind::kTermEnd},
     {"end of term", Kind::kTermEnd},
@@ -113,15 +150,22 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"noon", Kind::kPartOfDay},
     {"lunchtime", Kind::kPartOfDay},
     {"@", Kind::kPartOfDay},
-    {"half term", Kind::kClosure},
-    {"halfterm", Kind::kClosure},
+    {"return date for teachers", Kind::kClosure},
+    {"return date for staff", Kind::kClosure},
+    {"half term", Kind::kHoliday},
+    {"halfterm", Kind::kHoliday},
+    {"mid term", Kind::kHoliday},
     {"bank holiday", Kind::kClosure},
-    {"holiday", Kind::kClosure},
-    {"holidays", Kind::kClosure},
-    {"hols", Kind::kClosure},
-    {"vacation", Kind::kClosure},
-    {"break", Kind::kClosure},
-    {"recess", Kind::kClosure},
+    {"holiday", Kind::kHoliday},
+    {"holidays", Kind::kHoliday},
+    {"hols", Kind::kHoliday},
+    {"vacation", Kind::kHoliday},
+    {"break", Kind::kHoliday},
+    {"recess", Kind::kHoliday},
+    {"october week", Kind::kHoliday},
+    {"september weekend", Kind::kClosure},
+    {"may weekend", Kind::kClosure},
+    {"local holiday", Kind::kClosure},
     {"inset", Kind::kClosure},
     {"training", Kind::kClosure},
     {"staff development", Kind::kClosure},
@@ -140,6 +184,19 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"school closed", Kind::kClosure},
     {"closed", Kind::kClosure},
     {"closure", Kind::kClosure},
+    {"in service", Kind::kClosure},
+    {"inservice", Kind::kClosure},
+    {"school development", Kind::kClosure},
+    {"teacher development", Kind::kClosure},
+    {"teachers development", Kind::kClosure},
+    {"professional development", Kind::kClosure},
+    {"teacher education", Kind::kClosure},
+    {"staff only", Kind::kClosure},
+    {"staff day", Kind::kClosure},
+    {"non operational", Kind::kClosure},
+    {"disaggregated", Kind::kClosure},
+    {"polling", Kind::kClosure},
+    {"exceptional closure", Kind::kClosure},
     {"good friday", Kind::kClosure},
     {"easter monday", Kind::kClosure},
     {"christmas day", Kind::kClosure},
@@ -147,13 +204,25 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"new year s day", Kind::kClosure},
     {"new years day", Kind::kClosure},
     {"may day", Kind::kClosure},
-    {"hanner tymor", Kind::kClosure},
-    {"gwyliau", Kind::kClosure},
+    {"mayday", Kind::kClosure},
+    {"victoria day", Kind::kClosure},
+    {"hanner tymor", Kind::kHoliday},
+    {"gwyliau", Kind::kHoliday},
+    {"hyfforddiant mewn swydd", Kind::kClosure},
+    {"hyfforddi", Kind::kClosure},
+    {"hyfforddiant", Kind::kClosure},
+    {"calan mai", Kind::kClosure},
+    {"gwyl fai", Kind::kClosure},
+    {"gwener y groglith", Kind::kClosure},
+    {"llun y pasg", Kind::kClosure},
+    {"diwrnod y nadolig", Kind::kClosure},
+    {"gwyl san steffan", Kind::kClosure},
     {"diwrnod hms", Kind::kClosure},
     {"hms", Kind::kClosure},
     {"gwyl y banc", Kind::kClosure},
     {"gwyl banc", Kind::kClosure},
     {"ar gau", Kind::kClosure},
+    {"gwyl", Kind::kHoliday},
     {"term", Kind::kTerm},
     {"terms", Kind::kTerm},
     {"autumn #", Kind::kTerm},
@@ -171,6 +240,12 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"winter", Kind::kSeason},
     {"nadolig", Kind::kSeason},
     {"pasg", Kind::kSeason},
+    // Holidays of one nation: a closure there, a note elsewhere, so alone
+    // over school days they cannot be told.
+    {"halloween", Kind::kSeason},
+    {"st patrick s day", Kind::kSeason},
+    {"st patricks day", Kind::kSeason},
+    {"st andrew s day", Kind::kSeason},
 });
 
 // The letter a two-byte UTF-8 letter with an accent folds to, or 0.
@@ -322,6 +397,9 @@ TermWords classify_term_words(std::string_view text) {
   if (markers.size() == 1) {
     const Kind m = markers.front();
     const bool closure = m == Kind::kClosureStart || m == Kind::kClosureEnd;
+    // A term's first or last day is a school day: a closure of that very day
+    // ("Term starts (INSET day)") pulls the other way, the holiday that
+    // follows ("Last day - summer holiday") does not.
     if (!closure && has(Kind::kClosure))
       return {TermClass::kUnknown, false, false,
               "both \"" + by(m) + "\" and \"" + by(Kind::kClosure) + "\""};
@@ -335,6 +413,7 @@ TermWords classify_term_words(std::string_view text) {
   }
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
   if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure)};
+  if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};
   if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
   if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};
   return {TermClass::kNote, false, false, "no term or closure named"};

@@ -75,7 +75,8 @@ Pairing pair_markers(std::vector<const TermEntry*> markers) {
 }  // namespace
 
 CivilDate school_year_start(const CivilDate& day) {
-  const year y = day.month() >= September ? day.year() : day.year() - years{1};
+  // A Scottish year, and some English ones, begin in mid-August.
+  const year y = day.month() >= August ? day.year() : day.year() - years{1};
   return y / September / 1;
 }
 
@@ -83,9 +84,11 @@ std::vector<bool> open_days(const TermYear& y) {
   const sys_days first{y.start};
   const sys_days end{(y.start.year() + years{1}) / y.start.month() / y.start.day()};
   std::vector<bool> open(static_cast<std::size_t>((end - first).count()), false);
-  for (bool closed : {false, true})
+  // The file's terms, its closures over them, then the operator's own.
+  for (int pass = 0; pass < 3; ++pass)
     for (const TermSpan& s : y.spans) {
-      if (s.closed != closed) continue;
+      const bool closed = s.closed;
+      if ((pass == 2) != s.forced || (pass < 2 && closed != (pass == 1))) continue;
       const sys_days from = std::max(sys_days{s.from}, first);
       const sys_days to = std::min(sys_days{s.to}, end - days{1});
       for (sys_days d = from; d <= to; d += days{1})
@@ -103,6 +106,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   if (options.from_date)
     years_found.insert(static_cast<int>(school_year_start(*options.from_date).year()));
   TermYear y;
+  if (options.school_year) years_found = {*options.school_year};
   if (options.start) {
     y.start = *options.start;
   } else if (years_found.size() > 1) {
@@ -115,7 +119,14 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     throw TermDatesError("the file holds the school years " + list + ": pick one with --year " +
                          std::to_string(last) + " (or --start " + start_text + ")");
   } else if (!years_found.empty()) {
-    y.start = year{*years_found.begin()} / September / 1;
+    // The schedule starts on 1 September, or on 1 August when the year's
+    // first term day is in August.
+    const int first_year = *years_found.begin();
+    y.start = year{first_year} / September / 1;
+    for (const TermEntry& e : dates.entries)
+      if ((e.kind == TermClass::kOpen || term_marker(e)) && e.from.year() == year{first_year} &&
+          e.from.month() == August)
+        y.start = year{first_year} / August / 1;
   } else {
     const bool closures = std::any_of(dates.entries.begin(), dates.entries.end(), [](auto& e) {
       return e.kind == TermClass::kClosed || e.closure;
@@ -194,10 +205,16 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     }
   }
   std::vector<TermRow> option_rows;
+  for (bool closing : {false, true})
+    for (const auto& [from, to] : closing ? options.close : options.open) {
+      y.spans.push_back({from, to, closing, 0, true});
+      option_rows.push_back(
+          {0, from, to, closing ? "closed" : "open", closing ? "--close" : "--open", {}, {}});
+    }
   if (options.from_date && options.to_date) {
     y.spans.push_back({*options.from_date, *options.to_date, false, 0});
     option_rows.push_back(
-        {0, *options.from_date, *options.to_date, "open", "--from-date, --to-date", {}});
+        {0, *options.from_date, *options.to_date, "open", "--from-date, --to-date", {}, {}});
   }
 
   if (std::none_of(y.spans.begin(), y.spans.end(), [](auto& s) { return !s.closed; })) {
@@ -213,20 +230,34 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
 
   // Bank holidays in a term, closed when asked.
   std::vector<TermRow> holiday_rows;
-  if (options.close_bank_holidays) {
+  const bool shared_rule = options.nation == Nation::kEngland || options.nation == Nation::kWales;
+  if (options.close_bank_holidays || shared_rule) {
     const std::vector<bool> open = open_days(y);
+    const std::string by = options.close_bank_holidays
+                               ? "--close-bank-holidays"
+                               : std::string(nation_title(options.nation)) + " bank holiday";
     for (int yr : {static_cast<int>(y.start.year()), static_cast<int>(y.start.year()) + 1})
-      for (const Holiday& h : bank_holidays(yr)) {
+      for (const Holiday& h : bank_holidays(yr, options.nation)) {
         const sys_days d{h.date};
         if (d < first || d >= end || !open[static_cast<std::size_t>((d - first).count())]) continue;
+        const bool opened = std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+          return s.forced && !s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
+        });
+        if (opened) continue;  // the operator's --open
         y.spans.push_back({h.date, h.date, true, 0});
-        holiday_rows.push_back({0, h.date, h.date, "closed", "--close-bank-holidays", h.name});
+        holiday_rows.push_back({0, h.date, h.date, "closed", by, h.name, {}});
       }
   }
 
   // Entries that cannot be told, where it matters: over a weekday.
   for (const TermEntry* e : inside) {
-    TermRow row{e->line, e->from, e->to, std::string(term_class_name(e->kind)), e->by, e->text};
+    TermRow row{e->line,
+                e->from,
+                e->to,
+                std::string(term_class_name(e->kind)),
+                e->by,
+                e->text,
+                e->where == "line " + std::to_string(e->line) ? std::string() : e->where};
     if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
       row.kind = "unknown";
       row.by = "only \"" + e->by + "\": a term or a holiday?";
@@ -285,7 +316,8 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         });
       };
       auto bank_holiday = [&](sys_days d) {
-        for (const Holiday& h : bank_holidays(static_cast<int>(CivilDate{d}.year())))
+        for (const Holiday& h :
+             bank_holidays(static_cast<int>(CivilDate{d}.year()), options.nation))
           if (sys_days{h.date} == d) return true;
         return false;
       };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/bank_holidays.h"
 #include "terms/term_dates.h"
 
 namespace lampcom {
@@ -16,7 +17,8 @@ struct TermSpan {
   CivilDate from;  // both days belong to the span
   CivilDate to;
   bool closed = false;
-  int line = 0;  // the entry it came from; 0 for one the options made
+  int line = 0;         // the entry it came from; 0 for one the options made
+  bool forced = false;  // --open or --close: over every line of the file
 };
 
 // One line of the classification table.
@@ -24,16 +26,25 @@ struct TermRow {
   int line = 0;
   CivilDate from;
   CivilDate to;
-  std::string kind;  // "open", "closed", "start", "end", "note", "unknown"
-  std::string by;    // the words that decided it
-  std::string text;  // the entry's own words
+  std::string kind;   // "open", "closed", "start", "end", "note", "unknown"
+  std::string by;     // the words that decided it
+  std::string text;   // the entry's own words
+  std::string where;  // "table 1, row 3, cell 2" where more than a line number
 };
 
 struct TermYearOptions {
   std::optional<CivilDate> start;      // the schedule's first day; else 1 September of the year
   std::optional<CivilDate> from_date;  // the year's first and last school days, for a
   std::optional<CivilDate> to_date;    // file of closures alone
-  bool close_bank_holidays = false;    // England and Wales bank holidays in a term are closed
+  bool close_bank_holidays = false;    // the nation's bank holidays in a term are closed
+  // The school year (from August or September of it) the file is read for.
+  std::optional<int> school_year;
+  // England and Wales close every bank holiday in a term, named or not;
+  // Scotland and Northern Ireland only those the page (or the option) closes.
+  Nation nation = Nation::kEngland;
+  // The operator's corrections: days open or closed whatever the file says.
+  std::vector<std::pair<CivilDate, CivilDate>> open;
+  std::vector<std::pair<CivilDate, CivilDate>> close;
 };
 
 struct TermYear {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "data/data_files.h"
 #include "plan/bank_holidays.h"
 #include "plan/plan_file.h"
-#include "data/data_files.h"
 
 namespace lampcom::testing {
 

@@ -131,7 +131,12 @@ TEST(TermsCommand, AClosedDayInsideATermSplitsIt) {
   TempDir dir;
   prepare(dir, "03/09/2026,18/12/2026\n27/11/2026,27/11/2026,closed\n");
   const Result r = terms(dir, args({"dates.csv", "-o", "T"}));
-  EXPECT_EQ(r.status, 0) << r.err;
+  // A term alone is part of a year: made, and the judge of the year says so.
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("dates.csv: 76 pupil days, from Thu 03/09/2026 to Fri 18/12/2026: a school "
+                       "year in England has 190"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("FROM 03  SEPTEMBER 2026--------------->TO  26  NOVEMBER  2026\n"
                        "FROM 30  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"),
             std::string::npos)
@@ -146,36 +151,45 @@ TEST(TermsCommand, APeriodAcrossTheTurnOfTheYear) {
   TempDir dir;
   prepare(dir, "14/12/2026,08/01/2027\n");
   const Result r = terms(dir, args({"dates.csv", "-o", "T", "--start", "01:09:26"}));
-  // The file is made; the checks then find the bank holidays inside the
-  // period, which a real term would not run on.
+  // The file is made; England's bank holidays inside the period are closed
+  // (each a row), and the judge finds no Christmas break in it.
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.out.find("FROM 14  DECEMBER  2026--------------->TO  08  JANUARY   2027\n"),
+  EXPECT_NE(r.out.find("FROM 14  DECEMBER  2026--------------->TO  24  DECEMBER  2026\n"
+                       "FROM 29  DECEMBER  2026--------------->TO  31  DECEMBER  2026\n"
+                       "FROM 04  JANUARY   2027--------------->TO  08  JANUARY   2027\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("T.926: Fri 25 Dec 2026: table 1 runs on a bank holiday (Christmas Day)"),
+  EXPECT_NE(r.out.find("      -  25/12/2026  25/12/2026  closed   England bank holiday      "
+                       "\"Christmas Day\"\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("T.926: Fri 1 Jan 2027: table 1 runs on a bank holiday"), std::string::npos)
+  EXPECT_NE(r.out.find("dates.csv: no Christmas break over 25/12/2026"), std::string::npos)
       << r.out;
   const Bytes file = dir.read("T.926");
   EXPECT_EQ(day_value(file, 12, 13), 0);  // before it
+  EXPECT_EQ(day_value(file, 12, 25), 0);  // Christmas Day
   EXPECT_EQ(day_value(file, 12, 31), 1);  // a Thursday
-  EXPECT_EQ(day_value(file, 1, 1), 1);    // a Friday
+  EXPECT_EQ(day_value(file, 1, 1), 0);    // New Year's Day
   EXPECT_EQ(day_value(file, 1, 2), 0);    // a Saturday
   EXPECT_EQ(day_value(file, 1, 8), 1);
   EXPECT_EQ(day_value(file, 1, 11), 0);  // after it
+  // In Scotland only the closures the page names are shut.
+  const Result scottish = terms(dir, args({"dates.csv", "-o", "T", "--start", "01:09:26",
+                                           "--nation", "scotland", "--force"}));
+  EXPECT_EQ(scottish.status, 1) << scottish.err;
+  EXPECT_EQ(day_value(dir.read("T.926"), 12, 25), 1);
 }
 
 TEST(TermsCommand, OverlappingPeriodsAreJoined) {
   TempDir dir;
   prepare(dir, "03/09/2026,23/10/2026\n19/10/2026,30/10/2026\n03/09/2026,10/09/2026\n");
   const Result r = terms(dir, args({"dates.csv", "-o", "T", "--dry-run"}));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(
-      r.out.ends_with("T.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
-                      "1,1,1,1,1,0,0\n"
-                      "FROM 03  SEPTEMBER 2026--------------->TO  30  OCTOBER   2026\n"
-                      "T.926: not written (--dry-run)\n"))
+  EXPECT_EQ(r.status, 1) << r.err;  // part of a year
+  EXPECT_NE(r.out.find("T.926: the year from 01:09:26, BST 28:03:27, GMT 25:10:26, week profile "
+                       "1,1,1,1,1,0,0\n"
+                       "FROM 03  SEPTEMBER 2026--------------->TO  30  OCTOBER   2026\n"
+                       "T.926: not written (--dry-run)\n"),
+            std::string::npos)
       << r.out;
   EXPECT_FALSE(dir.exists("T.926"));
 }
@@ -240,7 +254,10 @@ TEST(TermsCommand, TheStartDateGivesTheName) {
     std::string error = {};
   };
   const Case cases[] = {
-      {"1 September before the first period", "20/08/2027,27/08/2027\n", {"-o", "x"}, "X.926"},
+      {"a first period in August begins its school year",
+       "20/08/2027,27/08/2027\n",
+       {"-o", "x"},
+       "X.827"},
       {"the first period on 1 September", "01/09/2027,03/09/2027\n", {"-o", "x"}, "X.927"},
       {"a start given",
        "06/01/2027,08/01/2027\n",
@@ -294,7 +311,8 @@ TEST(TermsCommand, TheStartDateGivesTheName) {
       EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n") << c.name;
       EXPECT_EQ(dir.names().size(), 2u) << c.name;
     } else {
-      EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+      // Made; a few days are part of a year, which the judge says.
+      EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
       EXPECT_TRUE(dir.exists(c.made)) << c.name;
       EXPECT_EQ(dir.names().size(), 3u) << c.name;
     }
@@ -311,10 +329,10 @@ TEST(TermsCommand, AnExistingFileIsReplacedOnlyWithForce) {
   EXPECT_EQ(dir.read("TERMS.926"), Bytes({'o', 'l', 'd'}));
   // A dry run writes nothing, so it needs no --force.
   r = terms(dir, args({"dates.csv", "-o", "TERMS", "--dry-run"}));
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;  // made, with the judge's finding of part of a year
   EXPECT_EQ(dir.read("TERMS.926").size(), 3u);
   r = terms(dir, args({"dates.csv", "-o", "TERMS", "--force"}));
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(dir.read("TERMS.926").size(), kControlDataFileSize);
   // The atomic save leaves no file beside it.
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"SCHOOL.TBL", "TERMS.926", "dates.csv"}));
@@ -440,11 +458,10 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
       {"10 MB", big, "more than 1048576 bytes"},
       {"a line of 100,000 characters", "From,To\n" + std::string(100000, ','),
        "line 2: longer than 4096 characters: not term dates"},
+      // Its dates are found, but nothing says what they are.
       {"JSON", "{\"terms\": [[\"2026-09-03\", \"2026-10-23\"]]}\n",
-       "line 1: \"{\"terms\": [[\"2026-09-03\" 2026-10-23]]}\" and the rows after it hold no date: "
-       "a term table has a row for each period, FROM,TO (and its name or \"closed\" in a column "
-       "of its own), dates as dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3 September 2026\", or an "
-       "iCalendar file"},
+       "no event or row names a term (\"Autumn term\", \"Autumn 1\", \"Tymor yr Hydref\"), a "
+       "start and end of term, or a holiday: see lampcom terms --help for the words"},
       {"a letter", "Dear parents,\nthe school opens on Thursday.\n",
        "line 1: \"Dear parents\" and the rows after it hold no date: a term table has a row for "
        "each period, FROM,TO (and its name or \"closed\" in a column of its own), dates as "

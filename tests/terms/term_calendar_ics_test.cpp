@@ -63,7 +63,7 @@ TEST(TermCalendar, DtendOfAnAllDayEventIsTheDayAfterIt) {
   const TermDates inclusive =
       read_term_calendar(calendar({all_day("Autumn term", "20260903", "20261218"),
                                    all_day("INSET day", "20261127", "20261127")}),
-                         TermReadOptions{.dtend_inclusive = true});
+                         TermReadOptions{.dtend_inclusive = true, .school_year = {}});
   EXPECT_EQ(inclusive.entries[0].to, 2026y / December / 18);
   EXPECT_EQ(inclusive.entries[1].to, 2026y / November / 27);
   EXPECT_TRUE(inclusive.entries[1].dtend_same);

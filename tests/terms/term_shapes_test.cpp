@@ -284,20 +284,22 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
     std::vector<std::pair<const char*, const char*>> open;
     std::vector<const char*> closed;
   };
+  // Most are a part of a year (a term or two): the judge of the year says
+  // so, status 1, with the days right.
   const Case cases[] = {
       {"start and end markers",
        "markers.ics",
        vcalendar(event("Autumn Term Starts", "20260903", "20260904") +
                  event("Autumn Term Ends", "20261218", "20261219")),
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {}},
       {"a table of holidays, with the year's first and last days",
        "holidays.csv",
        "Holiday starts,Holiday ends\n26/10/2026,30/10/2026\n",
        {"--from-date", "03/09/2026", "--to-date", "18/12/2026"},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
       {"a table of holidays, with the year's first and last days as rows",
@@ -305,7 +307,7 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
        "Holiday,Starts,Ends\nFirst day of the school year,03/09/2026,\n"
        "Half term,26/10/2026,30/10/2026\nLast day of the school year,,18/12/2026\n",
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
       {"a term, a last day that closes early, a staff day",
@@ -314,28 +316,28 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
                  event("Last day of term - school closes at 1.30pm", "20261218", "20261219") +
                  event("Staff Development Day", "20261127", "20261128")),
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-11-27"}},
       {"Outlook",
        "outlook.ics",
        kOutlook,
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
       {"Google Calendar",
        "google.ics",
        kGoogle,
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30"}},
       {"a school information system",
        "sims.csv",
        kSchoolSystem,
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-10-23"},
         {"2026-11-02", "2026-12-18"},
         {"2027-01-05", "2027-02-12"},
@@ -345,35 +347,35 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
        "council.csv",
        kCouncil,
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}, {"2027-01-05", "2027-03-25"}},
        {}},
       {"Welsh",
        "cymraeg.ics",
        kWelsh,
        {},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}, {"2027-01-05", "2027-03-25"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
       {"DTEND as the last day, read so",
        "inclusive.ics",
        kInclusive,
        {"--dtend-inclusive"},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-11-27"}},
       {"one of two school years",
        "two.ics",
        kTwoYears,
        {"--year", "2026"},
-       0,
+       1,
        {{"2026-09-03", "2026-12-18"}},
        {}},
       {"bank holidays closed",
        "may.csv",
        kMayTerm,
        {"--close-bank-holidays"},
-       0,
+       1,
        {{"2027-04-12", "2027-05-28"}},
        {"2027-05-03"}},
       {"the sample table",
@@ -486,10 +488,11 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        "Autumn term,03/09/2026\n",
        {},
        "j.csv: line 1: \"Autumn term\" is a term of one day (03/09/2026): give its last day (TO)"},
-      {"a bank holiday in a term, not closed",
+      // England closes it; the operator's --open keeps it, and the checks say so.
+      {"a bank holiday in a term, opened",
        "i.csv",
        kMayTerm,
-       {},
+       {"--open", "03/05/2027"},
        "T.926: Mon 3 May 2027: table 1 runs on a bank holiday (Early May bank holiday)"},
   };
   for (const auto& c : cases) {
@@ -538,7 +541,7 @@ TEST(TermShapes, RefusalsNameTheLineQuoteItAndSayWhatIsAccepted) {
        "c.csv",
        "Start,End\n09/03/2026,12/18/2026\n",
        {},
-       "c.csv: line 2: \"12/18/2026\" gives the month first (US): write the day first, "
+       "c.csv: line 2, cell 2: \"12/18/2026\" gives the month first (US): write the day first, "
        "dd/mm/yyyy"},
       {"only one of --from-date and --to-date",
        "d.csv",
@@ -572,7 +575,7 @@ TEST(TermShapes, CheckFindsTheDaysThatDifferFromTheTermDates) {
   TempDir dir;
   dir.write("SCHOOL.TBL", switch_table_file());
   dir.write("made.csv", "03/09/2026,18/12/2026\n27/11/2026,,closed\n");
-  ASSERT_EQ(terms(dir, "made.csv", {}).status, 0);
+  ASSERT_EQ(terms(dir, "made.csv", {}).status, 1);  // made: a term is part of a year
   dir.write("now.csv", "03/09/2026,18/12/2026\n26/11/2026,,closed\n");
   const std::vector<std::string> args = {"--terms", dir.file("now.csv").string(),
                                          dir.file("T.926").string()};
@@ -597,7 +600,7 @@ TEST(TermShapes, TheProgramHandsCheckWithTermsToTheTermsProgram) {
   TempDir dir;
   dir.write("SCHOOL.TBL", switch_table_file());
   dir.write("made.csv", "03/09/2026,18/12/2026\n");
-  ASSERT_EQ(terms(dir, "made.csv", {}).status, 0);
+  ASSERT_EQ(terms(dir, "made.csv", {}).status, 1);  // made: a term is part of a year
   dir.write("now.ics", vcalendar(event("Autumn Term", "20260903", "20261219") +
                                  event("INSET", "20261127", "20261127")));
   auto run = [&](const std::string& args) {
@@ -629,7 +632,8 @@ TEST(TermShapes, TheClassificationIsPrinted) {
                                event("Summer fair", "20270626", "20270627") +
                                event("Summer term", "20260420", "20260722")));
   const Result r = terms(dir, "t.ics", {"--year", "2026", "--close-bank-holidays"});
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // Made; the judge finds a part of a year, and a term of another year.
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(r.out.starts_with(
       "t.ics: how each line was read\n"
       "   line  from        to          class    decided by                the line's words\n"
@@ -638,7 +642,13 @@ TEST(TermShapes, TheClassificationIsPrinted) {
       "Day\"\n"
       "     18  26/06/2027  26/06/2027  note     summer                    \"Summer fair\"\n"
       "t.ics: 1 entry outside the school year 01/09/2026 to 31/08/2027 left out\n"
-      "T.926: the year from 01:09:26"))
+      "t.ics: the nation: England (the file does not tell; give --nation for Wales, Scotland or "
+      "Northern Ireland)\n"))
+      << r.out;
+  EXPECT_NE(r.out.find("t.ics: line 25: \"Summer term\" (Mon 20/04/2026 to Tue 21/07/2026) lie "
+                       "outside the school year 01/09/2026 to 31/08/2027: another school year "
+                       "on the page, left out\n"),
+            std::string::npos)
       << r.out;
 }
 

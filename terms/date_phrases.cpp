@@ -1,0 +1,535 @@
+#include "terms/date_phrases.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "terms/term_words.h"
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+
+// The years the program's dates can hold.
+constexpr int kFirstYear = 1984;
+constexpr int kLastYear = 2049;
+
+enum class Tok {
+  kWord,     // letters, lower case, accents folded
+  kNumber,   // digits, perhaps with an ordinal ("3rd")
+  kNumeric,  // a numeric date, 03/09/2026
+  kDash,     // - – — ‒ −
+  kSlash,
+  kComma,
+  kAmp,   // & +
+  kTime,  // 2.30pm, 13:30, 9am
+  kOther,
+};
+
+struct Token {
+  Tok kind = Tok::kOther;
+  std::string word;  // kWord: the folded word
+  int value = 0;     // kNumber: its value
+  int digits = 0;    // kNumber: how many digits
+  bool ordinal = false;
+  int d = 0, m = 0, y = 0;  // kNumeric
+  int year_digits = 0;
+  std::size_t begin = 0, end = 0;
+  bool month_first = false;
+};
+
+struct Name {
+  std::string_view name;
+  unsigned value;
+};
+
+constexpr auto kMonths = std::to_array<Name>({
+    {"january", 1},    {"february", 2},  {"march", 3},  {"april", 4},     {"may", 5},
+    {"june", 6},       {"july", 7},      {"august", 8}, {"september", 9}, {"october", 10},
+    {"november", 11},  {"december", 12}, {"jan", 1},    {"feb", 2},       {"mar", 3},
+    {"apr", 4},        {"jun", 6},       {"jul", 7},    {"aug", 8},       {"sep", 9},
+    {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
+    {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
+    {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
+    {"tachwedd", 11},  {"rhagfyr", 12},
+});
+
+constexpr auto kWeekdays = std::to_array<Name>({
+    {"monday", 1},   {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5},
+    {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
+    {"wed", 3},      {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
+    {"fri", 5},      {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
+    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},
+});
+
+std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {
+  for (const Name& n : names)
+    if (n.name == word) return n.value;
+  return std::nullopt;
+}
+
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool letter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+// The length of a dash or a blank written as a multi-byte character at i.
+std::size_t dash_at(std::string_view t, std::size_t i) {
+  if (t[i] == '-') return 1;
+  if (t.substr(i, 3) == "\xE2\x80\x93" || t.substr(i, 3) == "\xE2\x80\x94" ||
+      t.substr(i, 3) == "\xE2\x80\x92" || t.substr(i, 3) == "\xE2\x88\x92")
+    return 3;
+  return 0;
+}
+std::size_t blank_at(std::string_view t, std::size_t i) {
+  const char c = t[i];
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+  if (t.substr(i, 2) == "\xC2\xA0") return 2;
+  if (t.substr(i, 3) == "\xE2\x80\xAF" || t.substr(i, 3) == "\xE2\x80\x89") return 3;
+  return 0;
+}
+
+int number_of(std::string_view s) {
+  int n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  return n;
+}
+
+// A numeric date at i: d/m/y, d.m.y, d-m-y (one separator), or yyyy-mm-dd.
+std::optional<Token> numeric_at(std::string_view t, std::size_t i) {
+  std::array<std::string_view, 3> parts;
+  std::size_t at = i;
+  char sep = 0;
+  for (int p = 0; p < 3; ++p) {
+    const std::size_t from = at;
+    while (at < t.size() && digit(t[at])) ++at;
+    if (at == from || at - from > 4) return std::nullopt;
+    parts[static_cast<std::size_t>(p)] = t.substr(from, at - from);
+    if (p < 2) {
+      if (at >= t.size()) return std::nullopt;
+      const char c = t[at];
+      if (c != '/' && c != '.' && c != '-') return std::nullopt;
+      if (sep && c != sep) return std::nullopt;
+      sep = c;
+      ++at;
+    }
+  }
+  if (at < t.size() && (digit(t[at]) || letter(static_cast<unsigned char>(t[at])))) {
+    // "12.30pm" is a time, "1.2.3a" nothing.
+    return std::nullopt;
+  }
+  if (at < t.size() && (t[at] == sep) && at + 1 < t.size() && digit(t[at + 1])) return std::nullopt;
+  Token tok;
+  tok.kind = Tok::kNumeric;
+  tok.begin = i;
+  tok.end = at;
+  if (parts[0].size() == 4) {
+    if (parts[1].size() > 2 || parts[2].size() > 2) return std::nullopt;
+    tok.y = number_of(parts[0]);
+    tok.m = number_of(parts[1]);
+    tok.d = number_of(parts[2]);
+    tok.year_digits = 4;
+  } else {
+    if (parts[0].size() > 2 || parts[1].size() > 2) return std::nullopt;
+    if (parts[2].size() != 2 && parts[2].size() != 4) return std::nullopt;
+    tok.d = number_of(parts[0]);
+    tok.m = number_of(parts[1]);
+    tok.y = number_of(parts[2]);
+    tok.year_digits = static_cast<int>(parts[2].size());
+    if (tok.year_digits == 2) tok.y += 2000;
+  }
+  // Month first (12/18/2026): kept, so that the reader can refuse it.
+  if (tok.m > 12 && tok.d >= 1 && tok.d <= 12 && parts[0].size() <= 2 && tok.m <= 31) {
+    tok.month_first = true;
+    std::swap(tok.d, tok.m);
+  }
+  if (tok.m < 1 || tok.m > 12 || tok.d < 1 || tok.d > 31) return std::nullopt;
+  return tok;
+}
+
+std::vector<Token> tokens_of(std::string_view t) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    if (const std::size_t n = blank_at(t, i)) {
+      i += n;
+      continue;
+    }
+    if (const std::size_t n = dash_at(t, i)) {
+      out.push_back({Tok::kDash, {}, 0, 0, false, 0, 0, 0, 0, i, i + n});
+      i += n;
+      continue;
+    }
+    const char c = t[i];
+    if (digit(c)) {
+      if (auto num = numeric_at(t, i)) {
+        out.push_back(*num);
+        i = num->end;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < t.size() && digit(t[j])) ++j;
+      Token tok{Tok::kNumber, {}, 0, 0, false, 0, 0, 0, 0, i, j};
+      tok.digits = static_cast<int>(j - i);
+      tok.value = tok.digits <= 6 ? number_of(t.substr(i, j - i)) : -1;
+      // A time of day: 2.30pm, 13:30, 9am, 9 am.
+      std::size_t k = j;
+      if (k + 2 < t.size() && (t[k] == '.' || t[k] == ':') && digit(t[k + 1]) && digit(t[k + 2]) &&
+          tok.digits <= 2) {
+        k += 3;
+        while (k < t.size() && t[k] == ' ') ++k;
+        const std::string ampm = k + 1 < t.size() ? std::string{static_cast<char>(t[k] | 0x20),
+                                                                static_cast<char>(t[k + 1] | 0x20)}
+                                                  : "";
+        if (ampm == "am" || ampm == "pm") k += 2;
+        tok.kind = Tok::kTime;
+        tok.end = k;
+        out.push_back(tok);
+        i = k;
+        continue;
+      }
+      {
+        std::size_t a = j;
+        while (a < t.size() && t[a] == ' ') ++a;
+        if (a + 1 < t.size() && tok.digits <= 2) {
+          const std::string ampm{static_cast<char>(t[a] | 0x20),
+                                 static_cast<char>(t[a + 1] | 0x20)};
+          const bool ends = a + 2 >= t.size() || !letter(static_cast<unsigned char>(t[a + 2]));
+          if ((ampm == "am" || ampm == "pm") && ends) {
+            tok.kind = Tok::kTime;
+            tok.end = a + 2;
+            out.push_back(tok);
+            i = a + 2;
+            continue;
+          }
+        }
+      }
+      // An ordinal: 1st 2nd 3rd 4th, and 27st as pages misspell it.
+      if (j + 1 < t.size() && tok.digits <= 2) {
+        const std::string suffix{static_cast<char>(t[j] | 0x20),
+                                 static_cast<char>(t[j + 1] | 0x20)};
+        if (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") {
+          tok.ordinal = true;
+          j += 2;
+          tok.end = j;
+        }
+      }
+      out.push_back(tok);
+      i = j;
+      continue;
+    }
+    if (letter(static_cast<unsigned char>(c))) {
+      std::size_t j = i;
+      while (j < t.size() && letter(static_cast<unsigned char>(t[j])) && !dash_at(t, j) &&
+             !blank_at(t, j))
+        ++j;
+      Token tok{Tok::kWord, {}, 0, 0, false, 0, 0, 0, 0, i, j};
+      std::string folded = normalised_words(t.substr(i, j - i));
+      // normalised_words gives " word "; a character it drops splits it.
+      const auto first = folded.find_first_not_of(' ');
+      tok.word = first == std::string::npos ? std::string()
+                                            : folded.substr(first, folded.find(' ', first) - first);
+      if (tok.word.empty()) tok.kind = Tok::kOther;
+      out.push_back(tok);
+      i = j;
+      continue;
+    }
+    Tok kind = Tok::kOther;
+    if (c == '/') kind = Tok::kSlash;
+    if (c == ',') kind = Tok::kComma;
+    if (c == '&' || c == '+') kind = Tok::kAmp;
+    out.push_back({kind, {}, 0, 0, false, 0, 0, 0, 0, i, i + 1});
+    ++i;
+  }
+  return out;
+}
+
+// A date as written, before its missing parts are filled.
+struct Mention {
+  std::optional<unsigned> weekday;
+  int day = 0;
+  int month = 0;  // 0: not written
+  int year = 0;   // 0: not written
+  int bad_year = 0;
+  bool numeric = false;
+  bool month_first = false;
+  std::size_t first = 0, last = 0;  // tokens
+};
+
+bool is_word(const std::vector<Token>& t, std::size_t i, std::string_view w) {
+  return i < t.size() && t[i].kind == Tok::kWord && t[i].word == w;
+}
+
+// A year after a day and month: four digits, or five as a typing slip.
+bool year_token(const Token& t) {
+  return t.kind == Tok::kNumber && !t.ordinal && (t.digits == 4 || t.digits == 5);
+}
+
+// The date beginning at token i, or nullopt.
+std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
+  Mention m;
+  m.first = i;
+  std::size_t k = i;
+  if (is_word(t, k, "dydd") && k + 1 < t.size()) ++k;
+  if (k < t.size() && t[k].kind == Tok::kWord) {
+    const auto wd = named(t[k].word, kWeekdays);
+    if (!wd) return std::nullopt;
+    // "mawrth" is Tuesday after "dydd", else March.
+    if (t[k].word == "mawrth" && !(k > i)) return std::nullopt;
+    m.weekday = t[k].word == "mawrth" ? 2u : *wd;
+    ++k;
+    if (k < t.size() &&
+        (t[k].kind == Tok::kComma || (t[k].kind == Tok::kOther && t[k].end - t[k].begin == 1)))
+      if (k + 1 < t.size() && (t[k + 1].kind == Tok::kNumber || t[k + 1].kind == Tok::kNumeric))
+        ++k;
+    if (is_word(t, k, "the")) ++k;
+  } else if (is_word(t, i, "dydd") && is_word(t, i + 1, "mawrth")) {
+    m.weekday = 2;
+    k = i + 2;
+  }
+  if (k >= t.size()) return std::nullopt;
+  if (t[k].kind == Tok::kNumeric) {
+    m.day = t[k].d;
+    m.month = t[k].m;
+    m.year = t[k].y;
+    m.numeric = true;
+    m.month_first = t[k].month_first;
+    m.last = k;
+    return m;
+  }
+  if (t[k].kind != Tok::kNumber || t[k].digits > 2 || t[k].value < 1 || t[k].value > 31)
+    return std::nullopt;
+  m.day = t[k].value;
+  const bool ordinal = t[k].ordinal;
+  m.last = k;
+  std::size_t n = k + 1;
+  if (is_word(t, n, "of")) ++n;
+  if (n < t.size() && t[n].kind == Tok::kWord) {
+    if (auto month = named(t[n].word, kMonths)) {
+      m.month = static_cast<int>(*month);
+      m.last = n;
+      std::size_t y = n + 1;
+      if (y < t.size() &&
+          (t[y].kind == Tok::kComma || (t[y].kind == Tok::kOther && t[y].end - t[y].begin == 1 &&
+                                        y + 1 < t.size() && year_token(t[y + 1]))))
+        if (y + 1 < t.size() && year_token(t[y + 1])) ++y;
+      if (y < t.size() && year_token(t[y])) {
+        // "3 September 2026" - but not "1 September 2026 2027" or a number
+        // that runs into the next date.
+        const int v = t[y].value;
+        if (t[y].digits == 4 && v >= 1900 && v <= 2100) {
+          m.year = v;
+          m.last = y;
+        } else if (t[y].digits == 5) {
+          m.bad_year = v;
+          m.last = y;
+        }
+      }
+      return m;
+    }
+  }
+  // A day alone: a date only with a weekday or an ordinal, and then only
+  // when a later date gives its month (checked by the caller).
+  if (!m.weekday && !ordinal) {
+    m.month = -1;  // a bare number: needs a partner
+  }
+  return m;
+}
+
+enum class Join { kNone, kRange, kList };
+
+// What joins the mention ending at token a to one starting at b.
+Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
+  if (b == a + 1) return Join::kList;  // two dates side by side (cells run together)
+  std::vector<std::string> words;
+  bool dash = false, list = false;
+  for (std::size_t k = a + 1; k < b; ++k) {
+    switch (t[k].kind) {
+      case Tok::kDash:
+        dash = true;
+        break;
+      case Tok::kComma:
+      case Tok::kAmp:
+      case Tok::kSlash:
+        list = true;
+        break;
+      case Tok::kWord:
+        words.push_back(t[k].word);
+        break;
+      case Tok::kOther: {
+        break;  // a stray full stop or bracket
+      }
+      default:
+        return Join::kNone;
+    }
+  }
+  std::string w;
+  for (const auto& x : words) w += (w.empty() ? "" : " ") + x;
+  if (w == "to" || w == "until" || w == "till" || w == "til" || w == "through" ||
+      w == "until and including" || w == "up to and including" || w == "to and including" ||
+      w == "up to" || w == "i" || w == "hyd at" || w == "tan")
+    return list && !dash ? Join::kNone : Join::kRange;
+  if (w.empty()) {
+    if (dash && !list) return Join::kRange;
+    if (list && !dash) return Join::kList;
+    return Join::kNone;
+  }
+  if (w == "and" || w == "a" || w == "ac" || w == "and also")
+    return dash ? Join::kNone : Join::kList;
+  return Join::kNone;
+}
+
+}  // namespace
+
+std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints& hints) {
+  const std::vector<Token> t = tokens_of(text);
+  std::vector<Mention> ms;
+  for (std::size_t i = 0; i < t.size();) {
+    if (auto m = mention_at(t, i)) {
+      ms.push_back(*m);
+      i = m->last + 1;
+    } else {
+      ++i;
+    }
+  }
+  // Chains of mentions joined by ranges and lists.
+  std::vector<Join> joins(ms.size(), Join::kNone);  // joins[i]: between i and i+1
+  for (std::size_t i = 0; i + 1 < ms.size(); ++i)
+    joins[i] = join_between(t, ms[i].last, ms[i + 1].first);
+  // A run of a range in a list ("A - B, C") is not read: ranges pair only.
+  // Fill missing months and years from the right.
+  for (std::size_t i = ms.size(); i-- > 0;) {
+    if (i + 1 < ms.size() && joins[i] != Join::kNone) {
+      const Mention& next = ms[i + 1];
+      if (ms[i].month <= 0 && next.month > 0) {
+        ms[i].month = next.month;
+        // "Monday 22nd - Friday 2nd January": the first day is the month before.
+        if (joins[i] == Join::kRange && ms[i].day > next.day)
+          ms[i].month = next.month == 1 ? 13 : next.month - 1;
+      }
+      if (ms[i].year == 0 && ms[i].month > 0 && next.year != 0) {
+        ms[i].year = next.year;
+        if (ms[i].month == 13) {
+          ms[i].month = 12;
+          ms[i].year -= 1;
+        } else if (joins[i] == Join::kRange && ms[i].month > next.month) {
+          ms[i].year -= 1;
+        }
+      }
+      if (ms[i].month == 13) ms[i].month = 12;
+    }
+  }
+  std::vector<FoundDay> days;
+  for (std::size_t i = 0; i < ms.size(); ++i) {
+    const Mention& m = ms[i];
+    FoundDay f;
+    f.begin = t[m.first].begin;
+    f.end = t[m.last].end;
+    f.weekday = m.weekday;
+    f.year_written = m.bad_year;
+    f.month_first = m.month_first;
+    if (m.month <= 0) {
+      days.push_back(f);  // unresolved
+      continue;
+    }
+    int y = m.year;
+    f.year_given = y != 0;
+    // Was the year written with this very day (not borrowed)?
+    if (y == 0) {
+      f.year_guessed = true;
+      std::vector<int> candidates;
+      if (hints.calendar_year) candidates.push_back(*hints.calendar_year);
+      if (hints.school_year)
+        candidates.push_back(m.month >= 8 ? *hints.school_year : *hints.school_year + 1);
+      for (int c : candidates) {
+        const year_month_day d{year{c}, month{static_cast<unsigned>(m.month)},
+                               day{static_cast<unsigned>(m.day)}};
+        if (!d.ok()) continue;
+        if (!m.weekday || weekday{sys_days{d}}.iso_encoding() == *m.weekday) {
+          y = c;
+          break;
+        }
+      }
+      if (y == 0 && !candidates.empty()) y = candidates.front();
+    }
+    if (y == 0) {
+      days.push_back(f);
+      continue;
+    }
+    const year_month_day d{year{y}, month{static_cast<unsigned>(m.month)},
+                           day{static_cast<unsigned>(m.day)}};
+    if (!d.ok() || y < kFirstYear || y > kLastYear) {
+      f.impossible = !d.ok() && m.year != 0;
+      days.push_back(f);
+      continue;
+    }
+    f.date = d;
+    f.resolved = true;
+    if (m.weekday && weekday{sys_days{d}}.iso_encoding() != *m.weekday) f.weekday_wrong = true;
+    days.push_back(f);
+  }
+  // Bare numbers that nothing gave a month are no dates at all.
+  std::vector<DatePhrase> out;
+  for (std::size_t i = 0; i < ms.size();) {
+    if (ms[i].month < 0 || (ms[i].month == 0 && !ms[i].weekday && ms[i].year == 0)) {
+      ++i;
+      continue;
+    }
+    DatePhrase p;
+    if (i + 1 < ms.size() && joins[i] == Join::kRange &&
+        !(i + 2 < ms.size() && joins[i + 1] == Join::kRange)) {
+      p.range = true;
+      p.days = {days[i], days[i + 1]};
+      i += 2;
+    } else {
+      p.days = {days[i]};
+      ++i;
+      while (i < ms.size() && joins[i - 1] == Join::kList &&
+             !(i + 1 < ms.size() && joins[i] == Join::kRange) && ms[i].month >= 0) {
+        p.days.push_back(days[i]);
+        ++i;
+      }
+    }
+    p.begin = p.days.front().begin;
+    p.end = p.days.back().end;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::optional<int> school_year_named(std::string_view text) {
+  const std::vector<Token> t = tokens_of(text);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != Tok::kNumber || t[i].digits != 4) continue;
+    const int first = t[i].value;
+    std::size_t k = i + 1;
+    if (k < t.size() && (t[k].kind == Tok::kDash || t[k].kind == Tok::kSlash))
+      ++k;
+    else if (is_word(t, k, "to"))
+      ++k;
+    if (k >= t.size() || t[k].kind != Tok::kNumber || t[k].ordinal) continue;
+    const int second = t[k].value;
+    if ((t[k].digits == 4 && second == first + 1) ||
+        (t[k].digits == 2 && second == (first + 1) % 100))
+      return first;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> years_named(std::string_view text) {
+  const std::vector<Token> t = tokens_of(text);
+  std::vector<int> out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != Tok::kNumber || t[i].digits != 4 || t[i].ordinal) continue;
+    if (t[i].value < kFirstYear || t[i].value > kLastYear) continue;
+    // A date's year: a month word before it.
+    if (i > 0 && t[i - 1].kind == Tok::kWord && named(t[i - 1].word, kMonths)) continue;
+    out.push_back(t[i].value);
+  }
+  return out;
+}
+
+}  // namespace lampcom

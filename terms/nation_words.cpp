@@ -1,0 +1,65 @@
+#include "terms/nation_words.h"
+
+#include <array>
+
+#include "terms/term_words.h"
+
+namespace lampcom {
+namespace {
+
+struct Sign {
+  std::string_view words;  // normalised, as term_words.h makes them
+  Nation nation;
+};
+
+constexpr auto kSigns = std::to_array<Sign>({
+    {"tymor", Nation::kWales},
+    {"hanner tymor", Nation::kWales},
+    {"gwyliau", Nation::kWales},
+    {"hms", Nation::kWales},
+    {"hyfforddiant", Nation::kWales},
+    {"ysgol", Nation::kWales},
+    {"medi", Nation::kWales},
+    {"ionawr", Nation::kWales},
+    {"gorffennaf", Nation::kWales},
+    {"in service", Nation::kScotland},
+    {"inservice", Nation::kScotland},
+    {"september weekend", Nation::kScotland},
+    {"september holiday", Nation::kScotland},
+    {"october week", Nation::kScotland},
+    {"mid term", Nation::kScotland},
+    {"staff only day", Nation::kScotland},
+    {"school development day", Nation::kNorthernIreland},
+    {"school development days", Nation::kNorthernIreland},
+    {"st patrick s", Nation::kNorthernIreland},
+    {"st patricks", Nation::kNorthernIreland},
+    {"halloween", Nation::kNorthernIreland},
+    {"non operational", Nation::kNorthernIreland},
+    {"disaggregated", Nation::kNorthernIreland},
+});
+
+}  // namespace
+
+NationTold nation_told(const std::vector<std::string>& lines) {
+  std::array<int, 4> counts{};
+  std::array<std::string, 4> first;
+  for (const std::string& line : lines) {
+    const std::string n = normalised_words(line);
+    for (const Sign& s : kSigns)
+      if (n.find(" " + std::string(s.words) + " ") != std::string::npos) {
+        const auto i = static_cast<std::size_t>(s.nation);
+        if (counts[i]++ == 0) first[i] = s.words;
+      }
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < counts.size(); ++i)
+    if (counts[i] > counts[best]) best = i;
+  if (counts[best] == 0) return {};
+  // Scotland's and Northern Ireland's words are shared ("mid-term"): the
+  // one with more of them tells, a tie tells nothing.
+  for (std::size_t i = 0; i < counts.size(); ++i)
+    if (i != best && counts[i] == counts[best]) return {};
+  return {static_cast<Nation>(best), first[best]};
+}
+
+}  // namespace lampcom

@@ -1,0 +1,23 @@
+#pragma once
+// The nation a term-dates page is from, where its words tell: Welsh text or
+// "HMS" for Wales; "in-service", "September weekend", "mid-term" for
+// Scotland; "School Development Day", "St Patrick's", "Halloween" for
+// Northern Ireland. Nothing for a page that does not tell.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plan/bank_holidays.h"
+
+namespace lampcom {
+
+struct NationTold {
+  std::optional<Nation> nation;
+  std::string by;  // the words that told it
+};
+
+NationTold nation_told(const std::vector<std::string>& lines);
+
+}  // namespace lampcom

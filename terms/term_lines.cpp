@@ -1,0 +1,588 @@
+#include "terms/term_lines.h"
+
+#include <algorithm>
+#include <array>
+
+#include "terms/date_phrases.h"
+#include "terms/term_words.h"
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+
+// A line of a pasted page that holds no date is a heading below every
+// heading the page marks as one.
+constexpr int kTextHeading = 7;
+// A line of more words than this with no date is prose, not a heading.
+constexpr std::size_t kProseWords = 14;
+
+std::string trimmed(std::string_view s) {
+  constexpr std::string_view kEdge = " \t|:;,.-*()[]";
+  constexpr std::string_view kBullet = "\xE2\x80\xA2";
+  std::size_t a = 0, b = s.size();
+  // Strip ASCII edge characters and the bullet (three bytes) at either end.
+  for (bool again = true; again;) {
+    again = false;
+    while (a < b && kEdge.find(s[a]) != std::string_view::npos) {
+      ++a;
+      again = true;
+    }
+    if (b - a >= 3 && (s.substr(a, 3) == kBullet || s.substr(a, 3) == "\xE2\x80\x93")) {
+      a += 3;
+      again = true;
+    }
+    while (b > a && kEdge.find(s[b - 1]) != std::string_view::npos) {
+      --b;
+      again = true;
+    }
+  }
+  return std::string(s.substr(a, b - a));
+}
+
+std::size_t word_count(std::string_view text) {
+  const std::string n = normalised_words(text);
+  return static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')) - (n.size() > 1 ? 1 : 0);
+}
+
+bool has_words(std::string_view text) {
+  return normalised_words(text).size() > 1;
+}
+
+bool contains(const std::string& normal, std::string_view phrase) {
+  return normal.find(" " + std::string(phrase) + " ") != std::string::npos;
+}
+
+// "starts", "ends" and their kin alone, with no term or holiday named: the
+// start or end of whatever the line or heading names. +1 a start, -1 an end.
+int generic_marker(std::string_view text, std::string& word) {
+  const std::string n = normalised_words(text);
+  static constexpr std::array<std::string_view, 14> kStarts = {
+      "starts",  "start",    "begins", "begin",   "commences", "first day", "opens",
+      "reopens", "re opens", "return", "returns", "starting",  "from",      "back"};
+  static constexpr std::array<std::string_view, 11> kEnds = {
+      "ends",  "end",    "finishes", "finish",  "last day", "closes",
+      "close", "ending", "until",    "go home", "breaks up"};
+  for (auto w : kStarts)
+    if (contains(n, w)) {
+      word = w;
+      return 1;
+    }
+  for (auto w : kEnds)
+    if (contains(n, w)) {
+      word = w;
+      return -1;
+    }
+  return 0;
+}
+
+bool decisive(const TermWords& w) {
+  return w.kind == TermClass::kOpen || w.kind == TermClass::kClosed ||
+         w.kind == TermClass::kStart || w.kind == TermClass::kEnd;
+}
+
+bool says_nothing(const TermWords& w) {
+  return w.kind == TermClass::kNote && (w.season || w.by == "no term or closure named");
+}
+
+TermWords words_of(std::string_view text) {
+  if (!has_words(text)) return {TermClass::kNote, false, false, "no term or closure named"};
+  return classify_term_words(text);
+}
+
+// What a date's words say: its own first, then what leads its line, then
+// the headings above.
+TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, std::string>>& bases,
+                 bool range = false) {
+  TermWords w = words_of(own);
+  std::string marker_word;
+  // A range is its days ("Half term from ... to ..."), never a first or last day.
+  const int generic = range ? 0 : generic_marker(own, marker_word);
+  if (w.kind == TermClass::kStart || w.kind == TermClass::kEnd || w.kind == TermClass::kUnknown)
+    return w;
+  if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
+    if (generic != 0) {
+      const bool closure = w.kind == TermClass::kClosed;
+      return {generic > 0 ? TermClass::kStart : TermClass::kEnd, closure, false,
+              w.by + ", " + marker_word};
+    }
+    return w;
+  }
+  if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
+  for (const auto& [b, where] : bases) {
+    if (!decisive(b)) continue;
+    // A season ("Christmas") under a heading of terms is no term.
+    if (w.season && b.kind != TermClass::kClosed) break;
+    TermWords out = b;
+    out.by = where;
+    if (generic != 0 && (b.kind == TermClass::kOpen || b.kind == TermClass::kClosed)) {
+      out.closure = b.kind == TermClass::kClosed;
+      out.kind = generic > 0 ? TermClass::kStart : TermClass::kEnd;
+      out.by = marker_word + ", " + where;
+    }
+    return out;
+  }
+  return w;
+}
+
+struct Heading {
+  int level = 0;
+  std::string text;
+  TermWords words;
+  std::optional<int> calendar_year;
+  std::optional<int> school_year;
+};
+
+// The role of a table's column, from its header's words.
+enum class Role {
+  kLabel,
+  kStart,         // the first day of the row's term or holiday
+  kEnd,           // its last day
+  kReopens,       // the first day back: a term's start whatever the row names
+  kCloses,        // the last day in school: a term's end
+  kHoliday,       // a holiday's days (a range)
+  kHolidayStart,  // a holiday's first day
+  kHolidayEnd,
+  kDate,   // the row's days
+  kNotes,  // notes and closures of their own
+  kFlag,   // Y/N and the like
+};
+
+// "StartDate" as "Start Date": headers of exports run words together.
+std::string spaced(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i > 0 && s[i] >= 'A' && s[i] <= 'Z' && s[i - 1] >= 'a' && s[i - 1] <= 'z') out += ' ';
+    out += s[i];
+  }
+  return out;
+}
+
+std::optional<Role> role_of(std::string_view header) {
+  const std::string n = normalised_words(spaced(header));
+  if (n.size() <= 1) return std::nullopt;
+  for (auto w :
+       {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
+        "bank holiday", "bank holidays", "closures", "events", "information", "development"})
+    if (contains(n, w)) return Role::kNotes;
+  for (auto w : {"all day", "attend", "pupils attend", "academic year", "school", "year"})
+    if (n == " " + std::string(w) + " ") return Role::kFlag;
+  const bool holiday = contains(n, "half term") || contains(n, "holiday") ||
+                       contains(n, "holidays") || contains(n, "break") || contains(n, "mid term") ||
+                       contains(n, "hanner tymor");
+  std::string word;
+  const int marker = generic_marker(header, word);
+  if (word == "closes" || word == "close" || contains(n, "closing"))
+    return holiday ? Role::kHolidayStart : Role::kCloses;
+  if (word == "reopens" || word == "re opens" || word == "return" || word == "returns" ||
+      contains(n, "re open") || contains(n, "reopen"))
+    return holiday ? Role::kHolidayEnd : Role::kReopens;
+  if (holiday)
+    return marker > 0 ? Role::kHolidayStart : marker < 0 ? Role::kHolidayEnd : Role::kHoliday;
+  if (marker > 0) return Role::kStart;
+  if (marker < 0 || contains(n, "to")) return Role::kEnd;
+  if (contains(n, "date") || contains(n, "dates") || contains(n, "day") || contains(n, "days"))
+    return Role::kDate;
+  return Role::kLabel;
+}
+
+bool date_role(Role r) {
+  return r != Role::kLabel && r != Role::kNotes && r != Role::kFlag;
+}
+
+bool flag_text(std::string_view v) {
+  const std::string n = normalised_words(v);
+  for (auto f : {" y ", " n ", " yes ", " no ", " x ", " true ", " false "})
+    if (n == f) return true;
+  return false;
+}
+
+struct Table {
+  int table = 0;  // the source's table, 0 for columns of a pasted page
+  std::vector<std::optional<Role>> roles;
+  std::vector<std::string> names;
+  bool active = false;
+};
+
+std::string cell_where(const SourceLine& line, std::size_t cell) {
+  return line.where + ", cell " + std::to_string(cell + 1);
+}
+
+std::string day_name(unsigned iso) {
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  return std::string(kNames[iso % 8]);
+}
+
+class Reader {
+ public:
+  Reader(const LineReadOptions& options) : options_(options) {}
+
+  TermDates read(const SourceDocument& doc) {
+    for (const SourceLine& line : doc.lines) read_line(line);
+    return std::move(dates_);
+  }
+
+ private:
+  const LineReadOptions& options_;
+  TermDates dates_;
+  std::vector<Heading> headings_;
+  Table table_;
+
+  YearHints hints(std::string_view own_text) const {
+    YearHints h;
+    h.school_year = options_.school_year;
+    // The line's own words first ("Summer Term 2026 ..."), then the headings.
+    if (const auto sy = school_year_named(own_text)) {
+      h.school_year = *sy;
+    } else if (const auto ys = years_named(own_text); ys.size() == 1) {
+      h.calendar_year = ys.front();
+    }
+    for (auto it = headings_.rbegin(); it != headings_.rend(); ++it) {
+      if (!h.calendar_year && it->calendar_year && !school_year_named(own_text))
+        h.calendar_year = it->calendar_year;
+      if (it->school_year && h.school_year == options_.school_year &&
+          !school_year_named(own_text)) {
+        h.school_year = it->school_year;
+        break;
+      }
+      if (h.calendar_year) break;
+    }
+    return h;
+  }
+
+  std::vector<std::pair<TermWords, std::string>> heading_bases() const {
+    std::vector<std::pair<TermWords, std::string>> out;
+    for (auto it = headings_.rbegin(); it != headings_.rend(); ++it)
+      out.emplace_back(it->words, "heading " + quoted_text(it->text));
+    return out;
+  }
+
+  void push_heading(const SourceLine& line, const std::string& text) {
+    const int level = line.heading_level > 0 ? line.heading_level : kTextHeading;
+    while (!headings_.empty() && headings_.back().level >= level) headings_.pop_back();
+    Heading h;
+    h.level = level;
+    h.text = text;
+    h.words = words_of(text);
+    if (const auto sy = school_year_named(text)) {
+      h.school_year = *sy;
+    } else if (const auto ys = years_named(text); ys.size() == 1) {
+      h.calendar_year = ys.front();
+    }
+    headings_.push_back(std::move(h));
+  }
+
+  void finding(const std::string& where, const std::string& text, bool refuse = false) {
+    dates_.findings.push_back({where, text, refuse});
+  }
+
+  // The days of one phrase, checked; false when a day is not a date at all.
+  bool checked_days(const DatePhrase& p, std::string_view text, const std::string& where) {
+    for (const FoundDay& d : p.days) {
+      const std::string written = quoted_text(text.substr(d.begin, d.end - d.begin));
+      if (d.month_first) {
+        finding(where, written + " gives the month first (US): write the day first, dd/mm/yyyy",
+                true);
+        return false;
+      }
+      if (d.impossible) {
+        finding(where,
+                written +
+                    " is not a date: no such day (write dd/mm/yyyy, yyyy-mm-dd or "
+                    "\"Thursday 3 September 2026\")",
+                true);
+        return false;
+      }
+      if (!d.resolved) {
+        finding(where, written + " has no month or year that can be told: not read");
+        return false;
+      }
+      dates_.found.push_back(d.date);
+      if (d.year_written != 0)
+        finding(where, written + " has the year " + std::to_string(d.year_written) + ": read as " +
+                           term_date_text(d.date));
+      if (d.weekday_wrong) {
+        const unsigned real = weekday{sys_days{d.date}}.iso_encoding();
+        finding(where, written + " names a " + day_name(*d.weekday) + ", but " +
+                           term_date_text(d.date) + " is a " + day_name(real) +
+                           ": read as the date, " + day_name(real) + " " + term_date_text(d.date));
+      }
+    }
+    if (p.range && sys_days{p.days[0].date} > sys_days{p.days[1].date}) {
+      finding(where,
+              quoted_text(text.substr(p.begin, p.end - p.begin)) + " runs backwards: not read");
+      return false;
+    }
+    return true;
+  }
+
+  void add(const std::string& where, int line, CivilDate from, CivilDate to, const TermWords& w,
+           const std::string& text) {
+    TermEntry e;
+    e.line = line;
+    e.where = where;
+    e.from = from;
+    e.to = to;
+    e.text = text;
+    e.kind = w.kind;
+    e.closure = w.closure;
+    e.season = w.season;
+    e.by = w.by;
+    dates_.entries.push_back(std::move(e));
+  }
+
+  // Each day of a phrase as the words decided: a range is one entry, a list
+  // one entry for each day.
+  void add_phrase(const DatePhrase& p, const std::string& where, int line, const TermWords& w,
+                  const std::string& text) {
+    if (p.range) {
+      add(where, line, p.days[0].date, p.days[1].date, w, text);
+      return;
+    }
+    // A term given one day is its first day or its last: that cannot be told.
+    TermWords one = w;
+    if (w.kind == TermClass::kOpen) {
+      one.kind = TermClass::kUnknown;
+      one.by = w.by + " with one day: its first day or its last?";
+    }
+    for (const FoundDay& d : p.days) add(where, line, d.date, d.date, one, text);
+  }
+
+  // A line read as text: its phrases and the words around them.
+  void read_text(std::string_view text, const std::string& where, int line,
+                 std::vector<std::pair<TermWords, std::string>> bases) {
+    const std::vector<DatePhrase> phrases = find_date_phrases(text, hints(text));
+    if (phrases.empty()) return;
+    const std::string lead = trimmed(text.substr(0, phrases.front().begin));
+    const std::string trail = trimmed(text.substr(phrases.back().end));
+    // What leads the line speaks for every date on it that says nothing.
+    if (phrases.size() > 1 && has_words(lead)) {
+      const TermWords subject = words_of(lead);
+      bases.insert(bases.begin(), {subject, quoted_text(lead)});
+    }
+    const std::string whole = trimmed(text);
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+      const DatePhrase& p = phrases[i];
+      std::string own =
+          i == 0 ? lead : trimmed(text.substr(phrases[i - 1].end, p.begin - phrases[i - 1].end));
+      if (i + 1 == phrases.size() && has_words(trail)) own += (own.empty() ? "" : " ") + trail;
+      if (phrases.size() > 1 && i == 0) {
+        // The lead speaks for the line; the first date takes only its marker.
+        std::string word;
+        if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
+      }
+      if (!checked_days(p, text, where)) continue;
+      add_phrase(p, where, line, decide(own, bases, p.range), whole);
+    }
+  }
+
+  bool header_line(const SourceLine& line) {
+    std::size_t words = 0, roles = 0;
+    for (const SourceCell& c : line.cells) {
+      if (!has_words(c.text)) continue;
+      ++words;
+      if (const auto r = role_of(c.text); r && date_role(*r)) ++roles;
+    }
+    return words >= 2 && roles >= 1;
+  }
+
+  void read_row(const SourceLine& line, std::vector<std::pair<TermWords, std::string>> bases) {
+    // The cells that hold dates, and the role of each.
+    std::vector<std::size_t> dated;
+    std::vector<std::vector<DatePhrase>> phrases(line.cells.size());
+    const std::string row_text = [&] {
+      std::string s;
+      for (const SourceCell& c : line.cells)
+        if (!c.text.empty()) s += (s.empty() ? "" : " | ") + c.text;
+      return s;
+    }();
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+      const SourceCell& c = line.cells[i];
+      if (c.date) {
+        DatePhrase p;
+        FoundDay d;
+        d.date = *c.date;
+        d.resolved = true;
+        d.year_given = true;
+        d.end = c.text.size();
+        p.days = {d};
+        p.end = c.text.size();
+        phrases[i] = {p};
+      } else {
+        phrases[i] = find_date_phrases(c.text, hints(row_text));
+      }
+      if (!phrases[i].empty()) dated.push_back(i);
+    }
+    std::vector<std::optional<Role>> roles(line.cells.size());
+    const bool aligned = line.cells.size() == table_.roles.size();
+    if (aligned) {
+      for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
+    } else {
+      // Cells that do not line up with the header: the dated cells take the
+      // date columns in order, the first cell is the label.
+      std::vector<Role> date_roles;
+      for (const auto& r : table_.roles)
+        if (r && date_role(*r)) date_roles.push_back(*r);
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < roles.size(); ++i) {
+        if (!phrases[i].empty() && k < date_roles.size()) {
+          roles[i] = date_roles[k++];
+        } else if (phrases[i].empty()) {
+          roles[i] = Role::kLabel;
+        }
+      }
+    }
+    // The label: the words of the label cells.
+    std::string label;
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+      const Role r = roles[i].value_or(Role::kLabel);
+      if (r != Role::kLabel || !phrases[i].empty()) continue;
+      if (flag_text(line.cells[i].text) || !has_words(line.cells[i].text)) continue;
+      label += (label.empty() ? "" : " ") + line.cells[i].text;
+    }
+    TermWords row_words = decide(label, bases);
+    const std::string where_row = line.where;
+    bool in_role = false;
+    for (std::size_t i : dated)
+      if (roles[i] && date_role(*roles[i])) in_role = true;
+    if (!in_role) {
+      // Dates where the header has no date column: the row read as text.
+      for (std::size_t i : dated) {
+        auto cell_bases = bases;
+        if (has_words(label))
+          cell_bases.insert(cell_bases.begin(), {words_of(label), quoted_text(label)});
+        read_text(line.cells[i].text, cell_where(line, i), line.number, cell_bases);
+      }
+      return;
+    }
+    // A start and an end of the row's own kind make one span.
+    std::optional<CivilDate> start, end;
+    std::string start_where, end_where;
+    const bool holiday_row = row_words.kind == TermClass::kClosed ||
+                             (row_words.closure && row_words.kind != TermClass::kOpen);
+    for (std::size_t i : dated) {
+      const Role r = roles[i].value_or(Role::kLabel);
+      const std::string where = cell_where(line, i);
+      const std::string& text = line.cells[i].text;
+      if (r == Role::kNotes || r == Role::kLabel || r == Role::kFlag) {
+        // Notes keep to their own dates: their words, or the column's.
+        auto note_bases = std::vector<std::pair<TermWords, std::string>>{};
+        if (i < table_.names.size() && has_words(table_.names[i]))
+          note_bases.emplace_back(words_of(table_.names[i]),
+                                  "header " + quoted_text(table_.names[i]));
+        read_text(text, where, line.number, note_bases);
+        continue;
+      }
+      for (const DatePhrase& p : phrases[i]) {
+        if (!line.cells[i].date && !checked_days(p, text, where)) continue;
+        if (line.cells[i].date) dates_.found.push_back(p.days[0].date);
+        const std::string header =
+            i < table_.names.size() ? "header " + quoted_text(table_.names[i]) : "its column";
+        auto with = [&](TermClass k, bool closure, const std::string& by) {
+          TermWords w{k, closure, false, by};
+          add_phrase(p, where, line.number, w, row_text);
+        };
+        switch (r) {
+          case Role::kReopens:
+            with(TermClass::kStart, false, header);
+            break;
+          case Role::kCloses:
+            with(TermClass::kEnd, false, header);
+            break;
+          case Role::kHoliday:
+            with(TermClass::kClosed, false, header);
+            break;
+          case Role::kHolidayStart:
+            with(TermClass::kStart, true, header);
+            break;
+          case Role::kHolidayEnd:
+            with(TermClass::kEnd, true, header);
+            break;
+          case Role::kStart:
+          case Role::kEnd:
+            if (!decisive(row_words) || p.range || p.days.size() > 1) {
+              add_phrase(p, where, line.number, row_words, row_text);
+              break;
+            }
+            if (r == Role::kStart) {
+              start = p.days.front().date;
+              start_where = where;
+            } else {
+              end = p.days.back().date;
+              end_where = where;
+            }
+            break;
+          default:  // the row's days
+            add_phrase(p, where, line.number, row_words, row_text);
+        }
+      }
+    }
+    const TermClass span_kind = holiday_row ? TermClass::kClosed : TermClass::kOpen;
+    const std::string by = row_words.by;
+    if (start && end && sys_days{*start} <= sys_days{*end}) {
+      add(where_row, line.number, *start, *end, {span_kind, false, false, by}, row_text);
+    } else {
+      if (start && end)
+        finding(where_row,
+                quoted_text(row_text) + " ends before it starts: read as a start and an end");
+      if (start)
+        add(start_where, line.number, *start, *start, {TermClass::kStart, holiday_row, false, by},
+            row_text);
+      if (end)
+        add(end_where, line.number, *end, *end, {TermClass::kEnd, holiday_row, false, by},
+            row_text);
+    }
+  }
+
+  void read_line(const SourceLine& line) {
+    std::string text;
+    std::size_t filled = 0;
+    for (const SourceCell& c : line.cells) {
+      if (c.text.empty() && !c.date) continue;
+      ++filled;
+      text += (text.empty() ? "" : " | ") + c.text;
+    }
+    const bool cell_dates = std::any_of(line.cells.begin(), line.cells.end(),
+                                        [](const SourceCell& c) { return c.date.has_value(); });
+    if (filled == 0 || (!has_words(text) && !cell_dates)) return;
+    const bool dated = cell_dates || !find_date_phrases(text, hints(text)).empty();
+    if (!dated) {
+      if (header_line(line)) {
+        table_.active = true;
+        table_.table = line.table;
+        table_.roles.clear();
+        table_.names.clear();
+        for (const SourceCell& c : line.cells) {
+          table_.roles.push_back(role_of(c.text));
+          table_.names.push_back(c.text);
+        }
+        return;
+      }
+      if (line.heading_level == 0 && word_count(text) > kProseWords) return;
+      // A heading of one cell ends a pasted table; a table's own section
+      // row ("Holidays") speaks for the rows after it.
+      if (table_.active && !(line.table_row && line.table == table_.table && line.table != 0))
+        table_.active = false;
+      push_heading(line, trimmed(text));
+      return;
+    }
+    const bool row =
+        table_.active &&
+        (filled >= 2 || (line.table_row && line.table == table_.table && line.table != 0));
+    if (row) {
+      read_row(line, heading_bases());
+      return;
+    }
+    read_text(text, line.where, line.number, heading_bases());
+  }
+};
+
+}  // namespace
+
+TermDates read_term_lines(const SourceDocument& doc, const LineReadOptions& options) {
+  Reader reader(options);
+  return reader.read(doc);
+}
+
+}  // namespace lampcom
