@@ -111,6 +111,7 @@ lampcom::HelpPaths help_paths(std::vector<std::string>* refused_out = nullptr) {
 // not end the search.
 int run_command_program(const lampcom::Subcommand& command,
                         std::span<const std::string_view> args) {
+  const lampcom::CommandRun run(command.name, std::cerr);
   std::vector<std::string> refused;
   const std::vector<std::string> dirs = help_paths(&refused).program_dirs;
   for (const std::string& dir : dirs) {
@@ -127,19 +128,15 @@ int run_command_program(const lampcom::Subcommand& command,
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     ::execv(path.c_str(), argv.data());
-    std::fprintf(stderr, "lampcom %s: cannot run %s: %s\n", std::string(command.name).c_str(),
-                 path.c_str(), std::strerror(errno));
-    return 2;
+    const int error = errno;
+    return run.refuse("cannot run " + path, std::strerror(error));
   }
   std::string looked;
   for (const std::string& dir : dirs) looked += (looked.empty() ? "" : ", ") + dir;
-  for (const std::string& why : refused)
-    std::fprintf(stderr, "lampcom %s: not used: %s\n", std::string(command.name).c_str(),
-                 why.c_str());
-  std::fprintf(stderr, "lampcom %s: %s is not installed beside the program (looked in %s)\n",
-               std::string(command.name).c_str(), std::string(command.program).c_str(),
-               looked.empty() ? "no trusted libexec/lampcom folder" : looked.c_str());
-  return 2;
+  for (const std::string& why : refused) run.refuse("not used: " + why);
+  return run.refuse(std::string(command.program) +
+                    " is not installed beside the program (looked in " +
+                    (looked.empty() ? "no trusted libexec/lampcom folder" : looked) + ")");
 }
 
 // A save takes milliseconds; a temporary file of its pattern this old
