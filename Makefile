@@ -83,7 +83,8 @@ fuzz: bootstrap
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
 	  -DLAMPCOM_SANITIZE=address,undefined -DLAMPCOM_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
-	@for t in data_files directory_listing term_dates; do \
+	@for t in data_files directory_listing term_dates term_lines html_source pdf_source spreadsheet_source \
+	    text_source; do \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/crashes; \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 	  $(SANITIZER_ENV) $(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
@@ -103,6 +104,7 @@ bench: build
 	@$(BUILD_DIR)/tests/bench/lampcom_unit_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_psion_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_register_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_sources_bench
 
 # Rewrites the checked-in screen expectations from what the program draws now.
 screens: build

@@ -42,6 +42,7 @@
 #include "shell/session.h"
 #include "terminal/speaker.h"
 #include "terminal/terminal.h"
+#include "unit/unit_state.h"
 
 namespace {
 
@@ -196,6 +197,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lampcom: %s is not a number from 0 to 1\n", pauses.refused);
     return 1;
   }
+  // Whether the unit link reads the unit first, for the register.
+  const char* read_unit_env = std::getenv("LAMPCOM_READ_UNIT");
+  const std::string read_unit_text = read_unit_env ? read_unit_env : "";
+  if (read_unit_text != "" && read_unit_text != "0" && read_unit_text != "1") {
+    std::fprintf(stderr, "lampcom: LAMPCOM_READ_UNIT is neither 1 nor 0\n");
+    return 1;
+  }
   remove_stale_save_files(".", kStaleSaveAge);
   // A printer job whose lp has gone away must fail as an error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -228,6 +236,7 @@ int main(int argc, char** argv) {
     reg::KeepingRegister unit_register(register_file, keeper(com1),
                                        reg::spare_fallback_for(register_file));
     session.link_register = &unit_register;
+    unit_state(session).read_unit_first = options.read_unit || read_unit_text == "1";
     run_program(session);
     terminal.present();
     return 0;

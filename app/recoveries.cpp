@@ -1,6 +1,8 @@
 #include "app/recoveries.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
 
 #include "app/program.h"
 #include "app/sub_menus.h"
@@ -23,6 +25,28 @@ constexpr std::array<ScreenText, 2> kUnexpectedErrorMessage = {{
     {20, 12, "There has been an unexpected error                 ", kBlackOnWhite},
     {21, 12, "We are restarting the program all data will be lost", kBlackOnWhite},
 }};
+
+// Not a word came back: most often the port is the wrong one (a USB
+// adapter, while the default is the board's first port). The next step, in
+// the operator's words, on the rows the register's note leaves free.
+void no_reply_next_step(Session& s, const NoReplyError& silent) {
+  const long seconds = std::max<long>(1, (silent.waited.count() + 500) / 1000);
+  write_at(s, 20, 4,
+           within_row(silent.device + ": no reply in " + std::to_string(seconds) + " s", 4),
+           kBlackOnGreen);
+  write_at(
+      s, 22, 4,
+      within_row("Is the lead on another port? LAMPCOM_COM1 or --com1 names the one to use", 4),
+      kBlackOnGreen);
+  std::string ports;
+  for (const auto& p : s.platform.serial.ports_on_this_machine())
+    if (p != silent.device) ports += (ports.empty() ? "" : "  ") + p;
+  write_at(s, 23, 4,
+           within_row(ports.empty() ? "No other serial port found on this PC"
+                                    : "Serial ports on this PC: " + ports,
+                      4),
+           kBlackOnGreen);
+}
 
 void run_recovery(Session& s, const Fault& fault) {
   switch (s.recovery) {
@@ -77,7 +101,10 @@ void serial_link_recovery_message(Session& s, const Fault& fault) {
   draw_texts(s, kSerialLinkMessage);
   // What broke, so the operator knows what to fix: the device and the
   // system's reason.
-  write_at(s, 20, 4, within_row(fault.what(), 4), kBlackOnGreen);
+  if (const auto* silent = dynamic_cast<const NoReplyError*>(&fault))
+    no_reply_next_step(s, *silent);
+  else
+    write_at(s, 20, 4, within_row(fault.what(), 4), kBlackOnGreen);
   set_colour(s, kBlackOnWhite);
   show_register_note(s, 21, 4);
   press_any_key(s);
@@ -106,13 +133,16 @@ void psion_file_recovery_message(Session& s, const Fault& fault) {
 void handle_fault(Session& s, const Fault& fault) {
   // The place a recovery continues at can fault in its turn; that fault goes
   // to whatever recovery is current by then, never out of the program.
-  Fault pending = fault;
+  // Held whole, not copied as a Fault: a recovery reads its kind.
+  const Fault* pending = &fault;
+  std::exception_ptr held;
   for (;;) {
     try {
-      run_recovery(s, pending);
+      run_recovery(s, *pending);
       return;
     } catch (const Fault& next) {
-      pending = next;
+      held = std::current_exception();
+      pending = &next;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "data/directory_listing.h"
 #include "data/directory_state.h"
 #include "data/load_save_delete.h"
+#include "data/numbered_backup.h"
 #include "model/blend_names.h"
 #include "model/text_values.h"
 #include "platform/errors.h"
@@ -206,6 +207,12 @@ void update_one_old_file(Session& s, const std::string& old_name) {
   if (is_return(s.current_key)) {
     try {
       check_name_for_writing(name->file);
+      // An earlier file of the new name is kept, not lost, before it is
+      // replaced; the note stands on the free row above the prompt.
+      const std::string on_disc = name_for_writing(name->file);
+      if (const auto backup =
+              keep_numbered_backup(s.platform.disc, on_disc, control_data_file_bytes(s.data)))
+        write_at(s, 21, 5, within_row(backup_note(on_disc, *backup), 5), kBlackOnGreen, false);
       save_control_data(s, name->file, [&] {
         write_at(s, 23, 31, within_row(name->shown + " SAVED TO DISC", 31), kBlackOnGreen, false);
       });

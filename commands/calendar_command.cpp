@@ -20,6 +20,7 @@
 #include "process/command_runner.h"
 #include "renderers/calendar_pdf.h"
 #include "renderers/calendar_text.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -154,6 +155,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
           text.push_back('\n');
         }
         if (!write_named_file(output, text, reason)) return fail(output, reason);
+        out << shown_name(output) << ": written, " << text.size() << " bytes\n";
       }
       if (print) print_lines(lines);
       return 0;
@@ -166,6 +168,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
       return 0;
     }
     if (!write_named_file(output, pdf, reason)) return fail(output, reason);
+    out << shown_name(output) << ": written, " << pdf.size() << " bytes\n";
     if (print) print_pdf(output);
   } catch (const std::exception& e) {
     return fail(output.empty() ? name : output, e.what());

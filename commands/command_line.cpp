@@ -13,7 +13,7 @@ namespace lampcom {
 namespace {
 
 constexpr std::string_view kUsageHead =
-    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE] [--register FILE]\n"
+    "Usage: lampcom [--com1 DEVICE] [--lpt1 FILE] [--register FILE] [--read-unit]\n"
     "       lampcom COMMAND [ARGS...]\n"
     "       lampcom --help | --version\n"
     "\n"
@@ -26,7 +26,7 @@ constexpr std::string_view kUsageHead =
     "\n";
 
 // The table, bound to the options of `c`.
-std::array<BoundOption, 5> program_options(CommandLine& c) {
+std::array<BoundOption, 6> program_options(CommandLine& c) {
   return {
       value({"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"}, c.com1),
       value({"--lpt1", 0, true, "FILE",
@@ -37,6 +37,13 @@ std::array<BoundOption, 5> program_options(CommandLine& c) {
              "the unit register that keeps a record of every link\n"
              "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
             c.register_file),
+      flag({"--read-unit",
+            0,
+            false,
+            {},
+            "every operation of the unit link reads the unit's number\n"
+            "and clock first, for its record (as LAMPCOM_READ_UNIT=1)"},
+           c.read_unit),
       answered(kHelpOption),
       answered(kVersionOption),
   };
@@ -49,6 +56,7 @@ constexpr std::string_view kUsageTail =
     "  LAMPCOM_LPT1   file that printed lines are appended to; without it each\n"
     "                 report goes to the default printer through lp\n"
     "  LAMPCOM_REGISTER  the unit register (default LAMPCOM.DB)\n"
+    "  LAMPCOM_READ_UNIT 1: as --read-unit; 0 or empty: not\n"
     "  NO_COLOR       draw without colours (the pairs are told apart by reverse video)\n"
     "\n"
     "See lampcom(1) for the menus, keys and files.\n";

@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::string> com1;           // --com1 DEVICE
   std::optional<std::string> lpt1;           // --lpt1 FILE
   std::optional<std::string> register_file;  // --register FILE
+  bool read_unit = false;                    // --read-unit
   std::string error;                         // one line, for kError
 };
 

@@ -193,6 +193,42 @@ void print_made(std::ostream& out, const std::string& name, const TermSchedule& 
       out << period_from_text(p.from) << period_paper_to_text(p.to) << '\n';
 }
 
+// A page's mistake read one way is safe only where the other way gives the
+// same school days; else nothing is made.
+// The school days of a year, weekends left out: a term's end read on a
+// Monday instead of the Friday before it spans the weekend between.
+std::vector<bool> school_weekdays(const TermYear& year) {
+  std::vector<bool> days = open_days(year);
+  const std::chrono::sys_days first{year.start};
+  for (std::size_t i = 0; i < days.size(); ++i)
+    if (std::chrono::weekday{first + std::chrono::days{i}}.iso_encoding() >= 6) days[i] = false;
+  return days;
+}
+
+void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& options,
+                            const TermYear& year) {
+  const std::vector<bool> taken = school_weekdays(year);
+  for (const PageFinding& f : dates.findings) {
+    if (!f.taken || !f.other) continue;
+    TermDates other = dates;
+    for (TermEntry& e : other.entries) {
+      if (e.where != f.where) continue;
+      if (e.from == *f.taken) e.from = *f.other;
+      if (e.to == *f.taken) e.to = *f.other;
+    }
+    bool same = false;
+    try {
+      same = school_weekdays(resolve_term_year(other, options)) == taken;
+    } catch (const TermDatesError&) {
+    }
+    if (!same)
+      throw TermDatesError(f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
+                           "; read as " + term_date_text(*f.other) +
+                           " the year differs: no reading is safe (correct the page, or give "
+                           "--open or --close for the day)");
+  }
+}
+
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   Nation nation = Nation::kEngland;
   const auto raw = read_input(directory, a.dates, kLargestDatesFile);
@@ -222,6 +258,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     for (const PageFinding& f : dates.findings)
       if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
     year = resolve_term_year(dates, options);
+    refuse_unsafe_readings(dates, options, year);
     judgement = judge_year(year, dates, options.nation);
     made = build_term_schedule(year, profile, records);
     nation = options.nation;
@@ -256,18 +293,23 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     out << dates_name << ": " << f.where << ": " << f.text << '\n';
   for (const YearFinding& f : judgement.findings) out << dates_name << ": " << f.text << '\n';
   std::vector<std::string> findings;
-  try {
-    CheckOptions check;
-    check.nation = nation;
-    // Scottish and Northern Irish schools keep the bank holidays their page
-    // does not close.
-    check.bank_holidays =
-        nation == Nation::kEngland || nation == Nation::kWales || a.term.year.close_bank_holidays;
-    findings = check_plan(name, bytes, check);
-  } catch (const std::exception& e) {
-    // The file is made; that it could not be checked is itself a finding.
-    findings.push_back(std::string("the checks could not run: ") + e.what());
-  }
+  if (!a.from && !a.tables) {
+    // A dry run with no switch tables shows the year; the file's checks
+    // need its tables.
+    out << name << ": no switch tables given: the file's own checks are not run\n";
+  } else
+    try {
+      CheckOptions check;
+      check.nation = nation;
+      // Scottish and Northern Irish schools keep the bank holidays their page
+      // does not close.
+      check.bank_holidays =
+          nation == Nation::kEngland || nation == Nation::kWales || a.term.year.close_bank_holidays;
+      findings = check_plan(name, bytes, check);
+    } catch (const std::exception& e) {
+      // The file is made; that it could not be checked is itself a finding.
+      findings.push_back(std::string("the checks could not run: ") + e.what());
+    }
   for (const auto& f : findings) out << name << ": " << f << '\n';
   return findings.empty() && year.doubts.empty() && dates.findings.empty() &&
                  judgement.findings.empty()

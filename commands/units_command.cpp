@@ -11,10 +11,12 @@
 
 #include "commands/command_files.h"
 #include "commands/command_run.h"
+#include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
 #include "model/iso_date.h"
 #include "model/link_record_fields.h"
+#include "model/name_check.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
@@ -32,17 +34,22 @@ using reg::StoredRecord;
 using reg::UnitRegister;
 
 struct UnitsArgs {
-  std::optional<std::string> register_file, since, history, assign, site, exported, at, output,
+  std::optional<std::string> register_file, csv, since, history, assign, site, exported, at, output,
       merge, today;
-  bool csv = false, all = false, force = false;
+  bool wide = false, all = false, force = false, verify = false;
 };
 
-std::array<BoundOption, 14> units_options(UnitsArgs& a) {
+std::array<BoundOption, 16> units_options(UnitsArgs& a) {
   return {
       value(
           {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
           a.register_file),
-      flag({"--csv", 0, false, {}, "comma-separated, with a header line, for spreadsheets"}, a.csv),
+      flag_value({"--csv", 0, false, "plain",
+                  "comma-separated, with a header line, for spreadsheets (with\n"
+                  "the byte-order mark Excel needs; --csv=plain without)",
+                  false, true},
+                 a.csv),
+      flag({"--wide", 0, false, {}, "every field in full, however wide"}, a.wide),
       value({"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
             a.since),
       value({"--history", 0, true, "UNIT", "every record of one unit"}, a.history),
@@ -63,6 +70,13 @@ std::array<BoundOption, 14> units_options(UnitsArgs& a) {
       value({"--merge", 0, true, "OTHER.DB",
              "adds the records of another register that this one lacks"},
             a.merge),
+      flag({"--verify",
+            0,
+            false,
+            {},
+            "walks the chain of seals: names every record changed,\n"
+            "removed or put in (exit 1), or says the chain is whole"},
+           a.verify),
       value({"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
             a.today),
       answered(kHelpOption),
@@ -70,11 +84,12 @@ std::array<BoundOption, 14> units_options(UnitsArgs& a) {
 }
 
 constexpr std::string_view kHelpHead =
-    "Usage: lampcom units [--register FILE] [--csv] [--since yyyy-mm-dd]\n"
-    "       lampcom units --history UNIT | --all   [--csv] [--since yyyy-mm-dd]\n"
+    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
+    "       lampcom units --history UNIT | --all   [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
+    "       lampcom units --verify\n"
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
     "the Psion link (sub-menus 3 and 4). Without an action, one line per unit:\n"
@@ -95,37 +110,27 @@ std::string today_text() {
   return text;
 }
 
+// The most a unit's two bytes of number can give.
+constexpr int kHighestUnitNumber = 25755;
+
 std::optional<int> unit_number(const std::string& text) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
+  if (text.empty() || text.size() > 5) return std::nullopt;
   for (char c : text)
     if (c < '0' || c > '9') return std::nullopt;
-  return std::stoi(text);
+  const int n = std::stoi(text);
+  if (n > kHighestUnitNumber) return std::nullopt;
+  return n;
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string signed_seconds(long s) {
-  return (s >= 0 ? "+" : "") + std::to_string(s);
-}
-
-std::string drift_text(double d) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.2f", d);
-  return text;
-}
-
-std::string joined(const std::vector<std::string>& list, const std::string& gap) {
-  std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? gap : "") + list[i];
-  return out;
+// --export writes a control data file: abcdefgh.MYY.
+bool is_control_data_name(const std::string& path) {
+  if (path == "-") return true;  // standard output
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!name_check(name)) return false;
+  const auto dot = name.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  return ext != "SCH" && ext != "TBL";
 }
 
 std::string agreed_text(const std::optional<bool>& a) {
@@ -150,139 +155,17 @@ std::vector<std::string> pending_files(const std::string& path) {
   return out;
 }
 
-// ---- the list of units
-
-int list_units(UnitRegister& reg, const std::string& today, const std::string& since, bool csv,
-               std::ostream& out) {
-  const auto units = reg::unit_summaries(reg, today, since);
-  bool flagged = false;
-  if (csv)
-    out << "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-           "clock_error_s,drift_s_per_day,flags\n";
-  for (const auto& u : units) {
-    flagged = flagged || !u.flags.empty();
-    const std::string clock =
-        u.clock_gross ? "GROSS ERROR" : (u.clock_error ? signed_seconds(*u.clock_error) : "");
-    const std::string drift = u.drift_per_day ? drift_text(*u.drift_per_day) : "";
-    if (csv) {
-      out << u.unit << "," << csv_field(u.site) << "," << u.last_contact << ",";
-      if (u.held)
-        out << u.held->date << "," << operation_name(u.held->operation) << ","
-            << csv_field(u.held->data_file) << "," << *u.held->checksum << ","
-            << agreed_text(u.held->agreed);
-      else
-        out << ",,,,";
-      out << "," << clock << "," << drift << "," << csv_field(joined(u.flags, "; ")) << "\n";
-      continue;
-    }
-    std::string line = std::to_string(u.unit);
-    if (!u.site.empty()) line += "  " + u.site;
-    line += "  last contact " + (u.last_contact.empty() ? std::string("none") : u.last_contact);
-    if (u.held) {
-      const bool got = u.held->operation == LinkOperation::kGet;
-      line += "  holds " + (got ? std::string("what was got") : u.held->data_file) + " " +
-              (got ? "on " : "sent ") + u.held->date + " checksum " +
-              std::to_string(*u.held->checksum) + " " + (got ? "" : agreed_text(u.held->agreed));
-      if (!line.empty() && line.back() == ' ') line.pop_back();
-    } else {
-      line += "  holds nothing known";
-    }
-    if (!clock.empty()) line += "  clock " + clock + (u.clock_gross ? "" : " s");
-    if (!drift.empty()) line += "  drift " + drift + " s/day";
-    if (!u.flags.empty()) line += "  [" + joined(u.flags, "; ") + "]";
-    // A site or a file name from outside reaches the terminal escaped.
-    out << shown_name(line) << "\n";
-  }
-  return flagged ? 1 : 0;
-}
-
-// ---- records
-
-// One cell of the records' CSV, by the field's type.
-std::string cell(const std::string& v) {
-  return csv_field(v);
-}
-std::string cell(LinkOperation v) {
-  return std::string(operation_name(v));
-}
-std::string cell(bool v) {
-  return v ? "yes" : "no";
-}
-std::string cell(const std::optional<bool>& v) {
-  return v ? cell(*v) : "";
-}
-std::string cell(std::int64_t v) {
-  return std::to_string(v);
-}
-std::string cell(std::uint64_t v) {
-  return std::to_string(v);
-}
-template <class T>
-std::string cell(const std::optional<T>& v) {
-  return v ? std::to_string(*v) : "";
-}
-std::string cell(const std::vector<std::uint8_t>& v) {
-  return std::to_string(v.size());
-}
-std::string cell(const std::vector<std::string>& v) {
-  return csv_field(joined(v, "; "));
-}
-
-std::string record_csv_header() {
-  std::string line;
-  for_each_record_field([&](const auto& f) {
-    if (!line.empty()) line += ',';
-    line += f.csv;
-  });
-  return line + "\n";
-}
-
-void record_line(const StoredRecord& s, bool csv, std::ostream& out) {
-  const LinkRecord& r = s.record;
-  if (csv) {
-    std::string line;
-    for_each_record_field([&](const auto& f) {
-      if (!line.empty()) line += ',';
-      line += cell(r.*f.member);
-    });
-    out << line << "\n";
-    return;
-  }
-  const std::string unit = r.unit_number ? std::to_string(*r.unit_number) : "";
-  const std::string clock =
-      r.gross_error ? "GROSS ERROR" : (r.clock_error ? signed_seconds(*r.clock_error) : "");
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < r.pc_names.size(); ++i) {
-    std::string f = r.pc_names[i];
-    if (i < r.psion_names.size() && !r.psion_names[i].empty()) f += "=" + r.psion_names[i];
-    files.push_back(f);
-  }
-  if (r.pc_names.empty()) files = r.psion_names;
-  std::string line = r.local_time + "  " + (unit.empty() ? "-" : unit) + "  " +
-                     std::string(operation_name(r.operation));
-  if (!r.data_file.empty()) line += "  " + r.data_file;
-  if (r.pc_checksum)
-    line += "  checksums " + std::to_string(*r.pc_checksum) + "/" +
-            std::to_string(r.unit_checksum.value_or(0)) + " " + agreed_text(r.agreed);
-  if (!clock.empty()) line += "  clock " + clock + (r.gross_error ? "" : " s");
-  if (!r.pak.empty()) line += "  PAK " + r.pak;
-  if (!files.empty()) line += "  " + joined(files, " ");
-  line += "  " + std::to_string(r.bytes_exchanged) + " bytes  " + r.outcome;
-  line += "  (" + r.operator_name + "@" + r.host + " " + r.device + ")";
-  out << shown_name(line) << "\n";
-}
-
-int list_records(UnitRegister& reg, const reg::RecordFilter& filter, bool csv, std::ostream& out) {
-  if (csv) out << record_csv_header();
-  for (const auto& s : reg.records(filter)) record_line(s, csv, out);
-  return 0;
-}
-
 // ---- export
 
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
                 bool force, std::ostream& out, std::ostream& err, const CommandRun& run) {
   const auto given = reg::data_given(reg, unit, day);
+  if (given && given->state != reg::RecordState::kWhole &&
+      given->state != reg::RecordState::kUnsealed) {
+    run.refuse("the record of unit " + std::to_string(unit) + "'s data (" + given->record.id +
+               ") is " + reg::state_text(given->state) + "; not exported");
+    return 1;
+  }
   if (!given || given->record.data.size() != kControlDataBytes)
     return run.refuse("unit " + std::to_string(unit) + " was given no data on or before " + day);
   std::vector<std::uint8_t> file = given->record.data;
@@ -351,9 +234,12 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     return *status;
   int actions = 0;
   for (bool given : {a.history.has_value(), a.all, a.assign.has_value(), a.exported.has_value(),
-                     a.merge.has_value()})
+                     a.merge.has_value(), a.verify})
     actions += given ? 1 : 0;
-  if (actions > 1) return run.usage("--history, --all, --assign, --export and --merge go alone");
+  if (actions > 1)
+    return run.usage("--history, --all, --assign, --export, --merge and --verify go alone");
+  if (a.csv && *a.csv != "" && *a.csv != "plain") return run.usage("--csv takes only =plain");
+  if (a.csv && a.wide) return run.usage("--csv and --wide go apart");
   if (!a.assign && !p.operands.empty())
     return run.usage("unexpected operand '" + p.operands[0] + "'");
   if (a.assign && p.operands.size() > 1)
@@ -370,9 +256,13 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
        {std::pair{"--history", &a.history}, {"--assign", &a.assign}, {"--export", &a.exported}}) {
     if (!*given) continue;
     unit = unit_number(**given);
-    if (!unit) return run.usage(std::string(u) + " needs a unit number");
+    if (!unit)
+      return run.usage(std::string(u) + " needs a unit number from 0 to " +
+                       std::to_string(kHighestUnitNumber));
   }
   if (a.exported && !a.output) return run.usage("--export needs -o NAME");
+  if (a.output && !is_control_data_name(*a.output))
+    return run.usage("-o needs a control data file name (abcdefgh.MYY)");
 
   const std::string path = reg::register_path(a.register_file);
   const bool writes = a.assign || a.merge;
@@ -397,13 +287,15 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
         for (const auto& f : pending) {
           try {
             if (const auto left = reg->take_in(f))
-              run.refuse(f, std::to_string(left) + " lines are not records; left there");
+              run.refuse(f, std::to_string(left) + (left == 1 ? " line is" : " lines are") +
+                                " not a record or not as it was sealed; left there");
           } catch (const RegisterError& e) {
             // A fallback that cannot be read is its owner's to mend; the
             // register itself is fine.
             incomplete = e.what();
           }
         }
+        reg->settle_intents();
       } catch (const RegisterError& e) {
         if (writes || !exists) throw;
         reg.reset();
@@ -413,11 +305,30 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     // Reading opens the register read-only: nothing in it, nor beside it,
     // changes by a look.
     if (!writes) reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
+    ListingStyle style;
+    style.csv = a.csv.has_value();
+    style.byte_order_mark = a.csv.value_or("") != "plain";
+    style.wide = a.wide;
     const std::string since = a.since.value_or("");
     if (a.merge) {
-      const std::size_t added = reg->merge(*a.merge);
-      out << shown_name(*a.merge) << ": " << added << " records added\n";
-      return 0;
+      const reg::MergeResult merged = reg->merge(*a.merge);
+      out << shown_name(*a.merge) << ": " << merged.added << " records added";
+      if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
+      out << "\n";
+      for (const auto& id : merged.left_out_ids)
+        run.refuse("record " + id + " of " + *a.merge + " left out");
+      return merged.left_out ? 1 : 0;
+    }
+    if (a.verify) {
+      const reg::ChainReport report = reg->verify();
+      for (const auto& f : report.findings) out << shown_name(f) << "\n";
+      if (report.findings.empty())
+        out << "the chain is whole: " << report.records << " records"
+            << (report.last_link.empty() ? std::string() : "; last link " + report.last_link)
+            << "\n";
+      else
+        out << report.findings.size() << " findings in " << report.records << " records\n";
+      return report.findings.empty() ? 0 : 1;
     }
     if (a.assign) return assign(*reg, *unit, p, a.site, out, run);
     int status = 0;
@@ -428,9 +339,9 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
-      status = list_records(*reg, filter, a.csv, out);
+      status = list_records(*reg, filter, style, out, err);
     } else {
-      status = list_units(*reg, a.today.value_or(today_text()), since, a.csv, out);
+      status = list_units(*reg, a.today.value_or(today_text()), since, style, out);
     }
     if (!incomplete.empty()) return run.refuse(path, "incomplete: " + incomplete);
     return status;

@@ -12,7 +12,6 @@
 #include <ctime>
 
 #include "files/file_kind.h"
-#include "platform/descriptor.h"
 #include "platform/errors.h"
 
 namespace lampcom {
@@ -32,14 +31,20 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
+SaveCalls& system_calls() {
+  // No state: every call goes straight to the system.
+  static SaveCalls calls;
+  return calls;
+}
+
 // Closes the temporary file and takes it away; the target was never touched.
 class TempFile {
  public:
-  explicit TempFile(const std::string& directory)
-      : path_(directory + "/" + std::string(kSaveTempPrefix) + "XXXXXX") {
+  TempFile(const std::string& directory, SaveCalls& calls)
+      : path_(directory + "/" + std::string(kSaveTempPrefix) + "XXXXXX"), calls_(calls) {
     // In the target's own directory: a rename within one file system is the
     // only step that replaces a file in one go.
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    fd_ = calls_.make_temp(path_.data());
     if (fd_ < 0) refuse(errno);
   }
   TempFile(const TempFile&) = delete;
@@ -54,23 +59,31 @@ class TempFile {
     const int fd = fd_;
     fd_ = -1;
     // A file system that writes late (NFS) reports a lost write only here.
-    if (::close(fd) != 0) refuse(errno);
+    if (calls_.close(fd) != 0) refuse(errno);
   }
   void renamed() { renamed_ = true; }
 
  private:
   std::string path_;
+  SaveCalls& calls_;
   int fd_ = -1;
   bool renamed_ = false;
 };
 
-void write_whole(int fd, std::span<const std::uint8_t> bytes, const SaveOptions& options) {
-  // A test's fault: the disc fills after this many bytes.
-  if (options.fail_after && bytes.size() > *options.fail_after) {
-    if (const int error = write_all(fd, bytes.first(*options.fail_after))) refuse(error);
-    refuse(ENOSPC);
+void write_all(int fd, std::span<const std::uint8_t> bytes, const SaveOptions& options,
+               SaveCalls& calls) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t chunk = bytes.size() - done;
+    if (options.fail_after) {
+      if (done >= *options.fail_after) refuse(ENOSPC);
+      chunk = std::min(chunk, *options.fail_after - done);
+    }
+    const ssize_t n = calls.write(fd, bytes.data() + done, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) refuse(errno);
+    done += static_cast<std::size_t>(n);
   }
-  if (const int error = write_all(fd, bytes)) refuse(error);
 }
 
 bool own_temporary_name(const char* name) {
@@ -82,6 +95,31 @@ bool own_temporary_name(const char* name) {
 }
 
 }  // namespace
+
+int SaveCalls::make_temp(char* name_template) {
+  return ::mkostemp(name_template, O_CLOEXEC);
+}
+ssize_t SaveCalls::write(int fd, const void* bytes, std::size_t count) {
+  return ::write(fd, bytes, count);
+}
+int SaveCalls::fsync(int fd) {
+  return ::fsync(fd);
+}
+int SaveCalls::fchown(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group);
+}
+int SaveCalls::fchmod(int fd, mode_t mode) {
+  return ::fchmod(fd, mode);
+}
+int SaveCalls::close(int fd) {
+  return ::close(fd);
+}
+int SaveCalls::rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+int SaveCalls::open_directory(const char* path) {
+  return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
                  const SaveOptions& options) {
@@ -95,18 +133,19 @@ void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
   // under DOS, although the rename could replace it.
   if (replacing && ::access(path.c_str(), W_OK) != 0) refuse(errno);
 
-  TempFile temp(directory_of(path));
-  write_whole(temp.fd(), bytes, options);
+  SaveCalls& calls = options.calls != nullptr ? *options.calls : system_calls();
+  TempFile temp(directory_of(path), calls);
+  write_all(temp.fd(), bytes, options, calls);
   // The bytes on the disc before the name points at them: otherwise a power
   // cut after the rename could leave the name on an empty file.
-  if (::fsync(temp.fd()) != 0) refuse(errno);
+  if (calls.fsync(temp.fd()) != 0) refuse(errno);
   // mkstemp makes a file for its owner only. A replaced file keeps its own
   // mode (a 0600 file stays private) and, where the user may, its owner; a
   // new one gets the usual mode of the user's umask.
   mode_t mode = old.st_mode & 07777;
   if (replacing) {
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-      if (::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
+      if (calls.fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
         // Only root may give a file away; anyone else's new file stays
         // their own, which is no reason to refuse the save.
       }
@@ -116,22 +155,23 @@ void atomic_save(const std::string& path, std::span<const std::uint8_t> bytes,
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(temp.fd(), mode) != 0) refuse(errno);
+  if (calls.fchmod(temp.fd(), mode) != 0) refuse(errno);
   temp.close();
   // The one step that replaces the file: the name points at the old bytes or
   // at the new ones, never at neither.
-  if (::rename(temp.path().c_str(), path.c_str()) != 0) refuse(errno);
+  if (calls.rename(temp.path().c_str(), path.c_str()) != 0) refuse(errno);
   temp.renamed();
   // The rename is a change of the directory: it lasts through a power cut
   // only once the directory itself is on the disc.
-  sync_directory_of(path);
+  sync_directory_of(path, &calls);
 }
 
-void sync_directory_of(const std::string& path) {
-  const int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_directory_of(const std::string& path, SaveCalls* given) {
+  SaveCalls& calls = given != nullptr ? *given : system_calls();
+  const int dir = calls.open_directory(directory_of(path).c_str());
   if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    calls.fsync(dir);
+    calls.close(dir);
   }
 }
 

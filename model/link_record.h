@@ -84,13 +84,16 @@ struct LinkRecord {
   std::optional<long> pc_checksum;
   std::optional<long> unit_checksum;
   std::optional<bool> agreed;
-  // The unit number: read by this operation (unit_number_read), or the one
-  // read last in this run on this port when the operation reads none.
+  // The unit number, when this operation read it (unit_number_read); an
+  // operation that read none names none.
   std::optional<int> unit_number;
   bool unit_number_read = false;
-  std::string unit_clock;             // "25:12:91 10:00:05" as the unit answered
-  std::optional<long> clock_error;    // seconds, the unit ahead when positive
-  bool gross_error = false;           // the dates differed
+  std::string unit_clock;           // "25:12:91 10:00:05" as the unit answered
+  std::optional<long> clock_error;  // seconds, the unit ahead when positive
+  bool gross_error = false;         // the dates differed
+  // The clock above was read before this operation set it from the PC's
+  // (options 2 and 6 with the unit read first): its error is the drift.
+  bool clock_before_reset = false;
   std::string outcome = "done";       // or what broke the operation
   std::uint64_t bytes_exchanged = 0;  // both ways on the wire
   // Psion operations: the files as named on the PC and on the PAK (the same
@@ -108,6 +111,11 @@ class LinkRegister {
   // where the record went instead ("Record not in LAMPCOM.DB (database is
   // locked); kept in LAMPCOM.REG.txt"), or that it is lost.
   virtual std::optional<std::string> keep(LinkRecord& record) = 0;
+  // The intent, before the operation's first byte goes to the wire: the
+  // record as it stands (filled as keep fills it), outcome "begun", kept
+  // until keep() completes it. When the program ends before that, the
+  // register shows it as broken off. The answer is as keep's.
+  virtual std::optional<std::string> begin(LinkRecord& record) = 0;
 };
 
 }  // namespace lampcom

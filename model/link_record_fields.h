@@ -3,7 +3,8 @@
 // the fallback file's JSON line, the column of the register's table and the
 // header of the records' CSV. The JSON writer and reader, the SQL columns
 // and binder and the CSV are all made by walking this table, in its order,
-// which is the order the fallback's lines have always had.
+// which is the order the fallback's lines have always had (the fields added
+// since go where they belong; readers find the keys by name).
 
 #include <string_view>
 #include <tuple>
@@ -48,6 +49,8 @@ inline constexpr auto kLinkRecordFields = std::make_tuple(
     field(&LinkRecord::unit_clock, "unit_clock", "unit_clock", "unit_clock"),
     field(&LinkRecord::clock_error, "clock_error", "clock_error", "clock_error_s"),
     field(&LinkRecord::gross_error, "gross_error", "gross_error", "clock_on_another_date"),
+    field(&LinkRecord::clock_before_reset, "clock_before_reset", "clock_before_reset",
+          "clock_before_reset"),
     field(&LinkRecord::outcome, "outcome", "outcome", "outcome"),
     field(&LinkRecord::bytes_exchanged, "bytes_exchanged", "bytes_exchanged", "bytes_exchanged"),
     field(&LinkRecord::pc_names, "pc_names", "pc_names", "pc_names"),

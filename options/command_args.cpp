@@ -55,6 +55,7 @@ std::string label(const OptionSpec& s) {
   if (s.letter) out = std::string("-") + s.letter + ", ";
   out += s.name;
   if (s.takes_value && !s.value_name.empty()) out += " " + std::string(s.value_name);
+  if (s.value_optional) out += "[=" + std::string(s.value_name) + "]";
   return out;
 }
 
@@ -82,11 +83,12 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
     // Named in errors as it was typed: -o or --output.
     const std::string typed(a.substr(0, a.find('=')));
     if (!spec->takes_value) {
-      if (given) {
-        p.error = "option " + typed + " takes no value";
+      if (given && (!spec->value_optional || given->empty())) {
+        p.error = "option " + typed +
+                  (spec->value_optional ? " needs a value after '='" : " takes no value");
         return p;
       }
-      p.options.emplace_back(spec->name, "");
+      p.options.emplace_back(spec->name, given ? std::string(*given) : "");
       if (spec->ends_command_line) return p;
       continue;
     }
@@ -114,6 +116,8 @@ BoundOption bound(const OptionSpec& spec, bool takes_value, BoundOption::Target 
 }  // namespace
 
 BoundOption flag(const OptionSpec& spec, bool& given) {
+  if (spec.value_optional)
+    throw std::logic_error("option " + std::string(spec.name) + " may take a value after '='");
   return bound(spec, false, &given);
 }
 
@@ -123,6 +127,12 @@ BoundOption value(const OptionSpec& spec, std::optional<std::string>& last) {
 
 BoundOption values(const OptionSpec& spec, std::vector<std::string>& all) {
   return bound(spec, true, &all);
+}
+
+BoundOption flag_value(const OptionSpec& spec, std::optional<std::string>& given) {
+  if (!spec.value_optional)
+    throw std::logic_error("option " + std::string(spec.name) + " takes no value after '='");
+  return bound(spec, false, &given);
 }
 
 BoundOption answered(const OptionSpec& spec) {

@@ -30,6 +30,9 @@ struct OptionSpec {
   // What follows it is not read (--help, --version): the program answers it
   // whatever else the line holds.
   bool ends_command_line = false;
+  // Without takes_value: a value may still come as --name=VALUE
+  // ("--csv=plain"), never as the next argument.
+  bool value_optional = false;
 };
 
 // The --help and --version of the program and its commands.
@@ -73,6 +76,9 @@ struct BoundOption {
 BoundOption flag(const OptionSpec& spec, bool& given);
 BoundOption value(const OptionSpec& spec, std::optional<std::string>& last);
 BoundOption values(const OptionSpec& spec, std::vector<std::string>& all);
+// A flag that may carry a value after '=' (value_optional): the value, or
+// an empty one when the flag came alone.
+BoundOption flag_value(const OptionSpec& spec, std::optional<std::string>& given);
 BoundOption answered(const OptionSpec& spec);  // kHelpOption, kVersionOption
 
 // Reads the arguments as parse_args does and sets each bound variable from

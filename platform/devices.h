@@ -43,6 +43,9 @@ struct DateTime {
   int minute = 0;
   int second = 0;
   int millisecond = 0;
+  // The same moment in milliseconds since 1970 (UTC), read with the local
+  // time, so a record's two times never disagree; 0 when not known.
+  std::int64_t utc_ms = 0;
 };
 
 class Clock {
@@ -102,6 +105,9 @@ class SerialPort {
   // Returns when every byte written has left the port; throws SerialError
   // when it cannot.
   virtual void drain() {}
+  // The serial devices this machine has (/dev/ttyUSB0, ...), for the
+  // operator whose unit answers on none of them.
+  virtual std::vector<std::string> ports_on_this_machine() { return {}; }
 };
 
 class CommandRunner {

@@ -2,6 +2,7 @@
 // Faults end the operation in progress; the current recovery decides where the
 // program goes on. Each device reports its own kind.
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,16 @@ struct PrinterError : Fault {
 };
 struct SerialError : Fault {
   using Fault::Fault;
+};
+// Nothing at all came back within the wait: most often the unit or the
+// Psion is on another port than the one opened.
+struct NoReplyError : SerialError {
+  NoReplyError(const std::string& device_name, std::chrono::milliseconds wait)
+      : SerialError(device_name + ": no reply within " + std::to_string(wait.count()) + " ms"),
+        device(device_name),
+        waited(wait) {}
+  std::string device;
+  std::chrono::milliseconds waited;
 };
 struct CommandError : Fault {
   using Fault::Fault;

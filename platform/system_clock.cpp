@@ -22,6 +22,7 @@ DateTime SystemClock::now() {
   t.minute = local.tm_min;
   t.second = local.tm_sec;
   t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
+  t.utc_ms = static_cast<std::int64_t>(ts.tv_sec) * 1000 + t.millisecond;
   return t;
 }
 

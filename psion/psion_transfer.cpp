@@ -7,6 +7,7 @@
 
 #include "data/data_files.h"
 #include "data/directory_listing.h"
+#include "data/numbered_backup.h"
 #include "files/relative_names.h"
 #include "platform/errors.h"
 #include "psion/orgcom_link.h"
@@ -221,11 +222,26 @@ constexpr std::string_view kListLimitNotice =
 // The list's notice: on the row the empty PAK's notice uses.
 constexpr int kListNoticeRow = 2;
 
+// The free row between the list's heading and its names, for the files the
+// get replaced.
+constexpr int kBackupRow = 8, kBackupColumn = 15;
+
+void show_backup_note(Session& s, const std::string& note) {
+  auto& scr = s.screen();
+  const ColourPair colour = scr.colour();
+  const int cursor_row = scr.row(), cursor_col = scr.col();
+  write_at(s, kBackupRow, 1, std::string(ScreenModel::kCols - 1, ' '), kBlackOnWhite, false);
+  write_at(s, kBackupRow, kBackupColumn, within_row(note, kBackupColumn), kBlackOnGreen, false);
+  set_colour(s, colour);
+  scr.locate(cursor_row, cursor_col);
+}
+
 void receive_files(Session& s, OperationRecord& rec, orgcom::Link& link) {
   link.send_command(orgcom::kGetFromPak);
   std::vector<std::string> received;
   std::string name;
   int i = 0;
+  int replaced = 0;
   while (read_name(link, name, "before the end of its list")) {
     if (received.size() == orgcom::kMaxFiles) {
       // The Psion is ready to send the 42nd file: the port is given back
@@ -257,7 +273,16 @@ void receive_files(Session& s, OperationRecord& rec, orgcom::Link& link) {
     // under "THE FOLLOWING FILES HAVE BEEN TRANSFERRED" only once the file is
     // on the disc: a full disc ends the get before its name is shown.
     const std::string pc_name = orgcom::pc_name_for(name, file.schedule_block);
-    s.platform.disc.write_file(pc_name, control_data_file_bytes(file));
+    const auto bytes = control_data_file_bytes(file);
+    // A PC file of that name is kept, not lost, before the get replaces it.
+    if (const auto backup = keep_numbered_backup(s.platform.disc, pc_name, bytes)) {
+      rec.add_note(backup_note(pc_name, *backup));
+      ++replaced;
+      show_backup_note(s, replaced == 1 ? backup_note(pc_name, *backup)
+                                        : std::to_string(replaced) +
+                                              " files replaced; the old ones kept as NAME.~N~");
+    }
+    s.platform.disc.write_file(pc_name, bytes);
     rec->pc_names.push_back(pc_name);
     rec->psion_names.push_back(name);
     write_at(s, row, 15, name, kBlackOnGreen, false);

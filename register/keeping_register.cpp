@@ -1,5 +1,7 @@
 #include "register/keeping_register.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "register/fallback_file.h"
 #include "register/record_json.h"
+#include "register/record_seal.h"
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 
@@ -54,35 +57,20 @@ KeepingRegister::KeepingRegister(std::string path, Keeper keeper, std::string sp
       fallback_(fallback_path_for(path_)),
       spare_(std::move(spare_fallback)),
       keeper_(std::move(keeper)),
-      utc_now_(utc_now ? std::move(utc_now) : system_utc_ms) {}
+      utc_now_(utc_now ? std::move(utc_now) : system_utc_ms) {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) == 0) this_host_ = name;
+}
 
-std::optional<std::string> KeepingRegister::keep(LinkRecord& r) {
+void KeepingRegister::fill(LinkRecord& r) const {
   if (r.id.empty()) r.id = random_record_id();
   if (r.utc_ms == 0) r.utc_ms = utc_now_();
   if (r.operator_name.empty()) r.operator_name = keeper_.operator_name;
   if (r.host.empty()) r.host = keeper_.host;
   if (r.device.empty()) r.device = keeper_.device;
-  std::string why;
-  try {
-    if (!open_) open_ = std::make_unique<UnitRegister>(path_, UnitRegister::Open::kCreate);
-    open_->add(r);
-    for (const auto& f : {fallback_, spare_}) {
-      std::error_code ec;
-      if (f.empty() || !std::filesystem::exists(f, ec)) continue;
-      try {
-        open_->take_in(f);
-      } catch (const RegisterError&) {
-        // The fallback's records wait for the next time.
-      }
-    }
-    return std::nullopt;
-  } catch (const RegisterError& e) {
-    // Opened afresh for the next record: the directory may be writable
-    // again, the disc have room, the other program be done.
-    open_.reset();
-    why = "Record not in " + file_name(path_) + " (" + e.brief + ")";
-  }
-  const std::string line = record_json(r);
+}
+
+std::string KeepingRegister::fall_back(const std::string& why, const std::string& line) {
   std::string also;
   for (const auto& f : {fallback_, spare_}) {
     if (f.empty()) continue;
@@ -95,6 +83,51 @@ std::optional<std::string> KeepingRegister::keep(LinkRecord& r) {
     }
   }
   return why + also + "; the record is lost";
+}
+
+std::optional<std::string> KeepingRegister::begin(LinkRecord& r) {
+  fill(r);
+  LinkRecord intent = r;
+  intent.outcome = kBegun;
+  const long pid = static_cast<long>(::getpid());
+  try {
+    if (!open_) open_ = std::make_unique<UnitRegister>(path_, UnitRegister::Open::kCreate);
+    open_->begin(intent, this_host_, pid);
+    return std::nullopt;
+  } catch (const RegisterError& e) {
+    open_.reset();
+    return fall_back("Record not in " + file_name(path_) + " (" + e.brief + ")",
+                     intent_line(intent, this_host_, pid));
+  }
+}
+
+std::optional<std::string> KeepingRegister::keep(LinkRecord& r) {
+  fill(r);
+  try {
+    if (!open_) open_ = std::make_unique<UnitRegister>(path_, UnitRegister::Open::kCreate);
+    open_->add(r);
+    for (const auto& f : {fallback_, spare_}) {
+      std::error_code ec;
+      if (f.empty() || !std::filesystem::exists(f, ec)) continue;
+      try {
+        open_->take_in(f);
+      } catch (const RegisterError&) {
+        // The fallback's records wait for the next time.
+      }
+    }
+    try {
+      open_->settle_intents();
+    } catch (const RegisterError&) {
+      // As the fallback's: the next time.
+    }
+    return std::nullopt;
+  } catch (const RegisterError& e) {
+    // Opened afresh for the next record: the directory may be writable
+    // again, the disc have room, the other program be done.
+    open_.reset();
+    return fall_back("Record not in " + file_name(path_) + " (" + e.brief + ")",
+                     sealed_record_line(r));
+  }
 }
 
 }  // namespace lampcom::reg

@@ -37,6 +37,7 @@ class KeepingRegister : public LinkRegister {
   KeepingRegister(const KeepingRegister&) = delete;
   KeepingRegister& operator=(const KeepingRegister&) = delete;
   std::optional<std::string> keep(LinkRecord& record) override;
+  std::optional<std::string> begin(LinkRecord& record) override;
 
   const std::string& path() const { return path_; }
   const std::string& fallback_path() const { return fallback_; }
@@ -45,10 +46,14 @@ class KeepingRegister : public LinkRegister {
  private:
   std::string path_;
   std::string fallback_;
+  void fill(LinkRecord& r) const;
+  // The line into the first fallback that takes it; the note says where.
+  std::string fall_back(const std::string& why, const std::string& line);
   std::string spare_;
   Keeper keeper_;
   std::function<std::int64_t()> utc_now_;
   std::unique_ptr<UnitRegister> open_;
+  std::string this_host_;
 };
 
 // A random 128-bit id as 32 hex digits.

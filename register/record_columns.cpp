@@ -143,10 +143,14 @@ std::string records_table_sql() {
   return sql + "\n);\n";
 }
 
-std::string record_columns(const std::string& prefix) {
+std::string record_columns(const std::string& prefix, bool schema_1) {
   std::string out;
   for_each_record_field([&](const auto& f) {
     if (!out.empty()) out += ", ";
+    if (schema_1 && f.column == "clock_before_reset") {
+      out += "0";
+      return;
+    }
     out += prefix;
     out += f.column;
   });

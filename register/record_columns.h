@@ -14,8 +14,9 @@ class Statement;
 
 // CREATE TABLE IF NOT EXISTS records(...), as every register has it.
 std::string records_table_sql();
-// "id, utc_ms, ..., pak", in the table's order.
-std::string record_columns(const std::string& prefix = {});
+// "id, utc_ms, ..., pak", in the table's order. A register of schema 1
+// lacks the fields added since: they are read as 0.
+std::string record_columns(const std::string& prefix = {}, bool schema_1 = false);
 // INSERT OR IGNORE INTO records(...) VALUES(?1, ...).
 std::string record_insert_sql();
 // Binds every column of the insert (1 to the column count).

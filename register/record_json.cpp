@@ -117,8 +117,9 @@ class FieldReader {
     if (n < 0) ok_ = false;
     v = static_cast<std::uint64_t>(n);
   }
+  // A key that a line of an older program does not have is false.
   void get(bool& v) {
-    const std::string t = type();
+    const std::string t = type().empty() ? "false" : type();
     if (t != "true" && t != "false") ok_ = false;
     v = t == "true";
     c_ += 2;
@@ -202,7 +203,9 @@ bool is_record_id(const std::string& id) {
 
 std::optional<std::vector<std::string>> checked_strings(Database& db, const std::string& json,
                                                         const std::string& path) {
-  Statement valid(db, "SELECT json_valid(?1) AND json_type(?1, ?2) IS 'array'");
+  // CASE, not AND: json_type on text that is not JSON is an error.
+  Statement valid(db,
+                  "SELECT CASE WHEN json_valid(?1) THEN json_type(?1, ?2) IS 'array' ELSE 0 END");
   valid.bind(1, json);
   valid.bind(2, path);
   if (!valid.step() || valid.integer(0) == 0) return std::nullopt;

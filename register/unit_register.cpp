@@ -1,5 +1,6 @@
 #include "register/unit_register.h"
 
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "register/fallback_file.h"
 #include "register/record_columns.h"
 #include "register/record_json.h"
+#include "register/record_seal.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -42,7 +44,45 @@ CREATE TABLE IF NOT EXISTS units(
   plan_name TEXT,
   plan_utc_ms INTEGER NOT NULL DEFAULT 0
 );
+-- The chain: each record's seal (SHA-256 of its fields) and its link
+-- (SHA-256 of the link before and of the seal), in the order kept.
+CREATE TABLE IF NOT EXISTS record_chain(
+  seq INTEGER PRIMARY KEY,
+  id TEXT UNIQUE NOT NULL,
+  seal TEXT NOT NULL,
+  link TEXT NOT NULL
+);
+-- Operations begun and not yet kept: the record as it stood at the first
+-- byte, and the program that began it.
+CREATE TABLE IF NOT EXISTS intents(
+  id TEXT PRIMARY KEY NOT NULL,
+  utc_ms INTEGER NOT NULL,
+  host TEXT NOT NULL,
+  pid INTEGER NOT NULL,
+  record TEXT NOT NULL
+);
 )sql";
+
+// An intent of another host cannot be asked whether its program still
+// runs; none of the link's operations waits this long for its next byte.
+constexpr std::int64_t kForeignIntentAgeMs = 60 * 60 * 1000;
+
+std::string this_host() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+bool program_runs(const std::string& host, long pid, std::int64_t utc_ms, std::int64_t now_ms) {
+  if (host != this_host()) return now_ms - utc_ms < kForeignIntentAgeMs;
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::int64_t now_utc_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 class Transaction {
  public:
@@ -60,24 +100,50 @@ class Transaction {
   bool done_ = false;
 };
 
-void insert(Statement& st, Statement& bytes, const LinkRecord& r) {
-  bind_record(st, r);
-  st.step();
-  st.reset();
-  if (r.data.empty() && r.proof.empty()) return;
-  bytes.bind(1, r.id);
-  bytes.bind_blob(2, r.data);
-  bytes.bind_blob(3, r.proof);
-  bytes.step();
-  bytes.reset();
-}
+// The statements of one transaction that adds records, and the chain's
+// last link.
+class Adder {
+ public:
+  explicit Adder(Database& db)
+      : db_(db),
+        record_(db, record_insert_sql().c_str()),
+        bytes_(db, "INSERT OR IGNORE INTO record_bytes(id, data, proof) VALUES(?1, ?2, ?3)"),
+        chain_(db, "INSERT INTO record_chain(id, seal, link) VALUES(?1, ?2, ?3)"),
+        done_(db, "DELETE FROM intents WHERE id = ?1") {
+    Statement last(db, "SELECT link FROM record_chain ORDER BY seq DESC LIMIT 1");
+    link_ = last.step() ? last.text(0) : kChainStart;
+  }
+  // False when the id was there already.
+  bool add(const LinkRecord& r) {
+    done_.bind(1, r.id);
+    done_.step();
+    done_.reset();
+    bind_record(record_, r);
+    record_.step();
+    record_.reset();
+    if (sqlite3_changes(db_.get()) == 0) return false;
+    if (!r.data.empty() || !r.proof.empty()) {
+      bytes_.bind(1, r.id);
+      bytes_.bind_blob(2, r.data);
+      bytes_.bind_blob(3, r.proof);
+      bytes_.step();
+      bytes_.reset();
+    }
+    const std::string seal = record_seal(r);
+    link_ = chain_link(link_, seal);
+    chain_.bind(1, r.id);
+    chain_.bind(2, seal);
+    chain_.bind(3, link_);
+    chain_.step();
+    chain_.reset();
+    return true;
+  }
 
-constexpr const char* kInsertBytes =
-    "INSERT OR IGNORE INTO record_bytes(id, data, proof) VALUES(?1, ?2, ?3)";
-
-std::string insert_sql() {
-  return record_insert_sql();
-}
+ private:
+  Database& db_;
+  Statement record_, bytes_, chain_, done_;
+  std::string link_;
+};
 
 using SchemaObject = std::tuple<std::string, std::string, std::string, std::string>;
 
@@ -213,21 +279,68 @@ void UnitRegister::check_or_make_schema(Open how) {
                             std::to_string(kSchemaVersion) + ")",
                         "made by a newer LAMPCOM");
   const bool ours = id == kApplicationId && version == kSchemaVersion;
+  const bool older = id == kApplicationId && version == 1;
   const bool empty = id == 0 && version == 0 && objects == 0;
-  if (!ours && !empty)
+  if (!ours && !older && !empty)
     throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
   if (ours) check_schema_is_own(db, "main", db.path());
   if (how == Open::kReadOnly) {
-    if (!ours) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
+    if (empty) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
+    chained_ = ours;
     return;
   }
   db.exec("PRAGMA journal_mode=WAL");
   db.exec("PRAGMA synchronous=FULL");
   if (ours) return;
+  if (older) return upgrade_from_1();
   Transaction t(db);
   db.exec(records_table_sql().c_str());
   db.exec(kSchema);
   db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+  db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  t.commit();
+}
+
+void UnitRegister::upgrade_from_1() {
+  Database& db = *db_;
+  Transaction t(db);
+  // Another program may have brought it up meanwhile.
+  if (db.single_integer("PRAGMA user_version") != 1) return t.commit();
+  db.exec("ALTER TABLE records RENAME TO records_1");
+  db.exec(records_table_sql().c_str());
+  db.exec(("INSERT INTO records(" + record_columns() + ") SELECT " +
+           record_columns({}, /*schema_1=*/true) + " FROM records_1 ORDER BY rowid")
+              .c_str());
+  db.exec("DROP TABLE records_1");
+  db.exec(kSchema);
+  // Sealed as they stand: the chain proves them from here on.
+  std::vector<LinkRecord> all;
+  {
+    Statement st(db, ("SELECT " + record_columns("r.") +
+                      ", b.data, b.proof FROM records AS r LEFT JOIN record_bytes AS b "
+                      "ON b.id = r.id ORDER BY r.rowid")
+                         .c_str());
+    constexpr int kBytesColumn = static_cast<int>(kLinkRecordFieldCount);
+    while (st.step()) {
+      LinkRecord r;
+      if (!read_record(db, st, 0, r).ok) continue;
+      r.data = st.blob(kBytesColumn);
+      r.proof = st.blob(kBytesColumn + 1);
+      all.push_back(std::move(r));
+    }
+  }
+  Statement last(db, "SELECT link FROM record_chain ORDER BY seq DESC LIMIT 1");
+  std::string link = last.step() ? last.text(0) : kChainStart;
+  Statement chain(db, "INSERT INTO record_chain(id, seal, link) VALUES(?1, ?2, ?3)");
+  for (const auto& r : all) {
+    const std::string seal = record_seal(r);
+    link = chain_link(link, seal);
+    chain.bind(1, r.id);
+    chain.bind(2, seal);
+    chain.bind(3, link);
+    chain.step();
+    chain.reset();
+  }
   db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   t.commit();
 }
@@ -238,9 +351,8 @@ void UnitRegister::add(const LinkRecord& r) {
 
 void UnitRegister::add(std::span<const LinkRecord> records) {
   Transaction t(*db_);
-  Statement st(*db_, insert_sql().c_str());
-  Statement bytes(*db_, kInsertBytes);
-  for (const auto& r : records) insert(st, bytes, r);
+  Adder adder(*db_);
+  for (const auto& r : records) adder.add(r);
   t.commit();
 }
 
@@ -256,19 +368,87 @@ bool plausible(const LinkRecord& r) {
 
 }  // namespace
 
+void UnitRegister::begin(const LinkRecord& r, const std::string& host, long pid) {
+  Transaction t(*db_);
+  Statement st(*db_,
+               "INSERT OR REPLACE INTO intents(id, utc_ms, host, pid, record) "
+               "VALUES(?1, ?2, ?3, ?4, ?5)");
+  st.bind(1, r.id);
+  st.bind(2, r.utc_ms);
+  st.bind(3, host);
+  st.bind(4, std::int64_t{pid});
+  st.bind(5, record_json(r));
+  st.step();
+  t.commit();
+}
+
+std::size_t UnitRegister::settle_intents() {
+  struct Intent {
+    std::string id, json, host;
+    std::int64_t utc_ms, pid;
+  };
+  std::vector<Intent> open;
+  {
+    Statement st(*db_, "SELECT id, record, host, utc_ms, pid FROM intents ORDER BY utc_ms");
+    while (st.step())
+      open.push_back({st.text(0), st.text(1), st.text(2), st.integer(3), st.integer(4)});
+  }
+  if (open.empty()) return 0;
+  const std::int64_t now = now_utc_ms();
+  std::vector<LinkRecord> ended;
+  std::vector<std::string> dropped;
+  for (const auto& i : open) {
+    if (program_runs(i.host, static_cast<long>(i.pid), i.utc_ms, now)) continue;
+    auto r = record_from_json(*db_, i.json);
+    if (!r) {
+      dropped.push_back(i.id);
+      continue;
+    }
+    r->outcome = kBrokenOff;
+    ended.push_back(std::move(*r));
+  }
+  Transaction t(*db_);
+  Adder adder(*db_);
+  for (const auto& r : ended) adder.add(r);
+  Statement drop(*db_, "DELETE FROM intents WHERE id = ?1");
+  for (const auto& id : dropped) {
+    drop.bind(1, id);
+    drop.step();
+    drop.reset();
+  }
+  t.commit();
+  return ended.size();
+}
+
 std::size_t UnitRegister::take_in(const std::string& fallback_path) {
   std::size_t left = 0;
   take_lines(fallback_path, [&](const std::vector<std::string>& lines) {
     std::vector<std::string> unread;
-    Transaction t(*db_);
-    Statement st(*db_, insert_sql().c_str());
-    Statement bytes(*db_, kInsertBytes);
+    std::vector<LinkRecord> records;
+    std::vector<std::pair<std::string, FallbackIntent>> intents;
     for (const auto& line : lines) {
-      auto r = record_from_json(*db_, line);
-      if (r && plausible(*r))
-        insert(st, bytes, *r);
+      const FallbackLine read = fallback_line(*db_, line);
+      if (read.record && plausible(*read.record))
+        records.push_back(std::move(*read.record));
+      else if (read.intent && plausible(read.intent->record))
+        intents.emplace_back(line, std::move(*read.intent));
       else
         unread.push_back(line);
+    }
+    const std::int64_t now = now_utc_ms();
+    Transaction t(*db_);
+    Adder adder(*db_);
+    for (const auto& r : records) adder.add(r);
+    for (auto& [line, intent] : intents) {
+      Statement known(*db_, "SELECT 1 FROM records WHERE id = ?1");
+      known.bind(1, intent.record.id);
+      if (known.step()) continue;  // completed
+      if (program_runs(intent.host, intent.pid, intent.record.utc_ms, now)) {
+        unread.push_back(line);
+        continue;
+      }
+      intent.record.outcome = kBrokenOff;
+      adder.add(intent.record);
     }
     t.commit();
     left += unread.size();
@@ -277,11 +457,24 @@ std::size_t UnitRegister::take_in(const std::string& fallback_path) {
   return left;
 }
 
+namespace {
+
+// A stored record's seal against its fields, when its bytes were read.
+RecordState seal_state(const LinkRecord& r, bool bytes_read, const Statement& st, int seal_col) {
+  if (sqlite3_column_type(st.get(), seal_col) == SQLITE_NULL) return RecordState::kUnsealed;
+  if (!bytes_read) return RecordState::kUnchecked;
+  return record_seal(r) == st.text(seal_col) ? RecordState::kWhole : RecordState::kChanged;
+}
+
+}  // namespace
+
 std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
-  std::string sql = "SELECT " + record_columns("r.");
+  std::string sql = "SELECT " + record_columns("r.", !chained_);
   sql += f.with_bytes ? ", b.data, b.proof" : ", NULL, NULL";
+  sql += chained_ ? ", c.seal" : ", NULL";
   sql += " FROM records AS r";
   if (f.with_bytes) sql += " LEFT JOIN record_bytes AS b ON b.id = r.id";
+  if (chained_) sql += " LEFT JOIN record_chain AS c ON c.id = r.id";
   sql += " WHERE 1";
   if (f.unit) sql += " AND unit_number = ?1";
   if (!f.since.empty()) sql += " AND substr(local_time, 1, 10) >= ?2";
@@ -294,15 +487,120 @@ std::vector<StoredRecord> UnitRegister::records(const RecordFilter& f) {
   while (st.step()) {
     StoredRecord s;
     const RowRead read = read_record(*db_, st, 0, s.record);
-    s.readable = read.ok;
     s.has_data = read.has_data;
     s.has_proof = read.has_proof;
     s.record.data = st.blob(kBytesColumn);
     s.record.proof = st.blob(kBytesColumn + 1);
-    if (!s.readable) s.record.id = st.text(0);
+    if (!read.ok) {
+      const std::string id = st.text(0);
+      s = {};
+      s.record.id = id;
+      s.state = RecordState::kUnreadable;
+    } else {
+      s.state = seal_state(s.record, f.with_bytes, st, kBytesColumn + 2);
+    }
     out.push_back(std::move(s));
   }
+  if (!chained_) return out;
+  // The operations begun and not kept: broken off, or under way.
+  Statement open(*db_, "SELECT id, record, host, pid, utc_ms FROM intents ORDER BY utc_ms");
+  const std::int64_t now = now_utc_ms();
+  while (open.step()) {
+    StoredRecord s;
+    if (auto r = record_from_json(*db_, open.text(1))) {
+      s.record = std::move(*r);
+      const bool runs =
+          program_runs(open.text(2), static_cast<long>(open.integer(3)), open.integer(4), now);
+      s.state = runs ? RecordState::kUnderWay : RecordState::kBrokenOff;
+      s.record.outcome = runs ? kBegun : kBrokenOff;
+    } else {
+      s.record.id = open.text(0);
+      s.state = RecordState::kUnreadable;
+    }
+    if (f.unit && s.record.unit_number != f.unit) continue;
+    if (!f.since.empty() && s.record.local_time.substr(0, 10) < f.since) continue;
+    s.has_data = !s.record.data.empty();
+    s.has_proof = !s.record.proof.empty();
+    if (!f.with_bytes) s.record.data.clear(), s.record.proof.clear();
+    out.push_back(std::move(s));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const StoredRecord& a, const StoredRecord& b) {
+    return a.record.utc_ms < b.record.utc_ms;
+  });
   return out;
+}
+
+std::optional<StoredRecord> UnitRegister::record_of(const std::string& id) {
+  std::string sql = "SELECT " + record_columns("r.", !chained_) + ", b.data, b.proof";
+  sql += chained_ ? ", c.seal" : ", NULL";
+  sql += " FROM records AS r LEFT JOIN record_bytes AS b ON b.id = r.id";
+  if (chained_) sql += " LEFT JOIN record_chain AS c ON c.id = r.id";
+  sql += " WHERE r.id = ?1";
+  Statement st(*db_, sql.c_str());
+  st.bind(1, id);
+  if (!st.step()) return std::nullopt;
+  constexpr int kBytesColumn = static_cast<int>(kLinkRecordFieldCount);
+  StoredRecord s;
+  const RowRead read = read_record(*db_, st, 0, s.record);
+  s.has_data = read.has_data;
+  s.has_proof = read.has_proof;
+  s.record.data = st.blob(kBytesColumn);
+  s.record.proof = st.blob(kBytesColumn + 1);
+  s.state = read.ok ? seal_state(s.record, true, st, kBytesColumn + 2) : RecordState::kUnreadable;
+  return s;
+}
+
+ChainReport UnitRegister::verify() {
+  ChainReport report;
+  if (!chained_) {
+    report.findings.push_back(
+        "a register of schema 1: no seals to check (open it once to write, and it is sealed)");
+    return report;
+  }
+  auto named = [](const LinkRecord& r) {
+    return r.id + " (" + r.local_time + " " + std::string(operation_name(r.operation)) +
+           (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) + ")";
+  };
+  Statement st(*db_, ("SELECT " + record_columns("r.") +
+                      ", b.data, b.proof, c.seq, c.id, c.seal, c.link, r.id IS NOT NULL "
+                      "FROM record_chain AS c LEFT JOIN records AS r ON r.id = c.id "
+                      "LEFT JOIN record_bytes AS b ON b.id = c.id ORDER BY c.seq")
+                         .c_str());
+  constexpr int kBytesColumn = static_cast<int>(kLinkRecordFieldCount);
+  constexpr int kSeq = kBytesColumn + 2;
+  std::string previous = kChainStart;
+  std::int64_t last_seq = 0;
+  while (st.step()) {
+    const std::int64_t seq = st.integer(kSeq);
+    const std::string id = st.text(kSeq + 1), seal = st.text(kSeq + 2), link = st.text(kSeq + 3);
+    if (seq != last_seq + 1 || chain_link(previous, seal) != link)
+      report.findings.push_back("before record " + id + ": a record was removed or put in");
+    previous = link;
+    last_seq = seq;
+    if (st.integer(kSeq + 4) == 0) {
+      report.findings.push_back("record " + id + ": removed");
+      continue;
+    }
+    ++report.records;
+    LinkRecord r;
+    if (!read_record(*db_, st, 0, r).ok) {
+      report.findings.push_back("record " + id + ": not readable (a value of the wrong type)");
+      continue;
+    }
+    r.data = st.blob(kBytesColumn);
+    r.proof = st.blob(kBytesColumn + 1);
+    if (record_seal(r) != seal) report.findings.push_back("record " + named(r) + ": changed");
+  }
+  report.last_link = previous == kChainStart ? std::string() : previous;
+  Statement outside(*db_,
+                    "SELECT id, local_time, operation FROM records WHERE id NOT IN "
+                    "(SELECT id FROM record_chain) ORDER BY rowid");
+  while (outside.step()) {
+    ++report.records;
+    report.findings.push_back("record " + outside.text(0) + " (" + outside.text(1) + " " +
+                              outside.text(2) + "): put in outside the chain");
+  }
+  return report;
 }
 
 void UnitRegister::each_unit_event(const std::string& since,
@@ -311,9 +609,9 @@ void UnitRegister::each_unit_event(const std::string& since,
   // index by unit with a lookup for every record.
   std::string sql =
       "SELECT unit_number, utc_ms, rowid, operation, agreed, unit_number_read, clock_error, "
-      "gross_error, "
-      "substr(outcome, 1, 4) = 'done', data_size > 0 "
-      "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
+      "gross_error, substr(outcome, 1, 4) = 'done', data_size > 0, ";
+  sql += chained_ ? "clock_before_reset " : "0 ";
+  sql += "FROM records NOT INDEXED WHERE unit_number IS NOT NULL";
   if (!since.empty()) sql += " AND substr(local_time, 1, 10) >= ?1";
   Statement st(*db_, sql.c_str());
   if (!since.empty()) st.bind(1, since);
@@ -335,6 +633,7 @@ void UnitRegister::each_unit_event(const std::string& since,
     e.gross_error = st.integer(7) != 0;
     e.done = st.integer(8) != 0;
     e.has_data = st.integer(9) != 0;
+    e.clock_before_reset = st.integer(10) != 0;
   }
   std::sort(events.begin(), events.end(), [](const UnitEvent& a, const UnitEvent& b) {
     if (a.unit != b.unit) return a.unit < b.unit;
@@ -345,17 +644,12 @@ void UnitRegister::each_unit_event(const std::string& since,
 }
 
 RecordTexts UnitRegister::texts_of(std::int64_t row) {
-  Statement st(*db_, "SELECT id, local_time, operation, data_file FROM records WHERE rowid = ?1");
+  Statement st(
+      *db_, "SELECT id, local_time, operation, data_file, outcome FROM records WHERE rowid = ?1");
   st.bind(1, row);
   if (!st.step()) return {};
   return {st.text(0), st.text(1), operation_named(st.text_view(2)).value_or(LinkOperation::kGet),
-          st.text(3)};
-}
-
-std::vector<std::uint8_t> UnitRegister::data_of(const std::string& id) {
-  Statement st(*db_, "SELECT data FROM record_bytes WHERE id = ?1");
-  st.bind(1, id);
-  return st.step() ? st.blob(0) : std::vector<std::uint8_t>{};
+          st.text(3), st.text(4)};
 }
 
 void UnitRegister::assign(int unit, const std::optional<std::vector<std::uint8_t>>& plan,
@@ -397,7 +691,9 @@ std::vector<Assignment> UnitRegister::assignments() {
   return out;
 }
 
-std::size_t UnitRegister::merge(const std::string& other_path) {
+MergeResult UnitRegister::merge(const std::string& other_path) {
+  MergeResult result;
+  std::vector<LinkRecord> theirs;
   // The other file must be a register of a schema this program reads, and
   // not this one under another name (its lock is this one's).
   UnitRegister other(other_path, Open::kReadOnly);
@@ -407,6 +703,28 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
     throw RegisterError(
         other_path + ": more than " + std::to_string(kMergeMostRecords) + " records; not merged",
         "too large");
+  // Each record read and checked as one of this register's own.
+  for (auto& s : other.records({})) {
+    // A register of schema 1 has no seals; in a later one a record outside
+    // the chain was put in by another hand.
+    const bool unsealed_ok = s.state == RecordState::kUnsealed && !other.chained_;
+    const bool good =
+        s.state == RecordState::kWhole || unsealed_ok || s.state == RecordState::kBrokenOff;
+    if (good && plausible(s.record)) {
+      theirs.push_back(std::move(s.record));
+    } else if (s.state != RecordState::kUnderWay) {
+      ++result.left_out;
+      result.left_out_ids.push_back(s.record.id);
+    }
+  }
+  // The records the other laptop could not write into its register yet
+  // come too; its file stays as it is, for its own register.
+  read_lines(fallback_path_for(other_path), [&](const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+      const FallbackLine read = fallback_line(*db_, line);
+      if (read.record && plausible(*read.record)) theirs.push_back(std::move(*read.record));
+    }
+  });
   {
     Statement st(*db_, "ATTACH ?1 AS other");
     st.bind(1, other.uri_);
@@ -427,15 +745,10 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
       [deadline] { return stop_signal() != 0 || std::chrono::steady_clock::now() > deadline; });
   try {
     Transaction t(*db_);
-    db_->exec(("INSERT OR IGNORE INTO main.records(" + record_columns() + ") SELECT " +
-               record_columns() +
-               " FROM other.records WHERE unit_number IS NULL OR unit_number BETWEEN 0 AND " +
-               std::to_string(kMostUnitNumber))
-                  .c_str());
-    auto added = static_cast<std::size_t>(sqlite3_changes(db_->get()));
-    db_->exec(
-        "INSERT OR IGNORE INTO main.record_bytes SELECT id, data, proof FROM other.record_bytes "
-        "WHERE id IN (SELECT id FROM main.records)");
+    {
+      Adder adder(*db_);
+      for (const auto& r : theirs) result.added += adder.add(r) ? 1 : 0;
+    }
     db_->exec(
         "INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units "
         "  WHERE unit_number BETWEEN 0 AND 25755;"  // kMostUnitNumber
@@ -444,22 +757,8 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
         "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = o.plan_utc_ms "
         "  FROM other.units AS o "
         "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
-    // The records the other laptop could not write into its register yet
-    // come too; its file stays as it is, for its own register.
-    {
-      Statement st(*db_, insert_sql().c_str());
-      Statement bytes(*db_, kInsertBytes);
-      read_lines(fallback_path_for(other_path), [&](const std::vector<std::string>& lines) {
-        for (const auto& line : lines) {
-          auto r = record_from_json(*db_, line);
-          if (!r || !plausible(*r)) continue;
-          insert(st, bytes, *r);
-          added += static_cast<std::size_t>(sqlite3_changes(db_->get()) > 0);
-        }
-      });
-    }
     t.commit();
-    return added;
+    return result;
   } catch (const RegisterError&) {
     throw_if_stopped();
     if (std::chrono::steady_clock::now() > deadline)
@@ -468,6 +767,25 @@ std::size_t UnitRegister::merge(const std::string& other_path) {
                           "too slow");
     throw;
   }
+}
+
+std::string state_text(RecordState state) {
+  switch (state) {
+    case RecordState::kWhole:
+    case RecordState::kUnchecked:
+      return {};
+    case RecordState::kChanged:
+      return "changed since it was kept";
+    case RecordState::kUnsealed:
+      return "not sealed";
+    case RecordState::kUnreadable:
+      return "not readable";
+    case RecordState::kBrokenOff:
+      return "broken off";
+    case RecordState::kUnderWay:
+      return "under way";
+  }
+  return {};
 }
 
 std::string UnitRegister::integrity() {

@@ -19,16 +19,49 @@ namespace lampcom::reg {
 
 class Database;
 
-// The schema this program makes and reads (PRAGMA user_version).
-inline constexpr int kSchemaVersion = 1;
+// The schema this program makes and reads (PRAGMA user_version). Schema 1
+// had no seals, no chain and no intents: a register of it is brought to 2
+// (its records sealed as they stand) the first time it is opened to write,
+// and read as it is when it cannot be written.
+inline constexpr int kSchemaVersion = 2;
+
+// The outcome of an operation whose program ended before it could say
+// more, and of one still under way.
+inline constexpr const char* kBrokenOff = "broken off: the unit may hold part of it";
+inline constexpr const char* kBegun = "begun";
+
+// What a stored record proves.
+enum class RecordState : std::uint8_t {
+  kWhole,       // its fields are as they were kept (checked when its bytes were read)
+  kUnchecked,   // read without its bytes: its seal was not checked
+  kChanged,     // its fields or bytes differ from its seal: damaged or forged
+  kUnsealed,    // not in the chain: put in by another hand, or a register of schema 1
+  kUnreadable,  // a value is not of its field's type: only the id is kept
+  kBrokenOff,   // begun by a program that ended before it finished
+  kUnderWay,    // begun by a program that is still running
+};
+// "changed since it was kept", ...; empty for a whole record.
+std::string state_text(RecordState state);
 
 struct StoredRecord {
   LinkRecord record;  // without its data and proof when they were not asked for
-  // False when a value is not of its field's type (a record made or changed
-  // by something else than this program): only the id is then kept.
-  bool readable = true;
+  RecordState state = RecordState::kWhole;
   bool has_data = false;
   bool has_proof = false;
+};
+
+// What --verify finds: each record changed, removed or put in, by name.
+struct ChainReport {
+  std::size_t records = 0;
+  std::vector<std::string> findings;
+  std::string last_link;  // note it elsewhere: it proves every record before it
+};
+
+// What a merge did.
+struct MergeResult {
+  std::size_t added = 0;
+  std::size_t left_out = 0;  // records of the other that are unreadable or changed
+  std::vector<std::string> left_out_ids;
 };
 
 struct RecordFilter {
@@ -49,6 +82,7 @@ struct UnitEvent {
   bool unit_number_read = false;
   std::optional<long> clock_error;
   bool gross_error = false;
+  bool clock_before_reset = false;
   bool done = false;  // the outcome begins with "done"
   bool has_data = false;
 };
@@ -59,6 +93,7 @@ struct RecordTexts {
   std::string local_time;
   LinkOperation operation = LinkOperation::kClockRead;
   std::string data_file;
+  std::string outcome;
 };
 
 struct Assignment {
@@ -85,12 +120,22 @@ class UnitRegister {
   void add(const LinkRecord& r);
   // Many at once, in one transaction.
   void add(std::span<const LinkRecord> records);
+  // The intent of an operation about to begin, by the program `pid` on
+  // `host`: committed before its first byte; completed by add().
+  void begin(const LinkRecord& r, const std::string& host, long pid);
+  // The intents of programs that are gone become records "broken off".
+  // Returns how many.
+  std::size_t settle_intents();
   // The records of the fallback file go in, in one transaction, and leave
-  // the file; lines that are not records stay in it. Returns how many stay.
+  // the file; lines that are not records, and records whose seal does not
+  // match, stay in it. Returns how many stay.
   std::size_t take_in(const std::string& fallback_path);
-  // In time order.
+  // In time order, with the intents still open.
   std::vector<StoredRecord> records(const RecordFilter& filter);
-  std::vector<std::uint8_t> data_of(const std::string& id);
+  // The record with its bytes, its seal checked; nothing when there is none.
+  std::optional<StoredRecord> record_of(const std::string& id);
+  // Walks the chain.
+  ChainReport verify();
   // The records that name a unit, unit by unit, each in time order.
   void each_unit_event(const std::string& since, const std::function<void(const UnitEvent&)>& take);
   RecordTexts texts_of(std::int64_t row);
@@ -102,9 +147,10 @@ class UnitRegister {
               std::int64_t utc_ms);
   std::vector<Assignment> assignments();
 
-  // The records of another register that this one lacks, and its newer
-  // assignments. Returns the records added.
-  std::size_t merge(const std::string& other_path);
+  // The records of another register that this one lacks, each read and its
+  // seal checked as a record of this one (what cannot be is left out and
+  // counted), and its newer assignments.
+  MergeResult merge(const std::string& other_path);
   // PRAGMA integrity_check: "ok" or SQLite's findings.
   std::string integrity();
 
@@ -113,9 +159,11 @@ class UnitRegister {
 
  private:
   void check_or_make_schema(Open how);
+  void upgrade_from_1();
   RegisterFile file_;
   std::string uri_;  // what SQLite opened
   std::unique_ptr<Database> db_;
+  bool chained_ = true;  // schema 2 or later
 };
 
 // The most records a merge takes from another register, and how long it may

@@ -61,6 +61,10 @@ std::optional<double> fitted_drift(const std::vector<std::pair<double, double>>&
 
 }  // namespace
 
+std::string days_text(long days) {
+  return std::to_string(days) + (days == 1 || days == -1 ? " day" : " days");
+}
+
 long data_checksum(const std::vector<std::uint8_t>& data) {
   long sum = 0;
   for (std::size_t i = 0; i < data.size() && i < kControlDataBytes; ++i)
@@ -75,31 +79,56 @@ struct UnitPass {
   UnitSummary u;
   std::int64_t last_row = 0;
   std::optional<UnitEvent> held;
+  std::optional<UnitEvent> doubt;  // the operation after which nothing is known
   std::optional<bool> last_agreed;
   bool send_broke = false;
   std::vector<std::pair<double, double>> points;
+  std::optional<double> earlier_drift;  // fitted before the last reset
+
+  void point(const UnitEvent& e) {
+    if (e.clock_error)
+      points.emplace_back(e.utc_ms / kMsPerDay, static_cast<double>(*e.clock_error));
+    else
+      points.clear();
+  }
+  void reset(const UnitEvent& e, bool to_zero) {
+    if (const auto d = fitted_drift(points)) earlier_drift = d;
+    points.clear();
+    if (to_zero) points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
+  }
 
   void take(const UnitEvent& e) {
     last_row = e.row;
-    if (e.has_data && (is_send(e.operation) || e.operation == LinkOperation::kGet)) {
-      if (e.done) held = e;
+    const bool data_op = is_send(e.operation) || e.operation == LinkOperation::kGet;
+    if (e.has_data && data_op) {
+      if (e.done) {
+        held = e;
+        doubt.reset();
+      } else {
+        doubt = e;
+      }
       send_broke = !e.done;
     }
     if (e.agreed) last_agreed = e.agreed;
-    const bool reset = (e.operation == LinkOperation::kClockReset && e.done) ||
-                       (e.operation == LinkOperation::kAllInOne && e.clock_error.has_value());
-    if (reset) {
-      points.clear();
-      if (e.operation == LinkOperation::kClockReset) points.emplace_back(e.utc_ms / kMsPerDay, 0.0);
-    }
-    if (e.unit_number_read && (e.clock_error || e.gross_error)) {
+    if (e.agreed == false && !doubt) doubt = e;
+    const bool read = e.unit_number_read && (e.clock_error || e.gross_error);
+    if (read) {
       u.clock_error = e.clock_error;
       u.clock_gross = e.gross_error;
-      if (e.clock_error)
-        points.emplace_back(e.utc_ms / kMsPerDay, static_cast<double>(*e.clock_error));
-      else
-        points.clear();
     }
+    if (e.clock_before_reset) {
+      // Read, then set from the PC's: the error is the drift up to here.
+      if (read) point(e);
+      if (e.done || e.operation == LinkOperation::kAllInOne) {
+        reset(e, true);
+        u.clock_error = 0;
+        u.clock_gross = false;
+      }
+      return;
+    }
+    if (e.operation == LinkOperation::kClockReset && e.done) reset(e, true);
+    if (e.operation == LinkOperation::kAllInOne && e.clock_error.has_value()) reset(e, false);
+    if (read) point(e);
   }
 };
 
@@ -115,6 +144,7 @@ void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
   if (assigned) u.site = assigned->site;
   if (p.last_row) u.last_contact = reg.texts_of(p.last_row).local_time.substr(0, 16);
   u.drift_per_day = fitted_drift(p.points);
+  if (!u.drift_per_day) u.drift_per_day = p.earlier_drift;
   if (p.held) {
     const RecordTexts t = reg.texts_of(p.held->row);
     HeldData h;
@@ -122,22 +152,36 @@ void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
     h.date = t.local_time.substr(0, 16);
     h.operation = t.operation;
     h.data_file = t.data_file;
-    h.data = reg.data_of(t.id);
+    if (auto stored = reg.record_of(t.id)) {
+      h.data = std::move(stored->record.data);
+      h.state = stored->state;
+    }
     h.checksum = data_checksum(h.data);
     h.agreed = p.held->agreed;
+    if (h.state != RecordState::kWhole && h.state != RecordState::kUnsealed)
+      u.held_doubt = "the record of its data is " + state_text(h.state);
     u.held = std::move(h);
+  }
+  if (p.doubt && u.held_doubt.empty()) {
+    const RecordTexts t = reg.texts_of(p.doubt->row);
+    const std::string what =
+        std::string(operation_name(t.operation)) + " of " + t.local_time.substr(0, 16);
+    u.held_doubt = p.doubt->done ? "the check of the " + what + " disagreed"
+                                 : "the " + what + " ended: " + t.outcome;
   }
   if (p.last_agreed && !*p.last_agreed) u.flags.push_back("check disagreed");
   if (p.send_broke) u.flags.push_back("last send broken off");
+  if (!u.held_doubt.empty() && !p.send_broke && !(p.last_agreed && !*p.last_agreed))
+    u.flags.push_back("what it holds is not known");
   if (assigned && !assigned->plan.empty() && u.held && assigned->plan != u.held->data)
     u.flags.push_back("holds another plan than assigned");
   if (u.held && today) {
     if (const auto end = plan_end(u.held->data)) {
       const long left = (*end - *today).count();
       if (left < 0)
-        u.flags.push_back("plan ended " + std::to_string(-left) + " days ago");
+        u.flags.push_back("plan ended " + days_text(-left) + " ago");
       else if (left <= kPlanEndWarningDays)
-        u.flags.push_back("plan ends in " + std::to_string(left) + " days");
+        u.flags.push_back("plan ends in " + days_text(left));
     }
   }
   if (u.clock_gross)
@@ -198,19 +242,20 @@ std::optional<StoredRecord> data_given(UnitRegister& reg, int unit, const std::s
   filter.unit = unit;
   filter.with_bytes = false;
   std::optional<StoredRecord> acknowledged, any_send;
+  // Every record up to that day is looked at: one dated out of order hides
+  // none after it.
   for (auto& s : reg.records(filter)) {
-    // In the order of the PC's UTC clock; a record whose local date is odd
-    // (another laptop's, a clock set wrong) hides none after it.
-    if (s.record.local_time.substr(0, 10) > day) continue;
-    if (!s.has_data) continue;
+    if (s.record.local_time.substr(0, 10) > day || !s.has_data) continue;
+    if (s.state == RecordState::kBrokenOff || s.state == RecordState::kUnderWay) continue;
     const LinkOperation op = s.record.operation;
-    if (op == LinkOperation::kGet || (is_send(op) && s.record.agreed.value_or(false)))
+    const bool done = s.record.outcome.rfind("done", 0) == 0;
+    if (done && (op == LinkOperation::kGet || (is_send(op) && s.record.agreed.value_or(false))))
       acknowledged = s;
     if (is_send(op)) any_send = s;
   }
   auto chosen = acknowledged ? acknowledged : any_send;
-  if (chosen) chosen->record.data = reg.data_of(chosen->record.id);
-  return chosen;
+  if (!chosen) return chosen;
+  return reg.record_of(chosen->record.id);
 }
 
 }  // namespace lampcom::reg

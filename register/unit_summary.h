@@ -28,6 +28,7 @@ struct HeldData {
   std::optional<long> checksum;
   std::optional<bool> agreed;  // of the check that followed, if any
   std::vector<std::uint8_t> data;
+  RecordState state = RecordState::kWhole;  // of the record the data comes from
 };
 
 struct UnitSummary {
@@ -35,6 +36,10 @@ struct UnitSummary {
   std::string site;
   std::string last_contact;  // yyyy-mm-dd hh:mm
   std::optional<HeldData> held;
+  // Why the records cannot say what the unit holds now (an operation
+  // broken off, a check that disagreed, a damaged record); empty when they
+  // can.
+  std::string held_doubt;
   std::optional<long> clock_error;  // seconds, from the last clock read
   bool clock_gross = false;
   std::optional<double> drift_per_day;  // seconds a day, fitted over clock reads
@@ -46,13 +51,17 @@ struct UnitSummary {
 std::vector<UnitSummary> unit_summaries(UnitRegister& reg, const std::string& today,
                                         const std::string& since = {});
 
+// "1 day", "3 days".
+std::string days_text(long days);
+
 // The checksum the PC shows for 582 bytes of data (0x53 in the block counts
 // as 0, as the unit stores 0x00 for it).
 long data_checksum(const std::vector<std::uint8_t>& data);
 
 // The record whose data the unit was given on or before that day (PC's date
 // yyyy-mm-dd): the last send that a check acknowledged, or the last get;
-// else the last send. Nothing when there is none.
+// else the last send. Nothing when there is none. Its state says whether
+// its seal held when its bytes were read.
 std::optional<StoredRecord> data_given(UnitRegister& reg, int unit, const std::string& day);
 
 }  // namespace lampcom::reg

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/errors.h"
 #include "platform/stop_signals.h"
@@ -58,6 +60,26 @@ bool is_this_terminal(int fd) {
 }
 
 }  // namespace
+
+std::vector<std::string> PosixSerialPort::ports_on_this_machine() {
+  // USB adapters and modems as the kernel names them, and the board's own
+  // ports that have a UART behind them (the kernel lists 32 ttyS names
+  // whether or not; an empty one's type is 0).
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("ttyUSB") || name.starts_with("ttyACM")) {
+      found.push_back(e.path().string());
+    } else if (name.starts_with("ttyS")) {
+      std::ifstream type("/sys/class/tty/" + name + "/type");
+      int t = 0;
+      if (type >> t && t != 0) found.push_back(e.path().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 PosixSerialPort::~PosixSerialPort() {
   close();
@@ -210,7 +232,7 @@ std::vector<std::uint8_t> PosixSerialPort::read_exact(std::size_t count, millise
     if (n == 0) fail("the device has gone away");
     if (errno != EAGAIN && errno != EWOULDBLOCK) fail_transfer(errno);
     if (!wait_ready(POLLIN, deadline)) {
-      if (got == 0) fail("no reply within " + std::to_string(timeout.count()) + " ms");
+      if (got == 0) throw NoReplyError(device_, timeout);
       fail("reply cut short: " + std::to_string(got) + " of " + std::to_string(count) +
            " bytes within " + std::to_string(timeout.count()) + " ms");
     }

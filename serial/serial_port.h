@@ -45,6 +45,7 @@ class PosixSerialPort : public SerialPort {
                                        std::chrono::milliseconds timeout) override;
   std::size_t bytes_waiting() override;
   void drain() override;
+  std::vector<std::string> ports_on_this_machine() override;
 
   const std::string& device() const { return device_; }
   bool is_open() const { return fd_ >= 0; }

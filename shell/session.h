@@ -129,6 +129,10 @@ class Session {
   ScreenModel& screen() { return platform.screen; }
   // Bytes written to and read from the serial port since the start.
   std::uint64_t serial_bytes_moved() const { return presenting_.serial.bytes_moved(); }
+  // Runs `f` once, before the next byte goes to the serial port.
+  void before_next_serial_write(std::function<void()> f) {
+    presenting_.serial.before_next_write(std::move(f));
+  }
   // Today's date and time as the program sees them (with the offset).
   DateTime now();
 

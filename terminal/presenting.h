@@ -3,6 +3,9 @@
 // device through these wrappers, each of which brings the terminal up to date
 // before it can block, so no call site has to remember to do it.
 
+#include <functional>
+#include <utility>
+
 #include "platform/devices.h"
 
 namespace lampcom {
@@ -81,6 +84,7 @@ class PresentingSerialPort : public SerialPort {
   void close() override { inner_.close(); }
   void write(std::span<const std::uint8_t> bytes) override {
     display_.present();
+    if (before_write_) std::exchange(before_write_, nullptr)();
     inner_.write(bytes);
     moved_ += bytes.size();
   }
@@ -96,13 +100,19 @@ class PresentingSerialPort : public SerialPort {
     display_.present();
     inner_.drain();
   }
+  std::vector<std::string> ports_on_this_machine() override {
+    return inner_.ports_on_this_machine();
+  }
   // Bytes written and read so far, for the register's record of each
   // operation. A write that fails counts nothing.
   std::uint64_t bytes_moved() const { return moved_; }
+  // Called once, before the next write goes out: the register's intent.
+  void before_next_write(std::function<void()> f) { before_write_ = std::move(f); }
 
  private:
   Display& display_;
   SerialPort& inner_;
+  std::function<void()> before_write_;
   std::uint64_t moved_ = 0;
 };
 

@@ -453,6 +453,14 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
           break;
         }
       }
+      // A weekday that fits neither: the year before or after, where it
+      // fits (a page still holding last year's lines).
+      for (std::size_t c = 0; y == 0 && m.weekday && c < candidates.size(); ++c)
+        for (int near : {candidates[c] - 1, candidates[c] + 1}) {
+          const year_month_day d{year{near}, month{static_cast<unsigned>(m.month)},
+                                 day{static_cast<unsigned>(m.day)}};
+          if (y == 0 && d.ok() && weekday{sys_days{d}}.iso_encoding() == *m.weekday) y = near;
+        }
       if (y == 0 && !candidates.empty()) y = candidates.front();
     }
     if (y == 0) {

@@ -95,6 +95,39 @@ bool invisible(unsigned code) {
          code == 0xFEFF;
 }
 
+// Text that is not all UTF-8: Windows-1252, or UTF-8 with a few bytes of
+// Windows-1252 in it (a UTF-8 page pasted into a file saved by an older
+// editor). Each well-formed UTF-8 character stays itself, every other byte
+// is read as Windows-1252.
+std::string mixed_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  std::string high[128];  // the UTF-8 of each byte from 0x80, as it is met
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = sequence_at(bytes, i);
+    if (n > 0) {
+      out.append(bytes.substr(i, n));
+      i += n;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::string& utf8 = high[b - 0x80];
+    if (utf8.empty()) {
+      try {
+        utf8 = converted(bytes.substr(i, 1), "WINDOWS-1252", "Windows-1252");
+      } catch (const SourceError&) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s (0x%02X) is neither UTF-8 nor Windows-1252 text",
+                      at_offset(i).c_str(), b);
+        throw SourceError(buf);
+      }
+    }
+    out += utf8;
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool valid_utf8(std::string_view bytes) {
@@ -114,8 +147,7 @@ std::string source_utf8(std::string_view bytes) {
     text = converted(bytes.substr(2), "UTF-16BE", "UTF-16");
   } else {
     if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
-    text =
-        valid_utf8(bytes) ? std::string(bytes) : converted(bytes, "WINDOWS-1252", "Windows-1252");
+    text = valid_utf8(bytes) ? std::string(bytes) : mixed_utf8(bytes);
   }
   if (text.starts_with(kUtf8Mark)) text.erase(0, kUtf8Mark.size());
   const std::size_t nul = text.find('\0');

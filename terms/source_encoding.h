@@ -2,7 +2,8 @@
 // The bytes of a source as UTF-8 text: what Notepad, Excel and a browser's
 // copy and paste write. A UTF-8 byte-order mark is dropped, UTF-16 with its
 // mark (little or big end first) is decoded, and bytes that are not UTF-8
-// are read as Windows-1252, the code page of an English Windows.
+// are read as Windows-1252, the code page of an English Windows (each
+// well-formed UTF-8 character among them staying itself).
 
 #include <string>
 #include <string_view>

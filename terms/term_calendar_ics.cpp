@@ -160,9 +160,6 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
   if (icaltime_is_null_time(from))
     throw TermDatesError(what +
                          " has a DTSTART that is not a date: write DTSTART;VALUE=DATE:yyyymmdd");
-  if (e.kind != TermClass::kNote && (icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
-                                     icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY)))
-    throw TermDatesError(what + " repeats (RRULE or RDATE): give each span as an event of its own");
 
   // Where it ends: DTEND, or DTSTART and DURATION, or (none) where it began.
   icaltimetype until = icaltime_null_time();
@@ -255,6 +252,80 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
   return e;
 }
 
+// How far an RRULE without an end is followed, and how many days an event
+// may repeat on: a school calendar's repeats are weeks of a term or a day a
+// year, and one that repeats more is no term date.
+constexpr int kRepeatYears = 30;
+constexpr std::size_t kMostRepeats = 1000;
+
+std::string day_key(const icaltimetype& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.year, t.month, t.day);
+  return buf;
+}
+
+// The days an event repeats on, each as its distance in days from DTSTART:
+// DTSTART itself, the days of its RRULEs (libical's recurrence iterator),
+// its RDATEs, less its EXDATEs. None for an event that does not repeat.
+std::vector<days> repeats(icalcomponent* event, const std::string& what) {
+  const bool repeating = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) ||
+                         icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+  if (!repeating) return {};
+  const icaltimetype start = icalcomponent_get_dtstart(event);
+  std::set<std::string> on{day_key(start)};
+  auto too_many = [&] {
+    return TermDatesError(what + " repeats on more than " + std::to_string(kMostRepeats) +
+                          " days: give its days as events of their own");
+  };
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
+       p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+    const icalrecurrencetype rule = icalproperty_get_rrule(p);
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+    if (!it) throw TermDatesError(what + ": its RRULE cannot be followed");
+    for (icaltimetype t = icalrecur_iterator_next(it);
+         !icaltime_is_null_time(t) && t.year <= start.year + kRepeatYears;
+         t = icalrecur_iterator_next(it)) {
+      on.insert(day_key(t));
+      if (on.size() > kMostRepeats) {
+        icalrecur_iterator_free(it);
+        throw too_many();
+      }
+    }
+    icalrecur_iterator_free(it);
+  }
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+    const icaldatetimeperiodtype r = icalproperty_get_rdate(p);
+    on.insert(day_key(icaltime_is_null_time(r.time) ? r.period.start : r.time));
+    if (on.size() > kMostRepeats) throw too_many();
+  }
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+    on.erase(day_key(icalproperty_get_exdate(p)));
+  std::vector<days> out;
+  const sys_days first{date_of(start)};
+  for (const std::string& key : on) {
+    const CivilDate d{year{std::stoi(key.substr(0, 4))},
+                      month{static_cast<unsigned>(std::stoi(key.substr(4, 2)))},
+                      day{static_cast<unsigned>(std::stoi(key.substr(6, 2)))}};
+    out.push_back(sys_days{d} - first);
+  }
+  return out;
+}
+
+// A day an event repeats on, if the program can hold it.
+CivilDate held(const CivilDate& d, const TermEntry& e) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  try {
+    return parse_term_date(buf);
+  } catch (const TermDatesError& error) {
+    throw TermDatesError((e.line > 0 ? "line " + std::to_string(e.line) + ": " : std::string()) +
+                         "event " + quoted_text(e.text) + " repeats on " + error.what());
+  }
+}
+
 std::vector<icalcomponent*> calendars_in(icalcomponent* root) {
   if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) return {root};
   std::vector<icalcomponent*> out;
@@ -299,7 +370,21 @@ TermDates read_term_calendar(std::string_view raw, const TermReadOptions& option
          event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
       const RawEvent* r = index < raws.size() ? &raws[index] : nullptr;
       ++index;
-      dates.entries.push_back(entry_of(event, r, options));
+      const TermEntry e = entry_of(event, r, options);
+      const std::vector<days> on =
+          e.kind == TermClass::kNote
+              ? std::vector<days>{}
+              : repeats(event,
+                        (e.line > 0 ? "line " + std::to_string(e.line) + ": " : std::string()) +
+                            "event " + quoted_text(e.text));
+      if (on.empty()) dates.entries.push_back(e);
+      // Each day it repeats on is an entry of the same length.
+      for (const days offset : on) {
+        TermEntry repeat = e;
+        repeat.from = held(CivilDate{sys_days{e.from} + offset}, e);
+        repeat.to = held(CivilDate{sys_days{e.to} + offset}, e);
+        dates.entries.push_back(repeat);
+      }
     }
   if (index == 0)
     throw TermDatesError("an iCalendar file without events: each term or closure is a VEVENT");

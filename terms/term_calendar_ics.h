@@ -8,6 +8,9 @@
 // is the days it touches, a closure at a time of day cannot be told (a part
 // of a day, or a clumsy all-day event?), other timed events are notes.
 // Properties written empty (Google Calendar's LOCATION:) are passed over.
+// An event that repeats (RRULE, RDATE, less EXDATE, as libical's recurrence
+// iterator gives them) is an entry for each day it repeats on; a repeating
+// note stays one note.
 
 #include <string_view>
 

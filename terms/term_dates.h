@@ -43,6 +43,10 @@ struct PageFinding {
   std::string text;
   // No reading is safe: nothing is made.
   bool refuse = false;
+  // A day read one way that the page may mean another (a weekday that is
+  // not its date's): the reading is safe only where both give the same year.
+  std::optional<CivilDate> taken;
+  std::optional<CivilDate> other;
 };
 
 struct TermDates {

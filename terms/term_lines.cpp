@@ -111,8 +111,13 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
     if (!decisive(b)) continue;
-    // A season ("Christmas") under a heading of terms is no term.
-    if (w.season && b.kind != TermClass::kClosed) break;
+    // A holiday's season ("Christmas") under a heading of terms is no term;
+    // a term's ("Autumn") is.
+    const std::string n = normalised_words(own);
+    const bool term_season =
+        contains(n, "autumn") || contains(n, "spring") || contains(n, "summer");
+    if (w.season && b.kind != TermClass::kClosed && !(term_season && b.kind == TermClass::kOpen))
+      break;
     TermWords out = b;
     out.by = where;
     if (generic != 0 && (b.kind == TermClass::kOpen || b.kind == TermClass::kClosed)) {
@@ -171,11 +176,11 @@ std::optional<Role> role_of(std::string_view header) {
                        contains(n, "holidays") || contains(n, "break") || contains(n, "mid term") ||
                        contains(n, "hanner tymor");
   std::string word;
-  const int marker = generic_marker(header, word);
+  const int marker = generic_marker(spaced(header), word);
   if (word == "closes" || word == "close" || contains(n, "closing"))
     return holiday ? Role::kHolidayStart : Role::kCloses;
-  if (word == "reopens" || word == "re opens" || word == "return" || word == "returns" ||
-      contains(n, "re open") || contains(n, "reopen"))
+  if (word == "return" || word == "returns" || contains(n, "re open") || contains(n, "reopen") ||
+      contains(n, "re opens") || contains(n, "reopens"))
     return holiday ? Role::kHolidayEnd : Role::kReopens;
   if (holiday)
     return marker > 0 ? Role::kHolidayStart : marker < 0 ? Role::kHolidayEnd : Role::kHoliday;
@@ -307,6 +312,11 @@ class Reader {
         finding(where, written + " names a " + day_name(*d.weekday) + ", but " +
                            term_date_text(d.date) + " is a " + day_name(real) +
                            ": read as the date, " + day_name(real) + " " + term_date_text(d.date));
+        // The other reading: the named weekday nearest the date.
+        const int ahead = (static_cast<int>(*d.weekday) - static_cast<int>(real) + 7) % 7;
+        const int shift = ahead <= 3 ? ahead : ahead - 7;
+        dates_.findings.back().taken = d.date;
+        dates_.findings.back().other = CivilDate{sys_days{d.date} + days{shift}};
       }
     }
     if (p.range && sys_days{p.days[0].date} > sys_days{p.days[1].date}) {
@@ -441,6 +451,16 @@ class Reader {
       if (flag_text(line.cells[i].text) || !has_words(line.cells[i].text)) continue;
       label += (label.empty() ? "" : " ") + line.cells[i].text;
     }
+    // The label column's header speaks for its rows ("Term": Autumn is one).
+    for (std::size_t i = 0; i < line.cells.size() && i < table_.names.size(); ++i)
+      if (roles[i].value_or(Role::kLabel) == Role::kLabel && phrases[i].empty() &&
+          has_words(table_.names[i])) {
+        const TermWords h = words_of(table_.names[i]);
+        if (decisive(h)) {
+          bases.insert(bases.begin(), {h, "header " + quoted_text(table_.names[i])});
+          break;
+        }
+      }
     TermWords row_words = decide(label, bases);
     const std::string where_row = line.where;
     bool in_role = false;
@@ -501,7 +521,7 @@ class Reader {
             break;
           case Role::kStart:
           case Role::kEnd:
-            if (!decisive(row_words) || p.range || p.days.size() > 1) {
+            if (p.range || p.days.size() > 1) {
               add_phrase(p, where, line.number, row_words, row_text);
               break;
             }
@@ -520,7 +540,15 @@ class Reader {
     }
     const TermClass span_kind = holiday_row ? TermClass::kClosed : TermClass::kOpen;
     const std::string by = row_words.by;
-    if (start && end && sys_days{*start} <= sys_days{*end}) {
+    if (!decisive(row_words)) {
+      // A row whose label says nothing ("Easter" under "Starts, Ends"):
+      // its days as its words leave them, a note or what cannot be told.
+      if (start && end && sys_days{*start} <= sys_days{*end})
+        add(where_row, line.number, *start, *end, row_words, row_text);
+      else
+        for (const auto& day : {start, end})
+          if (day) add(where_row, line.number, *day, *day, row_words, row_text);
+    } else if (start && end && sys_days{*start} <= sys_days{*end}) {
       add(where_row, line.number, *start, *end, {span_kind, false, false, by}, row_text);
     } else {
       if (start && end)
@@ -567,9 +595,9 @@ class Reader {
       push_heading(line, trimmed(text));
       return;
     }
-    const bool row =
-        table_.active &&
-        (filled >= 2 || (line.table_row && line.table == table_.table && line.table != 0));
+    // A row of one cell under a table ("Monday 2nd September" below "INSET
+    // dates") is read as text: its columns cannot be told.
+    const bool row = table_.active && filled >= 2;
     if (row) {
       read_row(line, heading_bases());
       return;

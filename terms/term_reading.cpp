@@ -12,6 +12,9 @@
 namespace lampcom {
 namespace {
 
+// FROM, TO and a name or "closed": the form the table reader has always read.
+constexpr std::size_t kSimpleTableColumns = 3;
+
 // Whether the bytes would be read as text (not a PDF or a workbook).
 bool source_kind_of_text(std::string_view raw) {
   try {
@@ -39,7 +42,14 @@ TermDates read_document(const SourceDocument& doc, std::string_view raw,
         for (const SourceCell& c : line.cells) text += c.text + " | ";
         return taken.contains(line.number) || find_date_phrases(text).empty();
       });
-      if (every_line) return table;
+      // Wider tables have columns of notes, flags and half terms: their
+      // roles are the line reader's.
+      const bool simple = std::all_of(doc.lines.begin(), doc.lines.end(), [](auto& line) {
+        std::size_t filled = 0;
+        for (const SourceCell& c : line.cells) filled += !c.text.empty();
+        return filled <= kSimpleTableColumns;
+      });
+      if (every_line && simple) return table;
     } catch (const TermDatesError& e) {
       why = e.what();
     }

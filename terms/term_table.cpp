@@ -256,6 +256,12 @@ TermDates read_term_table(std::string_view raw) {
       e.kind = w.kind;
       e.closure = w.closure;
       e.by = w.by;
+    } else if (w.season && context.says == Says::kOpen && w.by != "autumn" && w.by != "spring" &&
+               w.by != "summer") {
+      // "Easter" under a header of terms: a holiday the header does not name
+      // ("Autumn" is a term's name).
+      e.kind = TermClass::kUnknown;
+      e.by = "only \"" + w.by + "\" under " + context.by + ": a term or a holiday?";
     } else if (context.says == Says::kOpen || context.says == Says::kClosed) {
       e.kind = context.says == Says::kOpen ? TermClass::kOpen : TermClass::kClosed;
       e.by = context.by;

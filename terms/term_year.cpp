@@ -195,6 +195,16 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
         continue;
       }
+      // A holiday's first day with no end after every term ("Summer holiday
+      // from Tuesday 21 July"), or its last before them, closes no school day.
+      const bool in_term = std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& t) {
+        return !t.closed && sys_days{t.from} <= sys_days{m->from} &&
+               sys_days{m->from} <= sys_days{t.to};
+      });
+      if (closure && !in_term) {
+        marker_notes.emplace_back(m, "outside every term");
+        continue;
+      }
       y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" +
                          std::string(start ? "a start" : "an end") + ", " + day_text(m->from) +
                          ") has no " + (start ? "end" : "start") + " to pair with: give the " +

@@ -102,10 +102,13 @@ void clock_report(Session& s, OperationRecord& rec, bool alone) {
   const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
   rec->unit_number = number;
   rec->unit_number_read = true;
-  unit_state(s).last_unit_number = number;
-  rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
-  rec->gross_error = c.error_text == "GROSS ERROR";
-  if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+  // Option 6 with the unit read first keeps the clock as it was before its
+  // reset: that error is the drift.
+  if (!rec->clock_before_reset) {
+    rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
+    rec->gross_error = c.error_text == "GROSS ERROR";
+    if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+  }
   if (alone) rec.keep();
   set_colour(s, kBlackOnGreen);
   const std::string lines[] = {
@@ -199,19 +202,45 @@ void clock_reset(Session& s, OperationRecord& rec, bool alone) {
   link.close();
 }
 
-// One operation with its record: the unit number read last in this run goes
-// with it unless it reads one; a break forgets that number.
+// The unit's number and clock, for the record alone, with the requests the
+// clock read makes; nothing on the screen. Where the unit does not answer,
+// the operation goes on as before and its record says why.
+void read_unit_for_record(Session& s, OperationRecord& rec, bool resets) {
+  UnitLink link = link_of(s);
+  try {
+    link.open();
+    link.wake_up_pause();
+    const int number = link.read_unit_number();
+    link.settle_pause();
+    const unit::UnitClock unit_clock = link.read_clock();
+    link.close();
+    const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
+    rec->unit_number = number;
+    rec->unit_number_read = true;
+    rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
+    rec->gross_error = c.error_text == "GROSS ERROR";
+    if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+    rec->clock_before_reset = resets;
+  } catch (const SerialError& e) {
+    try {
+      link.close();
+    } catch (const SerialError&) {
+      // Closed again by the operation's own opening.
+    }
+    rec.add_note(std::string("the unit's number was not read first (") + e.what() + ")");
+  }
+}
+
+// One operation with its record. Only what the operation itself reads
+// names the unit, unless the unit is read first.
 template <class Body>
 void recorded(Session& s, LinkOperation operation, Body body) {
   OperationRecord rec(s, operation);
-  rec->unit_number = unit_state(s).last_unit_number;
   rec.run([&] {
-    try {
-      body(rec);
-    } catch (const Fault&) {
-      unit_state(s).last_unit_number.reset();
-      throw;
-    }
+    if (unit_state(s).read_unit_first && operation != LinkOperation::kClockRead)
+      read_unit_for_record(
+          s, rec, operation == LinkOperation::kClockReset || operation == LinkOperation::kAllInOne);
+    body(rec);
   });
 }
 
@@ -259,6 +288,8 @@ void unit_send_and_check(Session& s) {
 
 void unit_get(Session& s) {
   recorded(s, LinkOperation::kGet, [&](OperationRecord& rec) {
+    // What was got comes from the unit, not from the file on the status line.
+    rec->data_file.clear();
     UnitLink link = link_of(s);
     open_unit_port(s, link);
     write_at(s, 23, 1, "Getting data from BEACONEER unit");

@@ -13,10 +13,10 @@ namespace lampcom {
 // the check (or of the clock read alone), and a break in the link leaves it.
 struct UnitState {
   std::string report_print_choice;
-  // The unit number the last clock read of this run found on the port: the
-  // operations that read none are recorded with it. A break forgets it (the
-  // cable may go to another unit).
-  std::optional<int> last_unit_number;
+  // Every operation first reads the unit's number and clock, for its
+  // record (--read-unit, LAMPCOM_READ_UNIT=1). Nothing about a unit is kept
+  // from one operation to the next: the cable may go to another unit.
+  bool read_unit_first = false;
 };
 
 inline UnitState& unit_state(Session& s) {

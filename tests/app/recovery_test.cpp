@@ -67,6 +67,33 @@ Ended fault_with(Harness& h, Recovery r) {
   });
 }
 
+// Not a byte back from the port: the operator is told, in a few words, that
+// the lead may be on another port, how to name it, and which ports there are.
+TEST(Recovery, ANoReplyBreakNamesTheNextStepAndThePortsThisMachineHas) {
+  struct Case {
+    std::vector<std::string> ports;
+    std::string last_row;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0"},
+            "Serial ports on this PC: /dev/ttyUSB0  /dev/ttyACM0"},
+           {{"/dev/ttyS0"}, "No other serial port found on this PC"},
+       }) {
+    Harness h;
+    h.serial.ports = c.ports;
+    h.run([](Session& s) {
+      make_recovery_current(s, Recovery::kSerialLink);
+      handle_fault(s, NoReplyError("/dev/ttyS0", std::chrono::milliseconds(1007)));
+    });
+    EXPECT_TRUE(h.has_text(18, 4, "There has been a break in the RS232C SERIAL LINK"));
+    EXPECT_TRUE(h.has_text(20, 4, "/dev/ttyS0: no reply in 1 s ")) << h.dump();
+    EXPECT_TRUE(h.has_text(
+        22, 4, "Is the lead on another port? LAMPCOM_COM1 or --com1 names the one to use"));
+    EXPECT_TRUE(h.has_text(23, 4, c.last_row)) << h.dump();
+    EXPECT_TRUE(h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE"));
+  }
+}
+
 TEST(Recovery, SerialLinkShowsTheBreakThenTheBeaconeerLinkMenu) {
   Harness h;
   fault_with(h, Recovery::kSerialLink);

@@ -123,17 +123,21 @@ TEST(UpdateOldFiles, SavedAndNotSavedAreShownTheirOwnTimes) {
   EXPECT_FALSE(h.dir.exists("NORTH.992"));
 }
 
-TEST(UpdateOldFiles, ASameNameUpdateReplacesTheOldFile) {
+// The old file is replaced, and kept beside it under a numbered name first.
+TEST(UpdateOldFiles, ASameNameUpdateReplacesTheOldFileAndKeepsItAsABackup) {
   Harness h;
   const Bytes autumn = testing::partial_schedule_file(2, 1, 9, 91);
+  const Bytes old = testing::control_data_file(10);
   h.dir.write("AUTUMN.SCH", autumn);
-  h.dir.write("TERM1.991", testing::control_data_file(10));
+  h.dir.write("TERM1.991", old);
   h.type("autumn.sch\rterm1.991\r\r");
   update(h);
   EXPECT_TRUE(offers(h, "TERM1   .991"));
   h.type("\r");
   EXPECT_EQ(h.wait(), Ended::kReturned);
   EXPECT_EQ(testing::bytes(h.dir.read("TERM1.991"), 1, 390), testing::bytes(autumn, 1, 390));
+  EXPECT_EQ(h.dir.read("TERM1.991.~1~"), old);
+  EXPECT_TRUE(h.was_shown(21, 5, "TERM1.991 replaced; the old one kept as TERM1.991.~1~"));
 }
 
 TEST(UpdateOldFiles, ReturnAtTheFirstOldNameEndsWithTheScheduleInMemory) {

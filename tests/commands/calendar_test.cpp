@@ -83,9 +83,11 @@ TEST_F(SampleCalendar, OneA4LandscapePageWithMonthsNameAndTimes) {
   if (!have_program("pdftotext") || !have_program("pdfinfo")) GTEST_SKIP() << "no poppler-utils";
   const Result r = calendar({school_});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
   const std::string pdf = school_ + ".pdf";  // the default name
   ASSERT_TRUE(std::filesystem::exists(pdf));
+  // Said as `terms` says what it wrote.
+  EXPECT_EQ(r.out,
+            pdf + ": written, " + std::to_string(std::filesystem::file_size(pdf)) + " bytes\n");
 
   const auto info = run_program("pdfinfo", {pdf});
   auto field = [&info](const std::string& name) {

@@ -191,21 +191,20 @@ TEST_F(CommandPath, ARefusedWriteNamesTheFileOnce) {
   EXPECT_EQ(left, 1) << "a temporary file was left on the full disc";
 }
 
-TEST(OutsideText, ASiteHoldingEscapeIsKeptAsGivenAndListedEscaped) {
+TEST(OutsideText, ASiteHoldingEscapeIsListedEscaped) {
   TempDir dir;
   const auto assigned =
       run_program(LAMPCOM_BINARY, {"units", "--assign", "8", "--site", kBadName}, dir.path());
   EXPECT_EQ(assigned.status, 0) << assigned.err;
   EXPECT_EQ(assigned.out, "unit 8: site " + std::string(kShownBadName) + "\n");
-  const auto listed = run_program(LAMPCOM_BINARY, {"units"}, dir.path());
-  EXPECT_NE(listed.status, 2) << listed.err;
-  EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << "a raw ESC reached the terminal";
-  EXPECT_NE(listed.out.find("8  " + std::string(kShownBadName) + "  last contact"),
-            std::string::npos)
-      << listed.out;
-  // The register keeps the site as it was given: the CSV is data.
-  const auto csv = run_program(LAMPCOM_BINARY, {"units", "--csv"}, dir.path());
-  EXPECT_NE(csv.out.find(kBadName), std::string::npos) << csv.out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"units"}, {"units", "--wide"}, {"units", "--csv"}}) {
+    const auto listed = run_program(LAMPCOM_BINARY, args, dir.path());
+    EXPECT_NE(listed.status, 2) << listed.err;
+    EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << "a raw ESC reached the terminal";
+    // The site's start, as narrow columns show it.
+    EXPECT_NE(listed.out.find("A\\x1B[31m"), std::string::npos) << listed.out;
+  }
 }
 
 }  // namespace

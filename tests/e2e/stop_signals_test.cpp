@@ -183,7 +183,15 @@ class StoppedBySignal : public ::testing::TestWithParam<StopCase> {
 TEST_P(StoppedBySignal, EndsAtOnceWithTerminalPortAndFilesAsTheyWere) {
   const StopCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(reach(c.wait));
-  const auto files_before = dir_.names();
+  // The register's own files come and go with it; a stopped link
+  // operation leaves its record there.
+  auto data_files = [this] {
+    std::vector<std::string> names;
+    for (auto& n : dir_.names())
+      if (n.rfind("LAMPCOM.DB", 0) != 0) names.push_back(n);
+    return names;
+  };
+  const auto files_before = data_files();
 
   deliver(term_, c.signal);
   EXPECT_EQ(term_.wait_exit(c.bound), 128 + c.signal) << term_.screen_text();
@@ -215,14 +223,20 @@ TEST_P(StoppedBySignal, EndsAtOnceWithTerminalPortAndFilesAsTheyWere) {
 
   // The files: what was there is there, and a file received is whole; no
   // save was left half-done under a name of its own.
+  if (c.wait == Wait::kUnitGet || c.wait == Wait::kPsionGet) {
+    const Bytes db = dir_.read("LAMPCOM.DB");
+    const std::string held(db.begin(), db.end());
+    EXPECT_NE(held.find("stopped: the program was ended by "), std::string::npos)
+        << "the record says the operation was stopped";
+  }
   if (c.wait == Wait::kPsionGet) {
-    for (const auto& name : dir_.names()) {
+    for (const auto& name : data_files()) {
       ASSERT_TRUE(pak_files_.count(name)) << "unexpected file " << name;
       EXPECT_EQ(dir_.read(name), pak_files_[name]) << name;
     }
-    EXPECT_LT(dir_.names().size(), pak_files_.size()) << "the get was not stopped";
+    EXPECT_LT(data_files().size(), pak_files_.size()) << "the get was not stopped";
   } else {
-    EXPECT_EQ(dir_.names(), files_before);
+    EXPECT_EQ(data_files(), files_before);
     if (fs::exists(dir_.file("KEEP.189"))) {
       EXPECT_EQ(dir_.read("KEEP.189"), keep_);
     }

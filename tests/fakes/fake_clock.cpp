@@ -23,6 +23,7 @@ DateTime FakeClock::now() {
   t.minute = static_cast<int>(tod.minutes().count());
   t.second = static_cast<int>(tod.seconds().count());
   t.millisecond = static_cast<int>(tod.subseconds().count());
+  t.utc_ms = now_.time_since_epoch().count();
   return t;
 }
 

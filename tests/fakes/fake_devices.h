@@ -96,7 +96,10 @@ class FakeSerialPort : public SerialPort {
     if (!is_open) throw SerialError("COM1 is not open");
     drained_at.push_back(written.size());
   }
+  std::vector<std::string> ports_on_this_machine() override { return ports; }
 
+  // What the machine is said to have.
+  std::vector<std::string> ports;
   bool fail_open = false;
   // As the real port: bytes that came before an open are dropped by it. Off
   // by default, so replies can be queued in `incoming` before the open.
@@ -143,7 +146,18 @@ class FakeLinkRegister : public LinkRegister {
     records.push_back(record);
     return std::nullopt;
   }
+  // Each intent as it stood when the operation's first byte was about to go.
+  std::optional<std::string> begin(LinkRecord& record) override {
+    if (record.id.empty()) record.id = "intent" + std::to_string(begun.size());
+    begun.push_back(record);
+    begun_at_bytes.push_back(bytes_written ? bytes_written() : 0);
+    if (!refuse.empty()) return refuse;
+    return std::nullopt;
+  }
   std::vector<LinkRecord> records;
+  std::vector<LinkRecord> begun;
+  std::vector<std::size_t> begun_at_bytes;
+  std::function<std::size_t()> bytes_written;
   std::string refuse;
   std::function<void(const LinkRecord&)> on_keep;
 };

@@ -12,6 +12,7 @@ Harness::Harness(DateTime start)
       disc(dir.path().string(), aside.path().string()),
       session(Platform{model, display, keyboard, clock, speaker, printer, serial, commands, disc}) {
   session.link_register = &link_register;
+  link_register.bytes_written = [this] { return serial.written.size(); };
 }
 
 Harness::~Harness() {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/directory_listing.h"
-#include "model/dos_names.h"
 #include "data/load_save_delete.h"
+#include "model/dos_names.h"
 #include "tests/fuzz/fuzz_fixture.h"
 #include "tests/monkey/data_seeds.h"
 

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)classify_term_words(first_line);
   for (bool inclusive : {false, true}) {
     try {
-      const TermDates dates = read_term_dates(text, TermReadOptions{.dtend_inclusive = inclusive, .school_year = {}});
+      const TermDates dates =
+          read_term_dates(text, TermReadOptions{.dtend_inclusive = inclusive, .school_year = {}});
       TermYearOptions options;
       options.close_bank_holidays = inclusive;
       const TermYear year = resolve_term_year(dates, options);

@@ -201,6 +201,34 @@ TEST(PsionGet, NamesFromThePsionAndTheStartDateExtension) {
   EXPECT_EQ(p.h.session.recovery, Recovery::kNone);
 }
 
+// A file of the same name on the PC: replaced as the get always did, the
+// old one kept beside it under a numbered name the listing leaves out, and
+// said on the free row and in the record. The same file again is no loss.
+TEST(PsionGet, AReplacedFileIsKeptAsANumberedBackupAndSaidSo) {
+  PsionHarness p;
+  const auto master = control_file(1, 9, 91);
+  const auto from_pak = control_file(2, 9, 91);
+  p.h.dir.write("TEST.191", master);
+  p.h.dir.write("TEST.191.~1~", std::string("an earlier backup"));
+  p.h.dir.write("SAME.191", from_pak);
+  p.on_pak('A', "TEST.191", from_pak);
+  p.on_pak('A', "SAME.191", from_pak);
+  p.attach();
+  p.h.type("x42a ");
+  p.h.run_program();
+  EXPECT_EQ(p.h.dir.read("TEST.191"), from_pak);
+  EXPECT_EQ(p.h.dir.read("TEST.191.~2~"), master);
+  EXPECT_EQ(p.h.dir.read("SAME.191"), from_pak);
+  EXPECT_FALSE(p.h.dir.exists("SAME.191.~1~")) << "nothing was lost";
+  EXPECT_TRUE(p.h.has_text(8, 15, "TEST.191 replaced; the old one kept as TEST.191.~2~"))
+      << p.h.dump();
+  EXPECT_TRUE(p.h.has_text(9, 15, "SAME    .191"));
+  EXPECT_TRUE(p.h.has_text(10, 15, "TEST    .191"));
+  ASSERT_EQ(p.h.link_register.records.size(), 1u);
+  EXPECT_EQ(p.h.link_register.records[0].outcome,
+            "done; TEST.191 replaced; the old one kept as TEST.191.~2~");
+}
+
 TEST(PsionGet, AnEmptyPakShowsWhatOrgcomSent) {
   PsionHarness p;
   p.attach();

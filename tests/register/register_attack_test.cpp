@@ -184,7 +184,8 @@ TEST(RegisterAttackReading, ARegisterLinkedFromAStickIsUsedAndTheLinkStays) {
   make_register(stick.file("LAMPCOM.DB"));
   std::filesystem::create_symlink(stick.file("LAMPCOM.DB"), work.file("LAMPCOM.DB"));
   const auto r = run_program(lampcom_binary(), {"units", "--history", "1234"}, work.path());
-  EXPECT_EQ(lines_of(r.out), 2u) << r.out << r.err;
+  // The header, two records, the summary.
+  EXPECT_EQ(lines_of(r.out), 4u) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::is_symlink(work.file("LAMPCOM.DB")));
 }
 
@@ -203,8 +204,11 @@ TEST(RegisterAttackReading, RecordsNoUnitCouldHaveWrittenAreNotTakenAsOneOfOurs)
   line.replace(at, 18, "\"unit_number\":4294968530");
   std::ofstream(work.file("LAMPCOM.REG.txt")) << line << "\n";
   const auto r = run_program(lampcom_binary(), {"units", "--history", "1234"}, work.path());
-  EXPECT_EQ(lines_of(r.out), 2u) << r.out << r.err;
-  EXPECT_NE(r.err.find("1 lines are not records; left there"), std::string::npos) << r.err;
+  // The header, two records, the summary.
+  EXPECT_EQ(lines_of(r.out), 4u) << r.out << r.err;
+  EXPECT_NE(r.err.find("1 line is not a record or not as it was sealed; left there"),
+            std::string::npos)
+      << r.err;
   EXPECT_TRUE(work.exists("LAMPCOM.REG.txt"));
 }
 
@@ -215,7 +219,8 @@ TEST(RegisterAttackReading, AClockErrorOfTheMostNegativeNumberIsListedAsItsSize)
   sql(db,
       "UPDATE records SET clock_error = -9223372036854775807 - 1 WHERE operation = "
       "'clock read'");
-  const auto r = run_program(lampcom_binary(), {"units", "--today", "2026-12-23"}, work.path());
+  const auto r =
+      run_program(lampcom_binary(), {"units", "--today", "2026-12-23", "--wide"}, work.path());
   EXPECT_NE(r.out.find("clock 9223372036854775808 s off"), std::string::npos) << r.out << r.err;
 }
 

@@ -47,7 +47,8 @@ class RegisterE2e : public ::testing::Test {
   }
 
   // The program in `dir_` (or `work` when given), KEEP.189 loaded, sub-menu 3.
-  void start(const std::vector<std::string>& sim_options, const std::string& work = {}) {
+  void start(const std::vector<std::string>& sim_options, const std::string& work = {},
+             const std::vector<std::string>& env = {}) {
     work_ = work.empty() ? dir_.path().string() : work;
     sim_ = std::make_unique<SimProcess>(sim_options);
     {
@@ -55,9 +56,11 @@ class RegisterE2e : public ::testing::Test {
       const Bytes b = loaded_file();
       f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
-    term_->start(lampcom_binary(), work_,
-                 {"LAMPCOM_COM1=" + sim_->device(), "XDG_STATE_HOME=" + state_.path().string(),
-                  "HOME=" + state_.path().string()});
+    std::vector<std::string> environment = {"LAMPCOM_COM1=" + sim_->device(),
+                                            "XDG_STATE_HOME=" + state_.path().string(),
+                                            "HOME=" + state_.path().string()};
+    environment.insert(environment.end(), env.begin(), env.end());
+    term_->start(lampcom_binary(), work_, environment);
     ASSERT_TRUE(term_->wait_for("within LAMPCOM")) << term_->screen_text();
     term_->send(" 21");
     ASSERT_TRUE(term_->wait_for("that you are going to Load,Save or Delete"));
@@ -101,10 +104,10 @@ TEST_F(RegisterE2e, Option6ThenUnitsShowsTheUnitWithTheFileTheChecksumAndAgreed)
   back_to_menu();
   const auto r = units({});
   EXPECT_EQ(r.status, 1) << "KEEP.189 is a plan of 1991: " << r.out << r.err;
-  EXPECT_NE(r.out.find("[plan ended "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.rfind("1234  last contact ", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("holds KEEP.189 sent "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" checksum " + std::to_string(pc_sum) + " agreed"), std::string::npos)
+  EXPECT_NE(r.out.find(" plan ended"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n1234 "), std::string::npos) << r.out;
+  // Agreed: the holds column says no more than the file and its checksum.
+  EXPECT_NE(r.out.find(" KEEP.189 #" + std::to_string(pc_sum) + " "), std::string::npos)
       << r.out << "\n"
       << pc_sum;
   EXPECT_FALSE(dir_.exists("LAMPCOM.REG.txt"));
@@ -115,7 +118,10 @@ TEST_F(RegisterE2e, ASendToAFaultyUnitIsRecordedAsABreakWithItsReason) {
   term_->send("4");
   ASSERT_TRUE(term_->wait_for("There has been a break in the RS232C SERIAL LINK", seconds(15)))
       << term_->screen_text();
-  const std::string reason = term_->row(20).substr(3, 30);
+  // The screen says it in a few words, the record as the port said it.
+  const std::string row = term_->row(20);
+  ASSERT_NE(row.find(": no reply in "), std::string::npos) << row;
+  const std::string reason = row.substr(3, row.find(": no reply in") - 3) + ": no reply within ";
   back_to_menu();
   const auto r = units({"--all", "--csv"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -125,7 +131,9 @@ TEST_F(RegisterE2e, ASendToAFaultyUnitIsRecordedAsABreakWithItsReason) {
 
 TEST_F(RegisterE2e, AGetIsRecordedWithTheUnitsBytesAndItsExportEqualsTheFileSavedFromTheMenus) {
   dir_.write("OTHER.492", control_data_file(1, 4, 92, 77));
-  start({"--data", dir_.file("OTHER.492").string()});
+  // A get reads no unit number of its own: with the unit read first its
+  // record names the unit.
+  start({"--data", dir_.file("OTHER.492").string()}, {}, {"LAMPCOM_READ_UNIT=1"});
   clock_read();
   back_to_menu();
   term_->send("5");
@@ -140,7 +148,8 @@ TEST_F(RegisterE2e, AGetIsRecordedWithTheUnitsBytesAndItsExportEqualsTheFileSave
   term_->pump(milliseconds(300));
   ASSERT_TRUE(dir_.exists("GOT.492")) << term_->screen_text();
   const auto history = units({"--history", "1234"});
-  EXPECT_NE(history.out.find("  1234  get  KEEP.189  "), std::string::npos) << history.out;
+  EXPECT_NE(history.out.find(" 1234  get                         done"), std::string::npos)
+      << "what was got comes from no file: " << history.out;
   const auto e = units({"--export", "1234", "-o", dir_.file("UNIT.492").string()});
   ASSERT_EQ(e.status, 0) << e.err;
   EXPECT_EQ(dir_.read("UNIT.492"), dir_.read("GOT.492"));
@@ -169,7 +178,7 @@ TEST_F(RegisterE2e, ARegisterHeldByAnotherWriterShowsOneLineAndLosesNoRecord) {
   back_to_menu();
   const auto r = units({"--history", "1234", "--csv"});
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
-  EXPECT_FALSE(dir_.exists("LAMPCOM.REG.txt"));
+  EXPECT_FALSE(dir_.exists("LAMPCOM.REG.txt")) << file_lines(dir_.file("LAMPCOM.REG.txt")).at(0);
 }
 
 TEST_F(RegisterE2e, ADamagedRegisterIsLeftAsItIsAndTheRecordsGoToTheFallback) {
@@ -180,7 +189,8 @@ TEST_F(RegisterE2e, ADamagedRegisterIsLeftAsItIsAndTheRecordsGoToTheFallback) {
       << term_->screen_text();
   back_to_menu();
   EXPECT_EQ(dir_.read("LAMPCOM.DB"), std::vector<unsigned char>(8192, 0x5A));
-  EXPECT_EQ(file_lines(dir_.file("LAMPCOM.REG.txt")).size(), 1u);
+  // The intent before the first byte, then the record.
+  EXPECT_EQ(file_lines(dir_.file("LAMPCOM.REG.txt")).size(), 2u);
   const auto r = units({});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("not a LAMPCOM register"), std::string::npos) << r.err;
@@ -236,7 +246,8 @@ TEST_F(RegisterE2e, PlantedRegisterFilesAreRefusedAndTheRecordKeptInTheOperators
   std::size_t kept = 0;
   for (const auto& f : std::filesystem::directory_iterator(state_.path() / "lampcom"))
     kept += file_lines(f.path()).size();
-  EXPECT_EQ(kept, 1u);
+  // The intent before the first byte, then the record.
+  EXPECT_EQ(kept, 2u);
 }
 
 // The working directory on a file system of its own, in this test's own
@@ -291,7 +302,8 @@ TEST_F(RegisterOnItsOwnDiscE2e, AReadOnlyDirectoryShowsOneLineAndTheRecordIsTake
   sim_.reset();
   ASSERT_EQ(::mount(nullptr, disc_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
   const auto r = units({"--history", "1234"});
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out << r.err;
+  // The header, two records, the summary.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out << r.err;
   EXPECT_EQ(query(disc_.string() + "/LAMPCOM.DB", "PRAGMA integrity_check").at(0), "ok");
   EXPECT_TRUE(std::filesystem::is_empty(state_.path() / "lampcom")) << "taken in";
 }
@@ -315,7 +327,8 @@ TEST_F(RegisterOnItsOwnDiscE2e, AFullDiscShowsOneLineAndTheRecordIsTakenInLater)
   EXPECT_EQ(clock_read().find(kNote), std::string::npos);
   back_to_menu();
   const auto r = units({"--history", "1234"});
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out << r.err;
+  // The header, three records, the summary.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out << r.err;
   EXPECT_EQ(query(disc_.string() + "/LAMPCOM.DB", "PRAGMA integrity_check").at(0), "ok");
 }
 
@@ -338,8 +351,39 @@ TEST(RegisterPsionE2e, APsionSendIsRecordedWithItsNames) {
       << term.screen_text();
   const auto r = run_program(lampcom_binary(),
                              {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all"});
-  EXPECT_NE(r.out.find("  -  psion send  "), std::string::npos) << r.out << r.err;
-  EXPECT_NE(r.out.find("  PAK A:  TEST.191=TEST    .191  "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" -     psion send     A: TEST.191"), std::string::npos) << r.out << r.err;
+  const auto wide =
+      run_program(lampcom_binary(),
+                  {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
+  EXPECT_NE(wide.out.find(" A: TEST.191=TEST    .191 "), std::string::npos) << wide.out;
+}
+
+TEST(RegisterPsionE2e, AGetOntoAnExistingFileKeepsTheOldOneAndTheRegisterNamesIt) {
+  TempDir dir, paks;
+  std::filesystem::create_directories(paks.path() / "A");
+  const Bytes master = loaded_file();
+  Bytes other = control_data_file(2, 9, 91, 6);
+  dir.write("TEST.191", master);
+  paks.write("A/TEST.191", other);
+  OrgcomSimProcess sim({"--dir", paks.path().string()});
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), {sim.com1()});
+  ASSERT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send(" 42");
+  ASSERT_TRUE(term.wait_for("Press  A or B")) << term.screen_text();
+  term.send("a");
+  ASSERT_TRUE(term.wait_for("This is Your PSION System configuration", seconds(10)));
+  term.send(" ");
+  ASSERT_TRUE(term.wait_for("TEST.191 replaced; the old one kept as TEST.191.~1~", seconds(20)))
+      << term.screen_text();
+  ASSERT_TRUE(term.wait_for("PRESS ANY KEY TO CONTINUE", seconds(20))) << term.screen_text();
+  EXPECT_EQ(dir.read("TEST.191.~1~"), master);
+  EXPECT_EQ(dir.read("TEST.191"), other);
+  const auto r =
+      run_program(lampcom_binary(),
+                  {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
+  EXPECT_NE(r.out.find("TEST.191 replaced; the old one kept as TEST.191.~1~"), std::string::npos)
+      << r.out << r.err;
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "register/fallback_file.h"
 #include "register/keeping_register.h"
 #include "register/record_json.h"
+#include "register/record_seal.h"
 #include "register/sqlite_handle.h"
+#include "register/unit_summary.h"
 #include "tests/register/register_fixture.h"
 
 namespace lampcom::testing {
@@ -36,7 +38,7 @@ TEST(UnitRegisterFile, MadeOnFirstUseInWalWithItsSchemaVersionAndId) {
   EXPECT_EQ(r.operator_name, "op");
   EXPECT_EQ(r.device, "/dev/ttyS0");
   EXPECT_EQ(query(db, "PRAGMA journal_mode").at(0), "wal");
-  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "1");
+  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "2");
   EXPECT_EQ(query(db, "PRAGMA application_id").at(0), std::to_string(0x4C4D5052));
   EXPECT_EQ(query(db, "SELECT id FROM records"), std::vector<std::string>{r.id});
   EXPECT_FALSE(dir.exists("LAMPCOM.REG.txt"));
@@ -74,6 +76,16 @@ TEST(UnitRegisterFile, EveryFieldComesBackAsKept) {
     EXPECT_EQ(parsed->pc_names, r.pc_names);
     EXPECT_EQ(parsed->data, r.data);
     EXPECT_FALSE(reg::record_from_json(mem, line.substr(0, line.size() / 2)));
+    // The fallback's line carries the seal; a line changed after it was
+    // written is no record.
+    const std::string sealed = reg::sealed_record_line(r);
+    const auto taken = reg::fallback_line(mem, sealed);
+    ASSERT_TRUE(taken.record) << sealed;
+    EXPECT_EQ(reg::record_json(*taken.record), line);
+    std::string forged = sealed;
+    forged.replace(forged.find("\"pak\":\"B:\""), 10, "\"pak\":\"A:\"");
+    EXPECT_FALSE(reg::fallback_line(mem, forged).record);
+    EXPECT_FALSE(reg::fallback_line(mem, forged).intent);
     EXPECT_FALSE(reg::record_from_json(mem, "[1,2]"));
   }
 }
@@ -125,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"OtherDatabase",
                     "CREATE TABLE accounts(name TEXT); INSERT INTO accounts VALUES('x');", "",
                     "not a LAMPCOM register"},
-        ForeignCase{"NewerSchema", "PRAGMA user_version=2;", "", "made by a newer LAMPCOM"}),
+        ForeignCase{"NewerSchema", "PRAGMA user_version=3;", "", "made by a newer LAMPCOM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitRegisterFile, TheFallbackIsTakenInByTheNextRecordAndOnlyOnce) {
@@ -167,10 +179,10 @@ TEST(UnitRegisterFile, AMergeAddsWhatIsMissingAndTwiceChangesNothing) {
     rb.assign(1234, plan_bytes(1, 9, 26, 1), "SCHOOL.926", std::string("St Mary's"), 200);
   }
   UnitRegister ra(a, UnitRegister::Open::kExisting);
-  EXPECT_EQ(ra.merge(b), 2u);
+  EXPECT_EQ(ra.merge(b).added, 2u);
   const auto once = query(
       a, "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)");
-  EXPECT_EQ(ra.merge(b), 0u);
+  EXPECT_EQ(ra.merge(b).added, 0u);
   EXPECT_EQ(
       query(a,
             "SELECT group_concat(id || operation, ',') FROM (SELECT * FROM records ORDER BY id)"),
@@ -281,6 +293,231 @@ TEST(UnitRegisterFile, ThreeProgramsMakingTheRegisterAtOnceAllKeepTheirRecords) 
     }
     EXPECT_EQ(record_count(db), 3u) << "round " << round;
   }
+}
+
+}  // namespace
+}  // namespace lampcom::testing
+
+namespace lampcom::testing {
+namespace {
+
+using reg::RecordState;
+using reg::UnitRegister;
+
+// A register of three records, each with its bytes.
+std::vector<LinkRecord> three_records(const std::string& db) {
+  std::vector<LinkRecord> rs;
+  for (int i = 0; i < 3; ++i) {
+    auto r = make_record("send and check", 1234, "2026-12-2" + std::to_string(i) + " 10:30:00");
+    r.data = plan_bytes(1, 9, 26, i);
+    r.proof = r.data;
+    rs.push_back(r);
+  }
+  UnitRegister reg(db, UnitRegister::Open::kCreate);
+  for (const auto& r : rs) reg.add(r);
+  return rs;
+}
+
+void run_sql(const std::string& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(h);
+}
+
+// What was done to the register behind the program's back, and what the
+// walk of the chain says of it.
+struct TamperCase {
+  const char* name;
+  std::string (*sql)(const std::vector<LinkRecord>&);
+  const char* finding;  // with the id of the record it names, when it names one
+  int record;           // the record named, or -1
+};
+
+class ChainWalk : public ::testing::TestWithParam<TamperCase> {};
+
+TEST_P(ChainWalk, NamesWhatWasChangedRemovedOrPutIn) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto rs = three_records(db);
+  {
+    UnitRegister reg(db, UnitRegister::Open::kExisting);
+    const auto whole = reg.verify();
+    EXPECT_TRUE(whole.findings.empty());
+    EXPECT_EQ(whole.records, 3u);
+    EXPECT_EQ(whole.last_link.size(), 64u);
+  }
+  run_sql(db, GetParam().sql(rs));
+  UnitRegister reg(db, UnitRegister::Open::kExisting);
+  const auto report = reg.verify();
+  ASSERT_FALSE(report.findings.empty());
+  std::string all;
+  for (const auto& f : report.findings) all += f + "\n";
+  EXPECT_NE(all.find(GetParam().finding), std::string::npos) << all;
+  if (GetParam().record >= 0) {
+    EXPECT_NE(all.find(rs[static_cast<std::size_t>(GetParam().record)].id), std::string::npos)
+        << all;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tampering, ChainWalk,
+    ::testing::Values(
+        TamperCase{"AFlippedDataByte",
+                   [](const std::vector<LinkRecord>& rs) {
+                     return "UPDATE record_bytes SET data = zeroblob(582) WHERE id = '" + rs[1].id +
+                            "'";
+                   },
+                   ": changed", 1},
+        TamperCase{"AnOutcomeRewritten",
+                   [](const std::vector<LinkRecord>& rs) {
+                     return "UPDATE records SET outcome = 'done' || '' , agreed = 0 WHERE id = '" +
+                            rs[0].id + "'";
+                   },
+                   ": changed", 0},
+        TamperCase{"ADeletedRecord",
+                   [](const std::vector<LinkRecord>& rs) {
+                     return "DELETE FROM records WHERE id = '" + rs[1].id +
+                            "'; DELETE FROM record_chain WHERE id = '" + rs[1].id + "'";
+                   },
+                   "a record was removed or put in", 2},
+        TamperCase{"ARecordPutIn",
+                   [](const std::vector<LinkRecord>&) {
+                     return std::string(
+                         "INSERT INTO records SELECT 'ffffffffffffffffffffffffffffffff', utc_ms, "
+                         "local_time, operator, host, device, operation, data_file, data_size, "
+                         "proof_size, pc_checksum, unit_checksum, agreed, unit_number, "
+                         "unit_number_read, unit_clock, clock_error, gross_error, "
+                         "clock_before_reset, outcome, bytes_exchanged, pc_names, psion_names, pak "
+                         "FROM records LIMIT 1");
+                   },
+                   "ffffffffffffffffffffffffffffffff", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnitRegisterProof, AChangedRecordIsListedAsSuchAndItsDataIsNotTaken) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto rs = three_records(db);
+  run_sql(db, "UPDATE record_bytes SET data = zeroblob(582) WHERE id = '" + rs[2].id + "'");
+  UnitRegister reg(db, UnitRegister::Open::kExisting);
+  const auto listed = reg.records({});
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].state, RecordState::kWhole);
+  EXPECT_EQ(listed[2].state, RecordState::kChanged);
+  EXPECT_EQ(reg.record_of(rs[2].id)->state, RecordState::kChanged);
+  const auto given = reg::data_given(reg, 1234, "2026-12-31");
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->record.id, rs[2].id);
+  EXPECT_EQ(given->state, RecordState::kChanged) << "so the export refuses it";
+}
+
+TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  // As the first version of the program made it.
+  run_sql(db,
+          "CREATE TABLE records(id TEXT PRIMARY KEY NOT NULL, utc_ms INTEGER NOT NULL, "
+          "local_time TEXT NOT NULL, operator TEXT NOT NULL, host TEXT NOT NULL, device TEXT NOT "
+          "NULL, operation TEXT NOT NULL, data_file TEXT NOT NULL, data_size INTEGER NOT NULL, "
+          "proof_size INTEGER NOT NULL, pc_checksum INTEGER, unit_checksum INTEGER, agreed "
+          "INTEGER, unit_number INTEGER, unit_number_read INTEGER NOT NULL, unit_clock TEXT NOT "
+          "NULL, clock_error INTEGER, gross_error INTEGER NOT NULL, outcome TEXT NOT NULL, "
+          "bytes_exchanged INTEGER NOT NULL, pc_names TEXT NOT NULL, psion_names TEXT NOT NULL, "
+          "pak TEXT NOT NULL);"
+          "CREATE TABLE record_bytes(id TEXT PRIMARY KEY NOT NULL, data BLOB, proof BLOB);"
+          "CREATE INDEX records_by_unit ON records(unit_number, utc_ms);"
+          "CREATE INDEX records_by_time ON records(utc_ms);"
+          "CREATE TABLE units(unit_number INTEGER PRIMARY KEY, site TEXT, site_utc_ms INTEGER NOT "
+          "NULL DEFAULT 0, plan BLOB, plan_name TEXT, plan_utc_ms INTEGER NOT NULL DEFAULT 0);"
+          "INSERT INTO records VALUES('0123456789abcdef0123456789abcdef', 1798000000000, "
+          "'2026-12-22 10:30:00', 'op', 'laptop', '/dev/ttyS0', 'clock read', 'KEEP.189', 0, 0, "
+          "NULL, NULL, NULL, 1234, 1, '22:12:26 10:30:05', 5, 0, 'done', 19, '[]', '[]', '');"
+          "PRAGMA application_id=1280135250; PRAGMA user_version=1;");
+  {
+    UnitRegister reading(db, UnitRegister::Open::kReadOnly);
+    ASSERT_EQ(reading.records({}).size(), 1u);
+    EXPECT_EQ(reading.records({})[0].state, RecordState::kUnsealed);
+  }
+  UnitRegister reg(db, UnitRegister::Open::kExisting);
+  EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "2");
+  const auto rs = reg.records({});
+  ASSERT_EQ(rs.size(), 1u);
+  EXPECT_EQ(rs[0].state, RecordState::kWhole);
+  EXPECT_EQ(rs[0].record.clock_error, 5);
+  EXPECT_EQ(rs[0].record.operation, LinkOperation::kClockRead);
+  EXPECT_TRUE(reg.verify().findings.empty());
+}
+
+// A program that is gone: a child that has exited and been reaped.
+long gone_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(UnitRegisterProof, AnIntentOfAProgramThatIsGoneIsBrokenOff) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  auto begun = make_record("send and check", 1234, "2026-12-22 10:30:00");
+  begun.outcome = reg::kBegun;
+  auto running = make_record("get", 77, "2026-12-22 10:31:00");
+  running.outcome = reg::kBegun;
+  UnitRegister reg(db, UnitRegister::Open::kCreate);
+  reg.begin(begun, host, gone_pid());
+  reg.begin(running, host, static_cast<long>(::getpid()));
+  auto listed = reg.records({});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].state, RecordState::kBrokenOff);
+  EXPECT_EQ(listed[0].record.outcome, reg::kBrokenOff);
+  EXPECT_EQ(listed[1].state, RecordState::kUnderWay) << "this program still runs";
+  EXPECT_EQ(reg.settle_intents(), 1u);
+  listed = reg.records({});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].state, RecordState::kWhole) << "kept in the chain now";
+  EXPECT_EQ(listed[0].record.outcome, "broken off: the unit may hold part of it");
+  // The running one is completed by its record.
+  running.outcome = "done";
+  reg.add(running);
+  listed = reg.records({});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].record.outcome, "done");
+  EXPECT_TRUE(reg.verify().findings.empty());
+}
+
+TEST(UnitRegisterProof, AFallbackIntentWithoutItsRecordComesInBrokenOff) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto fallback = dir.file("LAMPCOM.REG.txt").string();
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  auto lost = make_record("all-in-one", 1234, "2026-12-22 10:30:00");
+  auto kept = make_record("check", 1234, "2026-12-22 10:40:00");
+  reg::append_line(fallback, reg::intent_line(lost, host, gone_pid()));
+  reg::append_line(fallback, reg::intent_line(kept, host, gone_pid()));
+  reg::append_line(fallback, reg::sealed_record_line(kept));
+  UnitRegister reg(db, UnitRegister::Open::kCreate);
+  EXPECT_EQ(reg.take_in(fallback), 0u);
+  const auto listed = reg.records({});
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].record.outcome, reg::kBrokenOff);
+  EXPECT_EQ(listed[1].record.outcome, "done");
+}
+
+TEST(UnitRegisterProof, AMergeLeavesOutAndCountsWhatItCannotRead) {
+  TempDir dir;
+  const std::string a = dir.file("A.DB").string(), b = dir.file("B.DB").string();
+  const auto rs = three_records(b);
+  run_sql(b, "UPDATE records SET pc_names = 'not json' WHERE id = '" + rs[0].id +
+                 "'; UPDATE records SET outcome = 'done, really' WHERE id = '" + rs[1].id + "'");
+  UnitRegister ra(a, UnitRegister::Open::kCreate);
+  const auto merged = ra.merge(b);
+  EXPECT_EQ(merged.added, 1u);
+  EXPECT_EQ(merged.left_out, 2u);
+  ASSERT_EQ(ra.records({}).size(), 1u);
+  EXPECT_EQ(ra.records({})[0].record.id, rs[2].id);
 }
 
 }  // namespace

@@ -65,8 +65,11 @@ TEST_F(UnitsCommand, AUnitWithAnAgreedSendIsListedUnflagged) {
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "1234  last contact 2026-12-22 10:30  holds KEEP.189 sent 2026-12-22 10:30 checksum " +
-                std::to_string(reg::data_checksum(plan_)) + " agreed  clock +3 s\n");
+            "UNIT  SITE       LAST CONTACT     HOLDS            CLOCK  S/DAY FLAGS\n"
+            "1234             2026-12-22 10:30 KEEP.189 #" +
+                std::to_string(reg::data_checksum(plan_)) +
+                "  +3 s\n"
+                "1 unit, 0 flagged\n");
 }
 
 // Each flag from the records that raise it; any flag makes the status 1.
@@ -81,7 +84,7 @@ class UnitsFlags : public UnitsCommand, public ::testing::WithParamInterface<Fla
 
 TEST_P(UnitsFlags, AreShownAndTheStatusIs1) {
   GetParam().arrange(*this);
-  const Outcome r = units({"--today", GetParam().today});
+  const Outcome r = units({"--today", GetParam().today, "--wide"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find(GetParam().flag), std::string::npos) << r.out;
 }
@@ -92,23 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{
             "CheckDisagreed",
             [](UnitsCommand& t) { t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_, false)); },
-            "2026-12-23", "[check disagreed]"},
+            "2026-12-23", "check disagreed"},
         FlagCase{"AnotherPlan",
                  [](UnitsCommand& t) {
                    t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_));
                    UnitRegister reg(t.db_, UnitRegister::Open::kCreate);
                    reg.assign(1234, plan_bytes(1, 9, 26, 6), "NEW.926", std::nullopt, 1);
                  },
-                 "2026-12-23", "[holds another plan than assigned]"},
+                 "2026-12-23", "holds another plan than assigned"},
         FlagCase{"PlanEnds",
                  [](UnitsCommand& t) { t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_)); },
-                 "2027-08-21", "[plan ends in 10 days]"},
+                 "2027-08-21", "plan ends in 10 days"},
+        FlagCase{"PlanEndsTomorrow",
+                 [](UnitsCommand& t) { t.add(t.sent(1234, "2026-12-22 10:30:00", t.plan_)); },
+                 "2027-08-30", "plan ends in 1 day"},
         FlagCase{"ClockOff",
                  [](UnitsCommand& t) { t.add(t.clock_read(1234, "2026-12-22 10:30:00", -45)); },
-                 "2026-12-23", "[clock 45 s off]"},
+                 "2026-12-23", "clock 45 s off"},
         FlagCase{"NotSeen",
                  [](UnitsCommand& t) { t.add(t.clock_read(1234, "2025-09-01 10:30:00", 0)); },
-                 "2026-12-23", "[not seen since 2025-09-01]"}),
+                 "2026-12-23", "not seen since 2025-09-01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnitsCommand, TheDriftIsFittedOverTheClockReadsSinceTheLastReset) {
@@ -118,12 +124,12 @@ TEST_F(UnitsCommand, TheDriftIsFittedOverTheClockReadsSinceTheLastReset) {
   add(clock_read(1234, "2026-10-11 10:00:00", 5));
   add(clock_read(1234, "2026-10-21 10:00:00", 10));
   const Outcome r = units({"--today", "2026-10-22"});
-  EXPECT_NE(r.out.find("clock +10 s  drift +0.50 s/day"), std::string::npos) << r.out;
-  const Outcome csv = units({"--today", "2026-10-22", "--csv"});
+  EXPECT_NE(r.out.find("+10 s  +0.50"), std::string::npos) << r.out;
+  const Outcome csv = units({"--today", "2026-10-22", "--csv=plain"});
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
             "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-            "clock_error_s,drift_s_per_day,flags");
-  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,+10,+0.50,\n"), std::string::npos)
+            "held_doubt,clock_error_s,drift_s_per_day,flags");
+  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,,+10,+0.50,\n"), std::string::npos)
       << csv.out;
 }
 
@@ -138,18 +144,23 @@ TEST_F(UnitsCommand, HistoryAllAndSince) {
   add(sent(1234, "2026-12-23 10:00:00", plan_));
   const Outcome history = units({"--history", "1234"});
   EXPECT_EQ(history.status, 0);
-  ASSERT_EQ(std::count(history.out.begin(), history.out.end(), '\n'), 2) << history.out;
-  EXPECT_EQ(history.out.rfind("2026-12-20 10:00:00  1234  clock read  KEEP.189  clock +1 s", 0), 0u)
+  // A header, a line a record, a summary.
+  ASSERT_EQ(std::count(history.out.begin(), history.out.end(), '\n'), 4) << history.out;
+  EXPECT_NE(
+      history.out.find("\n2026-12-20 10:00 1234  clock read     KEEP.189     done, clock +1 s\n"),
+      std::string::npos)
       << history.out;
-  const Outcome all = units({"--all", "--since", "2026-12-21"});
-  ASSERT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3) << all.out;
-  EXPECT_NE(all.out.find("-  psion send  KEEP.189  PAK A:  TEST.191=TEST    .191"),
-            std::string::npos)
+  EXPECT_NE(history.out.find("\n2 records\n"), std::string::npos) << history.out;
+  const Outcome all = units({"--all", "--since", "2026-12-21", "--wide"});
+  ASSERT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 5) << all.out;
+  EXPECT_NE(all.out.find(" -    psion send     A: TEST.191=TEST    .191 done"), std::string::npos)
       << all.out;
-  const Outcome csv = units({"--all", "--csv"});
+  const Outcome csv = units({"--all", "--csv=plain"});
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 5)
       << "a header, then a line a record";
   EXPECT_EQ(csv.out.rfind("id,utc_ms,local_time,", 0), 0u);
+  EXPECT_EQ(units({"--all", "--csv"}).out.rfind("\xEF\xBB\xBFid,utc_ms,", 0), 0u)
+      << "Excel reads UTF-8 only after a byte-order mark";
 }
 
 TEST_F(UnitsCommand, AnAssignedPlanMatchesARenamedCopyByItsBytes) {
@@ -162,8 +173,8 @@ TEST_F(UnitsCommand, AnAssignedPlanMatchesARenamedCopyByItsBytes) {
   EXPECT_EQ(a.status, 0) << a.err;
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.rfind("1234  St Mary's, Church Road  last contact", 0), 0u) << r.out;
-  const Outcome csv = units({"--today", "2026-12-23", "--csv"});
+  EXPECT_NE(r.out.find("\n1234  St Mary's\u2026 2026-12-22 10:30"), std::string::npos) << r.out;
+  const Outcome csv = units({"--today", "2026-12-23", "--csv=plain"});
   EXPECT_NE(csv.out.find("\n1234,\"St Mary's, Church Road\","), std::string::npos) << csv.out;
   dir_.write("SHORT.926", std::vector<unsigned char>(100, 1));
   EXPECT_EQ(units({"--assign", "1234", dir_.file("SHORT.926").string()}).status, 2);

@@ -32,6 +32,8 @@ TEST(SourceText, EveryEncodingComesOutUtf8WithoutItsMark) {
       {"utf16 little end", std::string("\xFF\xFET\0e\0r\0m\0 \0\x13\x20", 14), "Term \xE2\x80\x93"},
       {"utf16 big end", std::string("\xFE\xFF\0T\0e\0r\0m\0 \x20\x13", 14), "Term \xE2\x80\x93"},
       {"windows-1252", "Gw\xFEyl Fai \x96 5\xA0May", "Gw\xC3\xBEyl Fai \xE2\x80\x93 5\xC2\xA0May"},
+      {"utf8 with a byte of windows-1252", "G\xC5\xB5yl Fai \xE2\x80\x93 4 May\x96 5 May",
+       "G\xC5\xB5yl Fai \xE2\x80\x93 4 May\xE2\x80\x93 5 May"},
   };
   for (const EncodingCase& c : cases) EXPECT_EQ(source_utf8(c.bytes), c.text) << c.name;
 }

@@ -137,6 +137,45 @@ TEST(TermCalendar, UntidyExportsAreReadAsTheirWholeDays) {
   }
 }
 
+TEST(TermCalendar, RepeatsAreTheDaysTheRulesGive) {
+  struct Case {
+    const char* name;
+    std::string event;
+    std::vector<CivilDate> from;  // each repeat's first day; each lasts as the first
+  };
+  const Case cases[] = {
+      {"weekly, a count",
+       all_day("INSET day", "20261127", "20261128") + "RRULE:FREQ=WEEKLY;COUNT=3\r\n",
+       {2026y / November / 27, 2026y / December / 4, 2026y / December / 11}},
+      {"yearly until a day, two days long",
+       all_day("Half term", "20261026", "20261028") + "RRULE:FREQ=YEARLY;UNTIL=20281231\r\n",
+       {2026y / October / 26, 2027y / October / 26, 2028y / October / 26}},
+      {"days added and taken out",
+       all_day("Training day", "20260901", "20260902") +
+           "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=3\r\nRDATE;VALUE=DATE:20261023,20270105\r\n"
+           "EXDATE;VALUE=DATE:20260908\r\n",
+       {2026y / September / 1, 2026y / September / 15, 2026y / October / 23, 2027y / January / 5}},
+      {"a start off the rule counts too",
+       all_day("INSET day", "20260902", "20260903") + "RRULE:FREQ=WEEKLY;BYDAY=FR;COUNT=2\r\n",
+       {2026y / September / 2, 2026y / September / 4, 2026y / September / 11}},
+  };
+  for (const Case& c : cases) {
+    const TermDates dates = read_term_calendar(calendar({c.event}));
+    ASSERT_EQ(dates.entries.size(), c.from.size()) << c.name;
+    const days length = sys_days{dates.entries.front().to} - sys_days{dates.entries.front().from};
+    for (std::size_t i = 0; i < c.from.size(); ++i) {
+      EXPECT_EQ(dates.entries[i].from, c.from[i]) << c.name << " " << i;
+      EXPECT_EQ(sys_days{dates.entries[i].to} - sys_days{dates.entries[i].from}, length) << c.name;
+      EXPECT_EQ(dates.entries[i].line, 4) << c.name;
+    }
+  }
+  // A note that repeats (a weekly club) stays one note.
+  const TermDates club = read_term_calendar(
+      calendar({all_day("Chess club", "20260902", "20260903") + "RRULE:FREQ=WEEKLY\r\n"}));
+  ASSERT_EQ(club.entries.size(), 1u);
+  EXPECT_EQ(club.entries.front().kind, TermClass::kNote);
+}
+
 TEST(TermCalendar, WhatIsRefused) {
   struct Case {
     const char* name;
@@ -150,10 +189,10 @@ TEST(TermCalendar, WhatIsRefused) {
       {"ends before it starts", calendar({all_day("Spring term", "20270104", "20270103")}),
        "line 4: event \"Spring term\" ends (03/01/2027) before it starts (04/01/2027): DTEND "
        "comes after DTSTART"},
-      {"repeats",
-       calendar({all_day("INSET day", "20261127", "20261128") + "RRULE:FREQ=WEEKLY;COUNT=3\r\n"}),
-       "line 4: event \"INSET day\" repeats (RRULE or RDATE): give each span as an event of its "
-       "own"},
+      {"repeats without end",
+       calendar({all_day("INSET day", "20261127", "20261128") + "RRULE:FREQ=DAILY\r\n"}),
+       "line 4: event \"INSET day\" repeats on more than 1000 days: give its days as events of "
+       "their own"},
       {"no DTSTART", calendar({"SUMMARY:Summer term\r\n"}),
        "line 4: event \"Summer term\" has no DTSTART: every event needs its day, "
        "DTSTART;VALUE=DATE:yyyymmdd"},

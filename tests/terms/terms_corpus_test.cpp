@@ -49,6 +49,8 @@ const std::set<std::string> kReadRight = {
     "earlsmead-primary-2024-25.xlsx",
     "nettlecombe-junior-2024-25.ods",
     "east-renmuir-council-2024-25.xlsx",
+    "oakhaven-academy-2024-25.csv",
+    "llanfair-isaf-cv-primary-2024-25.csv",
 };
 
 std::string slurp(const std::filesystem::path& path) {

@@ -4,6 +4,8 @@
 // record, one line on a row the screen leaves free and nothing else changed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@
 
 namespace lampcom::testing {
 namespace {
+
+// Milliseconds since 1970 of "yyyy-mm-dd hh:mm:ss" read as UTC.
+std::int64_t utc_ms_of_local(const std::string& t) {
+  using namespace std::chrono;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
+  const sys_days day = year_month_day{year{y}, month{static_cast<unsigned>(mo)},
+                                      std::chrono::day{static_cast<unsigned>(d)}};
+  return duration_cast<milliseconds>(
+             (day + hours{h} + minutes{mi} + seconds{sec}).time_since_epoch())
+      .count();
+}
 
 sim::Faults stopping_after(int commands) {
   sim::Faults f;
@@ -67,7 +81,7 @@ TEST(UnitRecords, Option6KeepsTheBytesTheSumsTheUnitAndTheClockBeforeTheResultSh
 }
 
 // One record for each option; the unit number read by option 1 goes with
-// the operations after it that read none.
+// none of the operations after it.
 struct OptionCase {
   const char* name;
   const char* keys;
@@ -76,7 +90,7 @@ struct OptionCase {
 
 class EachOption : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
+TEST_P(EachOption, KeepsOneRecordNamingOnlyTheUnitItReadItself) {
   UnitFixture f({}, -12);
   f.load();
   f.menu(std::string("1x ") + GetParam().keys);
@@ -88,8 +102,11 @@ TEST_P(EachOption, KeepsOneRecordWithTheUnitReadBefore) {
   EXPECT_EQ(read.unit_clock.size(), 17u);
   const LinkRecord& r = f.h.link_register.records[1];
   EXPECT_EQ(operation_name(r.operation), GetParam().operation);
-  EXPECT_EQ(r.unit_number, 1234);
-  EXPECT_EQ(r.unit_number_read, r.operation == LinkOperation::kAllInOne);
+  // Nothing is carried from the clock read: the cable may go to another
+  // unit between them.
+  const bool reads = r.operation == LinkOperation::kAllInOne;
+  EXPECT_EQ(r.unit_number, reads ? std::optional<int>(1234) : std::nullopt);
+  EXPECT_EQ(r.unit_number_read, reads);
   EXPECT_EQ(r.outcome, "done");
   EXPECT_GT(r.bytes_exchanged, 0u);
 }
@@ -101,6 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Options, EachOption,
                                            OptionCase{"Get", "5", "get"},
                                            OptionCase{"Everything", "6x", "all-in-one"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Before any file is loaded the status line calls the data NAMELESS.
+// with its blanks; the record names it NAMELESS.
+TEST(UnitRecords, AClockReadWithNoFileLoadedNamesTheDataNameless) {
+  UnitFixture f;
+  f.h.session.state.data_file_name = "NAMELESS.   ";  // as the start-up leaves it
+  f.menu("1x");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  EXPECT_EQ(f.h.link_register.records[0].data_file, "NAMELESS");
+}
 
 TEST(UnitRecords, AGetKeepsTheUnitsBytesAsReceived) {
   UnitFixture f;
@@ -125,7 +152,6 @@ TEST(UnitRecords, ABreakIsRecordedWithItsReasonAndForgetsTheUnit) {
   EXPECT_EQ(r.outcome.rfind("break: ", 0), 0u) << r.outcome;
   EXPECT_TRUE(f.h.has_text(20, 4, r.outcome.substr(7, 40))) << f.h.dump();
   EXPECT_EQ(r.data.size(), 582u) << "what was being sent";
-  EXPECT_FALSE(unit_state(f.h.session).last_unit_number) << "the cable may go to another unit next";
 }
 
 TEST(UnitRecords, ARefusedSendIsRecorded) {
@@ -198,12 +224,132 @@ INSTANTIATE_TEST_SUITE_P(Operations, RecordNotKept,
                                            NoteCase{"Break", "4", 21, 4, silent()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A note longer than its row goes on at its words on the rows left free:
+// its end ("the record is lost") is never cut.
+TEST_P(RecordNotKept, ALongNoteIsWrappedWholeOnTheFreeRows) {
+  const NoteCase& c = GetParam();
+  UnitFixture f(c.faults);
+  const std::string note =
+      "Record not in LAMPCOM.DB (read-only); nor in LAMPCOM.REG.txt (read-only); nor in "
+      "~/.local/state/lampcom (disc full); the record is lost";
+  f.h.link_register.refuse = note;
+  f.load();
+  f.menu(c.keys);
+  std::string shown;
+  for (int r = c.row; r <= 25; ++r) {
+    std::string part = f.h.text(r).substr(c.col - 1);
+    if (r == 24 && part.find("PRESS ANY KEY") != std::string::npos)
+      part = part.substr(0, part.find("PRESS ANY KEY"));
+    part.erase(part.find_last_not_of(' ') + 1);
+    if (!part.empty()) shown += (shown.empty() ? "" : " ") + part;
+  }
+  EXPECT_NE(shown.find(note), std::string::npos) << f.h.dump();
+}
+
 TEST(UnitRecords, TheResetShowsTheNoteDuringItsPause) {
   UnitFixture f;
   f.h.link_register.refuse = "Record not in LAMPCOM.DB (disk I/O error); kept in LAMPCOM.REG.txt";
   f.menu("2");
   EXPECT_TRUE(f.h.was_shown(22, 20, ".....Time and Date Reset"));
   EXPECT_TRUE(f.h.was_shown(23, 20, "Record not in LAMPCOM.DB (disk I/O error)"));
+}
+
+}  // namespace
+}  // namespace lampcom::testing
+
+namespace lampcom::testing {
+namespace {
+
+// The technician reads unit 1234, then plugs into unit 2002 for a send and
+// a get. Without the unit read first the two later records name no unit;
+// with it they name 2002, and the wire differs only by the reads in front.
+struct UnitSwitch {
+  std::vector<LinkRecord> records;
+  std::vector<Bytes> send_openings;
+  std::vector<std::string> rows;
+};
+
+UnitSwitch switch_units(bool read_first) {
+  UnitFixture f;
+  f.load();
+  unit_state(f.h.session).read_unit_first = read_first;
+  sim::SimulatedUnit other(2002, 0, [&f] { return f.h.clock.now(); }, {});
+  bool switched = false;
+  std::size_t send_from = 0, send_to = 0;
+  f.h.link_register.on_keep = [&](const LinkRecord& r) {
+    if (r.operation == LinkOperation::kClockRead) {
+      switched = true;
+      send_from = f.h.serial.open_marks.size();
+    }
+    if (r.operation == LinkOperation::kSendAndCheck) send_to = f.h.serial.open_marks.size();
+  };
+  f.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+    return (switched ? other : f.unit).receive(Bytes(bytes.begin(), bytes.end()));
+  };
+  f.menu("1x 4 5");
+  UnitSwitch out;
+  // The check of option 4 opens the port once more after the record is
+  // kept: the send's openings are those before it.
+  for (std::size_t i = send_from; i + 1 < send_to; ++i) out.send_openings.push_back(f.opening(i));
+  for (int r = 1; r <= 25; ++r) out.rows.push_back(f.h.text(r));
+  out.records = f.h.link_register.records;
+  return out;
+}
+
+TEST(UnitRecords, EachRecordNamesOnlyTheUnitItsOperationRead) {
+  const UnitSwitch plain = switch_units(false);
+  ASSERT_EQ(plain.records.size(), 3u);
+  EXPECT_EQ(plain.records[0].unit_number, 1234);
+  EXPECT_FALSE(plain.records[1].unit_number) << "the send read no number";
+  EXPECT_FALSE(plain.records[2].unit_number) << "the get read no number";
+  EXPECT_EQ(plain.records[2].data_file, "") << "what was got comes from no file";
+
+  const UnitSwitch read = switch_units(true);
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[0].unit_number, 1234);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(read.records[i].unit_number, 2002) << i;
+    EXPECT_TRUE(read.records[i].unit_number_read) << i;
+    EXPECT_EQ(read.records[i].unit_clock.size(), 17u) << i;
+  }
+  // One opening more, in front: the wake-up, "6", then the clock's "3".
+  ASSERT_EQ(read.send_openings.size(), plain.send_openings.size() + 1);
+  EXPECT_EQ(read.send_openings[0], (Bytes{0x7F, '6', '3'}));
+  for (std::size_t i = 0; i < plain.send_openings.size(); ++i)
+    EXPECT_EQ(read.send_openings[i + 1], plain.send_openings[i]) << i;
+  EXPECT_EQ(read.rows, plain.rows) << "nothing on the screen changes";
+}
+
+TEST(UnitRecords, Option6WithTheUnitReadFirstKeepsTheDriftBeforeItsReset) {
+  UnitFixture f({}, 70);
+  f.load();
+  unit_state(f.h.session).read_unit_first = true;
+  f.menu("6x");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  const LinkRecord& r = f.h.link_register.records[0];
+  EXPECT_EQ(r.clock_error, 70) << "read before the reset set it right";
+  EXPECT_TRUE(r.clock_before_reset);
+  EXPECT_EQ(r.unit_number, 1234);
+}
+
+TEST(UnitRecords, ARecordsTimesAreOfOneMomentAndItsIntentPrecedesTheFirstByte) {
+  UnitFixture f;
+  f.load();
+  f.menu("1x");
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  const LinkRecord& r = f.h.link_register.records[0];
+  // The fake clock's local time is its UTC.
+  EXPECT_EQ(r.utc_ms, utc_ms_of_local(r.local_time));
+  ASSERT_EQ(f.h.link_register.begun.size(), 1u);
+  EXPECT_EQ(f.h.link_register.begun_at_bytes[0], 0u) << "nothing on the wire yet";
+  EXPECT_EQ(f.h.link_register.begun[0].id, r.id) << "the record completes its intent";
+}
+
+TEST(UnitRecords, ARefusedSendBeginsNothing) {
+  UnitFixture f;
+  f.menu("4");
+  EXPECT_TRUE(f.h.link_register.begun.empty());
+  EXPECT_TRUE(f.h.serial.written.empty());
 }
 
 }  // namespace

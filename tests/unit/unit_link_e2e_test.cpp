@@ -322,10 +322,10 @@ TEST_P(UnitLinkBreaks, EndInTheSerialLinkRecoveryWithTheReasonWithinSeconds) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnitLinkBreaks,
     ::testing::Values(
-        BreakCase{"SilentUnit", {"--silent"}, false, "3", "no reply within", {}, ""},
+        BreakCase{"SilentUnit", {"--silent"}, false, "3", ": no reply in ", {}, ""},
         BreakCase{"ReplyCutShort", {"--cut-replies"}, true, "5", "reply cut short", {}, ""},
         BreakCase{
-            "UnitStopsAnswering", {"--stop-after", "1"}, false, "1x", "no reply within", {}, ""},
+            "UnitStopsAnswering", {"--stop-after", "1"}, false, "1x", ": no reply in 1 s", {}, ""},
         BreakCase{"DeviceDisappearsDuringTheTransfer",
                   {"--pace"},
                   true,

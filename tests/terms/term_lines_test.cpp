@@ -1,0 +1,153 @@
+// The one reader over the lines of a source: the words each date belongs
+// to (its own, what leads its line, the headings above) and, in a table, the
+// role of each column by its header.
+#include "terms/term_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lampcom {
+namespace {
+
+// "#Heading" is a heading; cells are split at '|'; "@" marks the rows of a
+// table.
+SourceDocument document(const std::vector<std::string>& lines) {
+  SourceDocument doc;
+  int n = 0;
+  for (std::string text : lines) {
+    SourceLine line;
+    line.number = ++n;
+    line.where = "line " + std::to_string(n);
+    if (text.starts_with("#")) {
+      line.heading_level = 2;
+      text.erase(0, 1);
+    }
+    if (text.starts_with("@")) {
+      line.table_row = true;
+      line.table = 1;
+      text.erase(0, 1);
+    }
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t bar = text.find('|', from);
+      line.cells.push_back({text.substr(from, bar - from), std::nullopt});
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+    doc.lines.push_back(std::move(line));
+  }
+  return doc;
+}
+
+// "open 05/01/2026-27/03/2026" for each entry.
+std::vector<std::string> entries(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  const TermDates dates = read_term_lines(document(lines), {2025});
+  for (const TermEntry& e : dates.entries) {
+    std::string kind(term_class_name(e.kind));
+    if (e.closure) kind += " closure";
+    out.push_back(kind + " " + term_date_text(e.from) +
+                  (e.to == e.from ? "" : "-" + term_date_text(e.to)));
+  }
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"label then date",
+       {"AUTUMN TERM 2024", "Term starts: Tuesday 3 September 2024",
+        "Training day: Monday 2 September 2024 (no school for children)",
+        "Half Term: Monday 28 October 2024 to Friday 1 November 2024",
+        "Term ends: Friday 20 December"},
+       {"start 03/09/2024", "closed 02/09/2024", "closed 28/10/2024-01/11/2024", "end 20/12/2024"}},
+      {"date then label",
+       {"Friday, 26 September 2025 & Monday, 29 September 2025 (September weekend)",
+        "Tuesday, 19 August 2025 (Return date for pupils)"},
+       {"closed 26/09/2025", "closed 29/09/2025", "start 19/08/2025"}},
+      {"starts and ends on one line, the term from its heading",
+       {"#Autumn Term", "Starts: Tuesday 3rd September 2024 Ends: Friday 20th December 2024"},
+       {"start 03/09/2024", "end 20/12/2024"}},
+      {"what leads the line speaks for its dates",
+       {"Spring Term 2026: starts Monday 5 January 2026, ends Friday 27 March 2026 (Half term "
+        "from Monday 16 February to Friday 20 February 2026)"},
+       {"start 05/01/2026", "end 27/03/2026", "closed 16/02/2026-20/02/2026"}},
+      {"a list under a heading of closures",
+       {"INSET days", "Wednesday 3rd September 2025", "Monday 3rd November 2025"},
+       {"closed 03/09/2025", "closed 03/11/2025"}},
+      {"a season alone is no term, though the heading names terms",
+       {"Term dates", "- Christmas: Monday 22 December – Friday 2 January 2026"},
+       {"note 22/12/2025-02/01/2026"}},
+      {"a term given one day cannot be told",
+       {"Autumn term: Wednesday 3 September 2025"},
+       {"unknown 03/09/2025"}},
+      {"Welsh",
+       {"Tymor yr Hydref: 2 Medi 2024 - 20 Rhagfyr 2024",
+        "Hanner Tymor: 28 Hydref 2024 - 1 "
+        "Tachwedd 2024"},
+       {"open 02/09/2024-20/12/2024", "closed 28/10/2024-01/11/2024"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(entries(c.lines), c.expected) << c.name;
+}
+
+TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    Lines expected;
+  };
+  const Case cases[] = {
+      // The half-term cell is a range; the notes cell closes its own days
+      // and leaves the term a term.
+      {"term, starts, half term, ends, notes",
+       {"@Term|Starts|Half term|Ends|PD days / bank holidays",
+        "@Spring term|05/01/2026|12 - 20 February 2026|27/03/2026|INSET days: Mon 5 Jan 2026"},
+       {"closed 12/02/2026-20/02/2026", "closed 05/01/2026", "open 05/01/2026-27/03/2026"}},
+      {"a notes column never makes a term a closure",
+       {"@Term|Starts|Ends|Notes",
+        "@Autumn term, first half|03/09/2026|23/10/2026|INSET days: Wed 2 Sep 2026, Fri 27 Nov "
+        "2026",
+        "@Autumn term (second half)|Tue 03 Nov 2026|Fri 18 Dec 2026|School closes 1.30pm on the "
+        "last day"},
+       {"closed 02/09/2026", "closed 27/11/2026", "open 03/09/2026-23/10/2026",
+        "open 03/11/2026-18/12/2026"}},
+      {"a season under a header of terms is not a term",
+       {"@Term|Starts|Ends", "@Easter|03/04/2028|07/04/2028"},
+       {"note 03/04/2028-07/04/2028"}},
+      {"closes and re-opens: the last day in school and the first back",
+       {"Term Dates", "|Closes|Re opens",
+        "October half term|Friday 23rd October 2026|Monday 2nd "
+        "November 2026"},
+       {"end 23/10/2026", "start 02/11/2026"}},
+      {"half term start and end columns",
+       {"@Term|Start|Half term start|Half term end|Term End",
+        "@Autumn|02/09/2024|28/10/2024|01/11/2024|20/12/2024"},
+       {"start closure 28/10/2024", "end closure 01/11/2024", "open 02/09/2024-20/12/2024"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(entries(c.lines), c.expected) << c.name;
+}
+
+TEST(TermLines, APageMistakeIsAFindingThatQuotesItsLine) {
+  const TermDates dates = read_term_lines(
+      document({"Half term: Friday 10th October 2024", "Term: 31/02/2027", "Start: 12/18/2026"}),
+      {2024});
+  ASSERT_EQ(dates.findings.size(), 3u);
+  EXPECT_EQ(dates.findings[0].where, "line 1");
+  EXPECT_EQ(dates.findings[0].text,
+            "\"Friday 10th October 2024\" names a Friday, but 10/10/2024 is a Thursday: read as "
+            "the date, Thursday 10/10/2024");
+  EXPECT_FALSE(dates.findings[0].refuse);
+  EXPECT_TRUE(dates.findings[1].refuse);
+  EXPECT_TRUE(dates.findings[2].refuse);
+}
+
+}  // namespace
+}  // namespace lampcom

@@ -1,0 +1,148 @@
+// A term-dates page as an officer pastes it, through `lampcom terms`: the
+// year it makes, and what the command does with the page's mistakes, with
+// the nation it tells and with the operator's corrections.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/terms_command.h"
+#include "data/data_files.h"
+#include "tests/fakes/temp_dir.h"
+
+namespace lampcom {
+namespace {
+
+using namespace std::chrono;
+using testing::TempDir;
+using Bytes = std::vector<unsigned char>;
+
+const std::string kPage = std::string(LAMPCOM_SOURCE_DIR) + "/tests/terms/pages/pasted-2025-26.txt";
+
+std::string page() {
+  std::ifstream in(kPage, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result terms(const TempDir& dir, const std::string& text, std::vector<std::string> more = {}) {
+  dir.write("page.txt", text);
+  std::vector<std::string> args = {"page.txt", "-o", "T", "--dry-run"};
+  args.insert(args.end(), more.begin(), more.end());
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = terms_command(views, dir.path().string(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The periods as the FROM/TO extraction prints them.
+std::string periods(const std::string& out) {
+  std::string lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("FROM ")) lines += line + "\n";
+  return lines;
+}
+
+const std::string kPeriods =
+    "FROM 03  SEPTEMBER 2025--------------->TO  24  OCTOBER   2025\n"
+    "FROM 03  NOVEMBER  2025--------------->TO  28  NOVEMBER  2025\n"
+    "FROM 02  DECEMBER  2025--------------->TO  19  DECEMBER  2025\n"
+    "FROM 06  JANUARY   2026--------------->TO  13  FEBRUARY  2026\n"
+    "FROM 23  FEBRUARY  2026--------------->TO  27  MARCH     2026\n"
+    "FROM 13  APRIL     2026--------------->TO  01  MAY       2026\n"
+    "FROM 05  MAY       2026--------------->TO  22  MAY       2026\n"
+    "FROM 01  JUNE      2026--------------->TO  17  JULY      2026\n";
+
+TEST(TermsPages, APastedPageMakesItsYearAndShowsIt) {
+  TempDir dir;
+  const Result r = terms(dir, page());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(periods(r.out), kPeriods);
+  EXPECT_NE(r.out.find("page.txt: 190 pupil days\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("page.txt: the nation: England (the file does not tell"), std::string::npos);
+  // The calendar: October's half term closed by its line, the weekend, the
+  // Christmas holiday dark.
+  EXPECT_NE(r.out.find("  Oct 2025 ##########################ccccc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  Dec 2025 c##################..-----..---\n"), std::string::npos);
+}
+
+TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    int status;
+    std::string said;  // on standard output (made) or standard error (refused)
+  };
+  const Case cases[] = {
+      // Monday 20 July is an INSET day and the holiday starts on Tuesday
+      // 21st: Friday 17th and Monday 20th give the same year.
+      {"a last day's weekday not its date's, both readings the same year",
+       "Ends: Friday 17th July 2026", "Ends: Monday 17th July 2026", 1,
+       "page.txt: line 13: \"Monday 17th July 2026\" names a Monday, but 17/07/2026 is a "
+       "Friday: read as the date, Friday 17/07/2026\n"},
+      // Thursday 9th or Friday 10th: either is a school day the other closes.
+      {"an INSET day's weekday not its date's", "INSET days (school closed to pupils)\n",
+       "INSET days (school closed to pupils)\nThursday 10th October 2025\n", 2,
+       "lampcom terms: page.txt: line 18: \"Thursday 10th October 2025\" names a Thursday, but "
+       "10/10/2025 is a Friday; read as 09/10/2025 the year differs: no reading is safe "
+       "(correct the page, or give --open or --close for the day)\n"},
+      {"a range that runs backwards", "Half term: Monday 25th May to Friday 29th May 2026",
+       "Half term: Friday 29th May to Monday 25th May 2026", 1,
+       "page.txt: line 15: \"Friday 29th May to Monday 25th May 2026\" runs backwards: not read\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const Result r = terms(dir, replaced(page(), c.from, c.to));
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+    EXPECT_NE((c.status == 2 ? r.err : r.out).find(c.said), std::string::npos) << c.name << "\n"
+                                                                               << r.out << r.err;
+    if (c.status == 1 && c.from.starts_with("Ends")) {
+      EXPECT_EQ(periods(r.out), kPeriods) << c.name;
+    }
+  }
+}
+
+TEST(TermsPages, TheNationIsToldAndTheOperatorCorrectsTheDays) {
+  TempDir dir;
+  // A Scottish page's words tell its nation; printed, and its bank holidays used.
+  const Result scottish = terms(dir, replaced(page(), "INSET days", "In-service days"));
+  EXPECT_NE(scottish.out.find("page.txt: the nation: Scotland, told by the file's words (\"in "
+                              "service\"); give --nation if it is not\n"),
+            std::string::npos)
+      << scottish.out;
+  // --close shuts a day, --open keeps one the file closes; each is a row.
+  const Result corrected = terms(dir, page(), {"--close", "03/11/2025", "--open", "01/12/2025"});
+  EXPECT_NE(corrected.out.find("      -  03/11/2025  03/11/2025  closed   --close\n"),
+            std::string::npos)
+      << corrected.out;
+  EXPECT_NE(periods(corrected.out)
+                .find("FROM 04  NOVEMBER  2025--------------->TO  19  DECEMBER  "
+                      "2025\n"),
+            std::string::npos)
+      << corrected.out;
+  const Result bad = terms(dir, page(), {"--close", "05/11/2025..03/11/2025"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err,
+            "lampcom terms: --close 05/11/2025..03/11/2025: 05/11/2025 is after 03/11/2025\n");
+}
+
+}  // namespace
+}  // namespace lampcom
