@@ -13,6 +13,7 @@ MONKEY_SECONDS ?= 600
 MONKEY_KEYS ?= 20000
 # Any report fails the run: the build already makes every check fatal.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all bootstrap configure build programs run install package test test-asan bench monkey fuzz screens clean

@@ -30,9 +30,10 @@ struct CalendarArgs {
   bool text = false;
   bool print = false;
   CheckOptionArgs checks;
+  std::optional<std::string> nation;
 };
 
-std::array<BoundOption, 6> calendar_options(CalendarArgs& a) {
+std::array<BoundOption, 7> calendar_options(CalendarArgs& a) {
   return {
       value({"--output", 'o', true, "OUT",
              "the file to write (default: FILE with .pdf added; with\n"
@@ -50,13 +51,17 @@ std::array<BoundOption, 6> calendar_options(CalendarArgs& a) {
            a.print),
       holidays_option(a.checks),
       zone_option(a.checks),
+      value({"--nation", 0, true, "NATION",
+             "whose bank holidays: england (default), wales,\n"
+             "scotland or northern-ireland"},
+            a.nation),
       answered(kHelpOption),
   };
 }
 
 constexpr std::string_view kHelpHead =
     "Usage: lampcom calendar [-o OUT] [--text] [--print] [--holidays FILE]...\n"
-    "                        [--zone ZONE] FILE\n"
+    "                        [--zone ZONE] [--nation NATION] FILE\n"
     "\n"
     "Draws the year of a control data file (or partial schedule file) on one\n"
     "A4 landscape page as PDF: twelve months from the start month, each day\n"
@@ -123,6 +128,12 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
 
   CheckOptions options;
   if (const auto refused = read_check_options(a.checks, options, run)) return *refused;
+  if (a.nation) {
+    const auto nation = nation_named(*a.nation);
+    if (!nation)
+      return run.usage("--nation " + *a.nation + ": england, wales, scotland or northern-ireland");
+    options.nation = *nation;
+  }
 
   std::string reason;
   const auto bytes = read_plan_file(name, reason);

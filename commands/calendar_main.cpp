@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "commands/calendar_command.h"
+#include "commands/command_line.h"
 #include "commands/command_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && args.front() == "--version")
+    return lampcom::print_program_text(lampcom::version_text("lampcom-calendar"));
   return lampcom::run_command("calendar", lampcom::calendar_command, args);
 }

@@ -76,6 +76,14 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
   CheckOptions options;
   if (const auto refused = read_check_options(a.checks, options, run)) return *refused;
 
+  if (a.term.nation) {
+    const auto nation = nation_named(*a.term.nation);
+    if (!nation)
+      return run.usage("--nation " + *a.term.nation +
+                       ": england, wales, scotland or northern-ireland");
+    options.nation = *nation;
+  }
+
   int status = 0;
   std::optional<TermYear> terms;
   SchoolDays school_days;

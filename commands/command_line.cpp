@@ -96,8 +96,8 @@ std::string usage_text() {
   return text;
 }
 
-std::string version_text() {
-  return "lampcom 2.0 (build " LAMPCOM_BUILD_ID ")\n";
+std::string version_text(std::string_view program) {
+  return std::string(program) + " 2.0 (build " LAMPCOM_BUILD_ID ")\n";
 }
 
 }  // namespace lampcom

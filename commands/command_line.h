@@ -22,6 +22,6 @@ struct CommandLine {
 // The arguments after the program's name.
 CommandLine parse_command_line(std::span<const std::string_view> args);
 std::string usage_text();
-std::string version_text();
+std::string version_text(std::string_view program = "lampcom");
 
 }  // namespace lampcom

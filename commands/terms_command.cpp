@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -32,25 +33,29 @@ namespace {
 
 constexpr std::string_view kUsageHead =
     "Usage: lampcom terms DATES -o NAME[.MYY] (--from FILE.MYY | --tables FILE.TBL)\n"
-    "                     [--start dd:mm:yy | --year YYYY] [--profile 1,1,1,1,1,0,0]\n"
-    "                     [--dtend-inclusive] [--close-bank-holidays]\n"
+    "                     [--start dd:mm:yy | --year YYYY] [--nation NATION]\n"
+    "                     [--profile 1,1,1,1,1,0,0] [--dtend-inclusive]\n"
+    "                     [--close-bank-holidays] [--open D[..D]] [--close D[..D]]\n"
     "                     [--from-date D --to-date D] [--force] [--dry-run]\n"
     "\n"
-    "Makes a control data file for a school year from its term dates. DATES is a\n"
-    "table (CSV, ;-separated or tab-separated: a row for each term or closure,\n"
-    "its dates in columns of their own as dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3\n"
-    "September 2026\", its name or \"closed\" in another) or an iCalendar file\n"
-    "(.ics). Each event or row is classified by its words (open, closed, the\n"
-    "start or end of a term, a note that leaves the day as it is, or unknown)\n"
-    "and the classification is printed.\n"
+    "Makes a control data file for a school year from its term dates. DATES is\n"
+    "text pasted from a term-dates page, a saved web page, a PDF leaflet, a\n"
+    "workbook (.xlsx, .ods), a table (CSV, ; or tab) or an iCalendar file (.ics),\n"
+    "told apart by its bytes; - is standard input. Each date found is classified\n"
+    "by its words, its line's and its headings' (open, closed, the start or end\n"
+    "of a term, a note that leaves the day as it is, or unknown), the\n"
+    "classification and a calendar of the year are printed, and the year is\n"
+    "judged: its pupil days, its gaps, its breaks and half terms.\n"
     "\n";
 
 constexpr std::string_view kUsageTail =
     "\n"
-    "Exit status: 0 made, every line classified by its words and the checks\n"
-    "clean; 1 made, but a line could not be told, the file's shape is doubtful\n"
-    "or the checks found something (each said on standard output); 2 nothing\n"
-    "made (the reason on standard error).\n";
+    "Exit status: 0 made, every line classified by its words, the year judged\n"
+    "sound and the checks clean; 1 made, but a line could not be told, the\n"
+    "page has a mistake whose one safe reading was taken, the year is not the\n"
+    "shape of one or the checks found something (each said on standard output);\n"
+    "2 nothing made (the reason on standard error), as where no reading of a\n"
+    "page's mistake is safe.\n";
 
 struct TermsArgs {
   std::string dates;
@@ -142,6 +147,18 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
   return std::move(*bytes);
 }
 
+// A page pasted into the terminal or piped in, "-": at most `limit` bytes.
+std::vector<std::uint8_t> standard_input(std::size_t limit) {
+  std::vector<std::uint8_t> bytes;
+  char buf[4096];
+  while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+    bytes.insert(bytes.end(), buf, buf + std::cin.gcount());
+    if (bytes.size() > limit)
+      throw Refusal{"-: standard input holds more than " + std::to_string(limit) + " bytes"};
+  }
+  return bytes;
+}
+
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
@@ -231,7 +248,8 @@ void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& optio
 
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   Nation nation = Nation::kEngland;
-  const auto raw = read_input(directory, a.dates, kLargestDatesFile);
+  const auto raw = a.dates == "-" ? standard_input(kLargestDatesFile)
+                                  : read_input(directory, a.dates, kLargestDatesFile);
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/check_command.h"
+#include "commands/command_line.h"
 #include "commands/command_run.h"
 #include "commands/subcommands.h"
 #include "commands/terms_command.h"
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
   using namespace lampcom;
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.size() == 1 && args.front() == "--version")
+    return print_program_text(version_text("lampcom-terms"));
   if (!args.empty() && args.front() == kCheckWithTerms) {
     return run_command(
         "check",

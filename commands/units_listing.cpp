@@ -316,7 +316,8 @@ int list_records(reg::UnitRegister& reg, const reg::RecordFilter& filter, const 
     std::string file = r.data_file;
     if (!files.empty()) file = (r.pak.empty() ? "" : r.pak + " ") + joined(files, " ");
     std::string state = reg::state_text(s.state);
-    if (s.state == RecordState::kUnderWay) state.clear();
+    // The outcome of an intent says it already.
+    if (s.state == RecordState::kUnderWay || s.state == RecordState::kBrokenOff) state.clear();
     std::vector<std::string> row = {r.local_time.substr(0, 16),
                                     r.unit_number ? std::to_string(*r.unit_number) : "-",
                                     std::string(operation_name(r.operation)), shown_name(file),

@@ -9,22 +9,34 @@
 namespace lampcom::reg {
 namespace {
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+// Runs of plain characters go in whole: the seal of every record is taken
+// over this text, so --verify writes it 100,000 times.
+void quote_into(std::string& out, const std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool plain = c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    if (plain) continue;
+    out.append(text, run, i - run);
+    run = i + 1;
     if (c == '"' || c == '\\') {
       out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c >= 0x7F) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
+      out += static_cast<char>(c);
     } else {
-      out += ch;
+      const char esc[] = {'\\', 'u', '0', '0', kDigits[c >> 4], kDigits[c & 15]};
+      out.append(esc, sizeof esc);
     }
   }
-  return out + "\"";
+  out.append(text, run, std::string::npos);
+  out += '"';
+}
+
+std::string quoted(const std::string& text) {
+  std::string out;
+  quote_into(out, text);
+  return out;
 }
 
 template <class T>
@@ -68,7 +80,7 @@ std::optional<std::vector<std::uint8_t>> from_hex(const std::string& text) {
 
 // One field into the JSON line, by its type.
 void put(std::string& j, const std::string& v) {
-  j += quoted(v);
+  quote_into(j, v);
 }
 void put(std::string& j, std::int64_t v) {
   j += std::to_string(v);
@@ -87,7 +99,9 @@ void put(std::string& j, const std::optional<T>& v) {
   j += optional_number(v);
 }
 void put(std::string& j, const std::vector<std::uint8_t>& v) {
-  j += quoted(hex_text(v));
+  j += '"';
+  j += hex_text(v);
+  j += '"';
 }
 void put(std::string& j, const std::vector<std::string>& v) {
   j += json_strings(v);
@@ -222,17 +236,18 @@ std::optional<std::vector<std::string>> checked_strings(Database& db, const std:
 
 std::string hex_text(const std::vector<std::uint8_t>& bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
+  std::string out(bytes.size() * 2, '0');
+  char* p = out.data();
   for (const auto b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+    *p++ = kDigits[b >> 4];
+    *p++ = kDigits[b & 15];
   }
   return out;
 }
 
 std::string record_json(const LinkRecord& r) {
   std::string j = "{";
+  j.reserve(512 + 2 * (r.data.size() + r.proof.size()));
   for_each_record_field([&](const auto& f) {
     if (j.size() > 1) j += ',';
     j += '"';

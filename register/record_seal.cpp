@@ -10,9 +10,11 @@
 namespace lampcom::reg {
 
 std::string sha256_hex(const std::string& bytes) {
+  // Fetched once: a fetch a digest costs as much as the digest of a record.
+  static EVP_MD* const kSha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+  if (!kSha256 || EVP_Digest(bytes.data(), bytes.size(), digest, &size, kSha256, nullptr) != 1)
     throw std::runtime_error("SHA-256 failed");
   return hex_text(std::vector<std::uint8_t>(digest, digest + size));
 }

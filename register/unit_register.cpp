@@ -147,37 +147,110 @@ class Adder {
 
 using SchemaObject = std::tuple<std::string, std::string, std::string, std::string>;
 
+// SQL as its words and marks alone: the layout of the text (line ends,
+// blanks around brackets and commas) says nothing, so it is left out.
+std::string tokens_of(const std::string& sql) {
+  std::string out;
+  bool blank = false;
+  for (const char c : sql) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      blank = true;
+      continue;
+    }
+    const bool mark = c == '(' || c == ')' || c == ',' || c == ';';
+    if (blank && !out.empty() && !mark && out.back() != '(' && out.back() != ',') out += ' ';
+    out += c;
+    blank = false;
+  }
+  return out;
+}
+
 // Every object of a schema ("main", "other") as SQLite keeps it: type,
-// name, table and the SQL that made it.
+// name, table and the words of the SQL that made it.
 std::set<SchemaObject> schema_objects(Database& db, const std::string& schema) {
   Statement st(
       db, ("SELECT type, name, tbl_name, coalesce(sql, '') FROM \"" + schema + "\".sqlite_schema")
               .c_str());
   std::set<SchemaObject> out;
-  while (st.step()) out.emplace(st.text(0), st.text(1), st.text(2), st.text(3));
+  while (st.step()) out.emplace(st.text(0), st.text(1), st.text(2), tokens_of(st.text(3)));
   return out;
 }
 
-// The objects this program makes, as SQLite writes them down.
-const std::set<SchemaObject>& own_schema() {
+// The schema of registers of version 1, as every one of them was made: read
+// and brought to the present one, never made.
+constexpr const char* kSchema1 = R"sql(
+CREATE TABLE IF NOT EXISTS records(
+  id TEXT PRIMARY KEY NOT NULL,
+  utc_ms INTEGER NOT NULL,
+  local_time TEXT NOT NULL,
+  operator TEXT NOT NULL,
+  host TEXT NOT NULL,
+  device TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  data_file TEXT NOT NULL,
+  data_size INTEGER NOT NULL,
+  proof_size INTEGER NOT NULL,
+  pc_checksum INTEGER,
+  unit_checksum INTEGER,
+  agreed INTEGER,
+  unit_number INTEGER,
+  unit_number_read INTEGER NOT NULL,
+  unit_clock TEXT NOT NULL,
+  clock_error INTEGER,
+  gross_error INTEGER NOT NULL,
+  outcome TEXT NOT NULL,
+  bytes_exchanged INTEGER NOT NULL,
+  pc_names TEXT NOT NULL,
+  psion_names TEXT NOT NULL,
+  pak TEXT NOT NULL
+);
+-- The bytes apart, so that listing the records reads only the records.
+CREATE TABLE IF NOT EXISTS record_bytes(
+  id TEXT PRIMARY KEY NOT NULL,
+  data BLOB,
+  proof BLOB
+);
+CREATE INDEX IF NOT EXISTS records_by_unit ON records(unit_number, utc_ms);
+CREATE INDEX IF NOT EXISTS records_by_time ON records(utc_ms);
+CREATE TABLE IF NOT EXISTS units(
+  unit_number INTEGER PRIMARY KEY,
+  site TEXT,
+  site_utc_ms INTEGER NOT NULL DEFAULT 0,
+  plan BLOB,
+  plan_name TEXT,
+  plan_utc_ms INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+// The objects this program makes (or made, in a register of version 1), as
+// SQLite writes them down.
+const std::set<SchemaObject>& own_schema(std::int64_t version) {
   static const std::set<SchemaObject> own = [] {
     Database db(":memory:", true, false, ":memory:");
     db.exec(records_table_sql().c_str());
     db.exec(kSchema);
     return schema_objects(db, "main");
   }();
-  return own;
+  static const std::set<SchemaObject> own_1 = [] {
+    Database db(":memory:", true, false, ":memory:");
+    db.exec(kSchema1);
+    return schema_objects(db, "main");
+  }();
+  return version == 1 ? own_1 : own;
 }
 
 // A register whose schema holds anything beyond the program's own (a
 // trigger, a view, an index on an expression, a table) is refused: with
 // them SQL of someone else's would run on every record.
 void check_schema_is_own(Database& db, const std::string& schema, const std::string& path) {
+  const std::int64_t version =
+      db.single_integer(("PRAGMA \"" + schema + "\".user_version").c_str());
+  const auto& own = own_schema(version);
   const auto found = schema_objects(db, schema);
-  if (found == own_schema()) return;
+  if (found == own) return;
   std::string odd;
   for (const auto& o : found)
-    if (!own_schema().count(o)) {
+    if (!own.count(o)) {
       odd = std::get<0>(o) + " " + std::get<1>(o);
       break;
     }
@@ -283,7 +356,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   const bool empty = id == 0 && version == 0 && objects == 0;
   if (!ours && !older && !empty)
     throw RegisterError(db.path() + ": not a LAMPCOM register", "not a LAMPCOM register");
-  if (ours) check_schema_is_own(db, "main", db.path());
+  if (ours || older) check_schema_is_own(db, "main", db.path());
   if (how == Open::kReadOnly) {
     if (empty) throw RegisterError(db.path() + ": not a LAMPCOM register (empty)");
     chained_ = ours;
@@ -369,6 +442,15 @@ bool plausible(const LinkRecord& r) {
 }  // namespace
 
 void UnitRegister::begin(const LinkRecord& r, const std::string& host, long pid) {
+  // Committed without a sync of its own: the intent outlives the program
+  // (a kill, a signal) in the system's cache at once, and reaches the disc
+  // with the record's sync; only a power cut before that loses it, and then
+  // the operation's record with it.
+  db_->exec("PRAGMA synchronous=NORMAL");
+  struct Full {
+    Database& db;
+    ~Full() { sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+  } full{*db_};
   Transaction t(*db_);
   Statement st(*db_,
                "INSERT OR REPLACE INTO intents(id, utc_ms, host, pid, record) "
@@ -439,6 +521,8 @@ std::size_t UnitRegister::take_in(const std::string& fallback_path) {
     Transaction t(*db_);
     Adder adder(*db_);
     for (const auto& r : records) adder.add(r);
+    // The last intent of an operation says the most of it.
+    std::reverse(intents.begin(), intents.end());
     for (auto& [line, intent] : intents) {
       Statement known(*db_, "SELECT 1 FROM records WHERE id = ?1");
       known.bind(1, intent.record.id);
@@ -557,6 +641,8 @@ ChainReport UnitRegister::verify() {
         "a register of schema 1: no seals to check (open it once to write, and it is sealed)");
     return report;
   }
+  // The walk reads every page: mapped, not copied a page at a time.
+  db_->exec("PRAGMA mmap_size=1073741824");
   auto named = [](const LinkRecord& r) {
     return r.id + " (" + r.local_time + " " + std::string(operation_name(r.operation)) +
            (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) + ")";
@@ -635,6 +721,27 @@ void UnitRegister::each_unit_event(const std::string& since,
     e.has_data = st.integer(9) != 0;
     e.clock_before_reset = st.integer(10) != 0;
   }
+  // Operations begun and never kept: broken off, as far as the unit knows.
+  if (chained_) {
+    Statement open(*db_, "SELECT rowid, record, host, pid, utc_ms FROM intents");
+    const std::int64_t now = now_utc_ms();
+    while (open.step()) {
+      if (program_runs(open.text(2), static_cast<long>(open.integer(3)), open.integer(4), now))
+        continue;
+      const auto r = record_from_json(*db_, open.text(1));
+      if (!r || !r->unit_number) continue;
+      if (!since.empty() && r->local_time.substr(0, 10) < since) continue;
+      UnitEvent& e = events.emplace_back();
+      e.unit = *r->unit_number;
+      e.utc_ms = r->utc_ms;
+      e.row = -open.integer(0);
+      e.operation = r->operation;
+      e.unit_number_read = r->unit_number_read;
+      e.clock_error = r->clock_error;
+      e.gross_error = r->gross_error;
+      e.has_data = !r->data.empty();
+    }
+  }
   std::sort(events.begin(), events.end(), [](const UnitEvent& a, const UnitEvent& b) {
     if (a.unit != b.unit) return a.unit < b.unit;
     if (a.utc_ms != b.utc_ms) return a.utc_ms < b.utc_ms;
@@ -644,6 +751,15 @@ void UnitRegister::each_unit_event(const std::string& since,
 }
 
 RecordTexts UnitRegister::texts_of(std::int64_t row) {
+  if (row < 0) {
+    // An intent's (see each_unit_event).
+    Statement st(*db_, "SELECT record FROM intents WHERE rowid = ?1");
+    st.bind(1, -row);
+    if (!st.step()) return {};
+    const auto r = record_from_json(*db_, st.text(0));
+    if (!r) return {};
+    return {r->id, r->local_time, r->operation, r->data_file, kBrokenOff};
+  }
   Statement st(
       *db_, "SELECT id, local_time, operation, data_file, outcome FROM records WHERE rowid = ?1");
   st.bind(1, row);

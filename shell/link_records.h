@@ -43,6 +43,15 @@ class OperationRecord {
   OperationRecord& operator=(const OperationRecord&) = delete;
   LinkRecord* operator->() { return &record_; }
 
+  // The intent is kept again, as the record then stands, before the next
+  // byte: what a first read learnt (the unit) goes with it.
+  void renew_intent_at_next_write() {
+    if (!begun_ || kept_) return;
+    s_.before_next_serial_write([this] {
+      if (!kept_ && s_.link_register) (void)s_.link_register->begin(record_);
+    });
+  }
+
   // Added to the outcome when the record is kept, whatever it is ("done", a
   // break): what the operation did besides that the operator must be able to
   // find again ("; the unit's number was not read first: ...").

@@ -65,10 +65,12 @@ constexpr OptionSpec kOptions[] = {
     {"--drop-byte", 0, true, "N", "byte N (1-390) of each schedule block received is lost"},
     {"--random-faults", 0, true, "SEED", "each command meets one of these faults at random"},
     {"--help", 0, false, {}, "this text", true},
+    {"--version", 0, false, {}, "the version", true},
 };
 
 constexpr const char* kUsageHead =
-    "Usage: beaconeer-sim [OPTION]...\n"
+    "Usage: " LAMPCOM_SIM_NAME
+    " [OPTION]...\n"
     "A BEACONEER unit on a pseudo-terminal, for lampcom's unit link (sub-menu 3).\n"
     "Prints the device to point LAMPCOM_COM1 at, then answers until stopped\n"
     "(Ctrl-C or SIGTERM).\n"
@@ -88,7 +90,7 @@ struct Options {
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
-  std::exit(program_usage_error("beaconeer-sim", message, std::cerr));
+  std::exit(program_usage_error(LAMPCOM_SIM_NAME, message, std::cerr));
 }
 
 long number_arg(const std::string& option, const std::string& text, long lo, long hi) {
@@ -107,6 +109,10 @@ Options parse(int argc, char** argv) {
   if (!p.error.empty()) usage_error(p.error);
   if (p.has("--help")) {
     std::fputs(help_text(kUsageHead, kOptions).c_str(), stdout);
+    std::exit(0);
+  }
+  if (p.has("--version")) {
+    std::puts(LAMPCOM_SIM_NAME " " LAMPCOM_VERSION);
     std::exit(0);
   }
   if (!p.operands.empty()) usage_error("unexpected argument '" + p.operands.front() + "'");
@@ -149,7 +155,7 @@ DateTime local_now() {
 }
 
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "beaconeer-sim: %s\n", what.c_str());
+  std::fprintf(stderr, LAMPCOM_SIM_NAME ": %s\n", what.c_str());
   std::exit(1);
 }
 
@@ -174,7 +180,7 @@ void save_data(const sim::SimulatedUnit& unit, const std::string& path) {
   try {
     atomic_save(path, control_data_file_bytes(d));
   } catch (const DiscError& e) {
-    std::fprintf(stderr, "beaconeer-sim: cannot write %s: %s\n", path.c_str(), e.what());
+    std::fprintf(stderr, LAMPCOM_SIM_NAME ": cannot write %s: %s\n", path.c_str(), e.what());
   }
 }
 
@@ -259,7 +265,7 @@ int main(int argc, char** argv) {
 
   std::printf("%s\n", o.link.empty() ? path.c_str() : o.link.c_str());
   std::fflush(stdout);
-  std::fprintf(stderr, "beaconeer-sim: unit %d on %s; try: LAMPCOM_COM1=%s lampcom\n",
+  std::fprintf(stderr, LAMPCOM_SIM_NAME ": unit %d on %s; try: LAMPCOM_COM1=%s lampcom\n",
                o.unit_number, path.c_str(), o.link.empty() ? path.c_str() : o.link.c_str());
 
   Pacer in_pacer(o.pace), out_pacer(o.pace);

@@ -82,10 +82,12 @@ constexpr OptionSpec kOptions[] = {
     {"--record", 0, true, "FILE", "every byte the PC sends, appended to FILE"},
     {"--verbose", 0, false, {}, "each command on standard error"},
     {"--help", 0, false, {}, "this text", true},
+    {"--version", 0, false, {}, "the version", true},
 };
 
 constexpr const char* kUsageHead =
-    "Usage: orgcom-sim [OPTION]...\n"
+    "Usage: " LAMPCOM_SIM_NAME
+    " [OPTION]...\n"
     "ORGCOM, the Psion Organiser's PC link program, on a pseudo-terminal: prints\n"
     "the terminal's path on the first line of standard output; run LAMPCOM with\n"
     "LAMPCOM_COM1 set to it. Ends on SIGINT or SIGTERM.\n"
@@ -120,7 +122,7 @@ std::string as_log(std::string text) {
 }
 
 int fail(const std::string& message) {
-  std::cerr << "orgcom-sim: " << message << "\n";
+  std::cerr << LAMPCOM_SIM_NAME ": " << message << "\n";
   return 2;
 }
 
@@ -130,11 +132,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParsedArgs parsed = parse_args(args, kOptions);
   auto usage_error = [](const std::string& message) {
-    return program_usage_error("orgcom-sim", message, std::cerr);
+    return program_usage_error(LAMPCOM_SIM_NAME, message, std::cerr);
   };
   if (!parsed.error.empty()) return usage_error(parsed.error);
   if (parsed.has("--help")) {
     std::cout << help_text(kUsageHead, kOptions);
+    return 0;
+  }
+  if (parsed.has("--version")) {
+    std::cout << LAMPCOM_SIM_NAME " " LAMPCOM_VERSION "\n";
     return 0;
   }
   if (!parsed.operands.empty())
@@ -210,7 +216,7 @@ int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
 
   std::cout << path << std::endl;
-  std::cerr << "orgcom-sim: ORGCOM under PC control on " << path
+  std::cerr << LAMPCOM_SIM_NAME ": ORGCOM under PC control on " << path
             << (link_path.empty() ? "" : " (" + link_path + ")") << ", PAKs in "
             << options.folder.string() << "\n";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 
 #include "terms/term_words.h"
@@ -52,7 +53,9 @@ constexpr auto kMonths = std::to_array<Name>({
     {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
     {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
     {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
-    {"tachwedd", 11},  {"rhagfyr", 12},
+    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"chwe", 2},      {"maw", 3},
+    {"ebr", 4},        {"meh", 6},       {"gorff", 7},  {"hyd", 10},      {"tach", 11},
+    {"rhag", 12},      {"rha", 12},
 });
 
 constexpr auto kWeekdays = std::to_array<Name>({
@@ -208,13 +211,22 @@ std::vector<Token> tokens_of(std::string_view t) {
         }
       }
       // An ordinal: 1st 2nd 3rd 4th, and 27st as pages misspell it.
-      if (j + 1 < t.size() && tok.digits <= 2) {
-        const std::string suffix{static_cast<char>(t[j] | 0x20),
-                                 static_cast<char>(t[j + 1] | 0x20)};
-        if (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") {
+      // Welsh too: 1af, 2il, 3ydd, 5ed, 7fed, 11eg, 21ain.
+      if (tok.digits <= 2) {
+        for (std::string_view suffix :
+             {"ydd", "fed", "ain", "edd", "st", "nd", "rd", "th", "af", "il", "ed", "eg"}) {
+          if (j + suffix.size() > t.size()) continue;
+          std::string got;
+          for (std::size_t k = 0; k < suffix.size(); ++k) got += static_cast<char>(t[j + k] | 0x20);
+          const std::size_t after = j + suffix.size();
+          const bool word_ends = after >= t.size() ||
+                                 !letter(static_cast<unsigned char>(t[after])) ||
+                                 (t[after] >= 'A' && t[after] <= 'Z');  // "7thApril"
+          if (got != suffix || !word_ends) continue;
           tok.ordinal = true;
-          j += 2;
+          j = after;
           tok.end = j;
+          break;
         }
       }
       out.push_back(tok);
@@ -268,29 +280,63 @@ bool year_token(const Token& t) {
   return t.kind == Tok::kNumber && !t.ordinal && (t.digits == 4 || t.digits == 5);
 }
 
+// A date written month first from token k ("Hydref 27 2025"): the month, a
+// day, a year or none.
+std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i, std::size_t k,
+                                      std::optional<unsigned> weekday) {
+  const auto month = named(t[k].word, kMonths);
+  if (!month || k + 1 >= t.size()) return std::nullopt;
+  const Token& d = t[k + 1];
+  if (d.kind != Tok::kNumber || d.digits > 2 || d.value < 1 || d.value > 31) return std::nullopt;
+  Mention m;
+  m.first = i;
+  m.weekday = weekday;
+  m.month = static_cast<int>(*month);
+  m.day = d.value;
+  m.last = k + 1;
+  std::size_t y = k + 2;
+  if (y < t.size() && t[y].kind == Tok::kComma) ++y;
+  if (y < t.size() && year_token(t[y]) && t[y].digits == 4 && t[y].value >= 1900 &&
+      t[y].value <= 2100) {
+    m.year = t[y].value;
+    m.last = y;
+  }
+  return m;
+}
+
 // The date beginning at token i, or nullopt.
 std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
   Mention m;
   m.first = i;
   std::size_t k = i;
-  if (is_word(t, k, "dydd") && k + 1 < t.size()) ++k;
-  if (k < t.size() && t[k].kind == Tok::kWord) {
+  // "dydd Mawrth" is Tuesday; "Mawrth" alone is March.
+  if (i > 0 && is_word(t, i - 1, "dydd") && is_word(t, i, "mawrth")) return std::nullopt;
+  if (is_word(t, i, "dydd") && is_word(t, i + 1, "mawrth")) {
+    m.weekday = 2;
+    k = i + 2;
+  } else if (is_word(t, k, "dydd") && k + 1 < t.size()) {
+    ++k;
+  }
+  if (m.weekday) {
+    // the weekday is read; the day follows
+  } else if (k < t.size() && t[k].kind == Tok::kWord && !named(t[k].word, kWeekdays)) {
+    // Month first, as some pages write it: "September 3rd 2025", "Medi 3ydd 2025".
+    return month_first_at(t, i, k, std::nullopt);
+  }
+  if (!m.weekday && k < t.size() && t[k].kind == Tok::kWord) {
     const auto wd = named(t[k].word, kWeekdays);
     if (!wd) return std::nullopt;
-    // "mawrth" is Tuesday after "dydd", else March.
-    if (t[k].word == "mawrth" && !(k > i)) return std::nullopt;
-    m.weekday = t[k].word == "mawrth" ? 2u : *wd;
+    m.weekday = *wd;
     ++k;
     if (k < t.size() &&
         (t[k].kind == Tok::kComma || (t[k].kind == Tok::kOther && t[k].end - t[k].begin == 1)))
       if (k + 1 < t.size() && (t[k + 1].kind == Tok::kNumber || t[k + 1].kind == Tok::kNumeric))
         ++k;
     if (is_word(t, k, "the")) ++k;
-  } else if (is_word(t, i, "dydd") && is_word(t, i + 1, "mawrth")) {
-    m.weekday = 2;
-    k = i + 2;
   }
   if (k >= t.size()) return std::nullopt;
+  if (t[k].kind == Tok::kWord && named(t[k].word, kMonths))
+    return month_first_at(t, i, k, m.weekday);
   if (t[k].kind == Tok::kNumeric) {
     m.day = t[k].d;
     m.month = t[k].m;
@@ -476,7 +522,23 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     }
     f.date = d;
     f.resolved = true;
-    if (m.weekday && weekday{sys_days{d}}.iso_encoding() != *m.weekday) f.weekday_wrong = true;
+    if (m.weekday && weekday{sys_days{d}}.iso_encoding() != *m.weekday) {
+      // A year written outside the school year whose weekday fits the day in
+      // it ("Tuesday 2nd June 2025" on a 2025-26 page): a slip of the year.
+      bool slip = false;
+      if (f.year_given && hints.school_year) {
+        const int in_year = m.month >= 8 ? *hints.school_year : *hints.school_year + 1;
+        const year_month_day there{year{in_year}, month{static_cast<unsigned>(m.month)},
+                                   day{static_cast<unsigned>(m.day)}};
+        if (in_year != y && std::abs(in_year - y) == 1 && there.ok() &&
+            weekday{sys_days{there}}.iso_encoding() == *m.weekday) {
+          f.year_written = y;
+          f.date = there;
+          slip = true;
+        }
+      }
+      f.weekday_wrong = !slip;
+    }
     days.push_back(f);
   }
   // Bare numbers that nothing gave a month are no dates at all.

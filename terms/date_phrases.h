@@ -25,10 +25,12 @@ struct FoundDay {
   bool weekday_wrong = false;       // the weekday written is not the date's
   bool year_given = false;          // the year is written with the day
   bool year_guessed = false;        // from the hints, not from the text
-  int year_written = 0;             // a year that cannot be one (20256), else 0
-  bool impossible = false;          // day, month and year written, and no such day
-  bool month_first = false;         // 12/18/2026: the month written first (US)
-  std::size_t begin = 0;            // its bytes in the text
+  // A year that cannot be one (20256), or one its weekday does not fit where
+  // the school year's does (then `date` is in the school year); else 0.
+  int year_written = 0;
+  bool impossible = false;   // day, month and year written, and no such day
+  bool month_first = false;  // 12/18/2026: the month written first (US)
+  std::size_t begin = 0;     // its bytes in the text
   std::size_t end = 0;
 };
 

@@ -27,9 +27,13 @@ constexpr double kSameLine = 0.5;
 // a blank between words is a third to a half of it, the space between two
 // columns of a table at least a whole one.
 constexpr double kCellGap = 1.0;
-// A gap narrower than this part of the height joins two boxes of one word
-// (poppler splits a word where its font changes).
+// A gap narrower than this part of the height joins two boxes into one
+// word (poppler splits a word where its font or its line changes: the
+// "st" of "1st"); a blank is three times as wide.
 constexpr double kNoGap = 0.08;
+// Type smaller than this part of the line's beside it, and within its
+// height, is raised or lowered on that line.
+constexpr double kRaisedSize = 0.8;
 // A line set in type this much larger than the page's text heads it.
 constexpr double kHeadingSize = 1.15;
 // More than this many pages is no leaflet of term dates.
@@ -39,7 +43,6 @@ struct Word {
   std::string text;
   double left = 0, right = 0, top = 0, bottom = 0;
   double size = 0;  // the font's size, or the box's height
-  bool space_after = false;
   double middle() const { return (top + bottom) / 2; }
   double height() const { return std::max(bottom - top, 0.1); }
 };
@@ -69,7 +72,6 @@ std::vector<Word> words_of(const poppler::page& page) {
     w.top = r.top();
     w.bottom = r.bottom();
     w.size = box.has_font_info() && box.get_font_size() > 0 ? box.get_font_size() : w.height();
-    w.space_after = box.has_space_after();
     if (!std::isfinite(w.left + w.right + w.top + w.bottom + w.size)) continue;
     words.push_back(std::move(w));
   }
@@ -93,6 +95,40 @@ std::vector<Line> lines_of(std::vector<Word> words) {
     line.height = w.height();
     line.words.push_back(std::move(w));
     lines.push_back(std::move(line));
+  }
+  // A line of smaller type within the height of the line beside it is
+  // raised or lowered on it: the "st" of "1st", a footnote's mark.
+  auto top = [](const Line& l) {
+    double t = l.words.front().top;
+    for (const Word& w : l.words) t = std::min(t, w.top);
+    return t;
+  };
+  auto bottom = [](const Line& l) {
+    double b = l.words.front().bottom;
+    for (const Word& w : l.words) b = std::max(b, w.bottom);
+    return b;
+  };
+  auto largest = [](const Line& l) {
+    double size = 0;
+    for (const Word& w : l.words) size = std::max(size, w.size);
+    return size;
+  };
+  for (std::size_t i = 0; i < lines.size();) {
+    Line& small = lines[i];
+    bool merged = false;
+    for (std::size_t j : {i + 1, i - 1}) {
+      if (j >= lines.size() || merged) continue;  // i - 1 wraps past 0
+      Line& beside = lines[j];
+      if (largest(small) < kRaisedSize * largest(beside) && top(small) < bottom(beside) &&
+          bottom(small) > top(beside)) {
+        for (Word& w : small.words) beside.words.push_back(std::move(w));
+        merged = true;
+      }
+    }
+    if (merged)
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
   }
   for (Line& l : lines)
     std::sort(l.words.begin(), l.words.end(),
@@ -124,7 +160,7 @@ std::vector<PdfCell> cells_of(const Line& line) {
       if (gap > kCellGap * height) {
         end_cell();
         left = w.left;
-      } else if (before.space_after || gap > kNoGap * height) {
+      } else if (gap > kNoGap * height) {
         cell += ' ';
       }
     }

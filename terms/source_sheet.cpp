@@ -1,5 +1,6 @@
-// A workbook (.xlsx, .ods) as lines and cells: its kind told by liborcus,
-// its sheets read by source_xlsx.cpp and source_ods.cpp, here made lines.
+// A workbook (.xlsx, .ods) as lines and cells: its kind told by the parts
+// of its package, its sheets read by source_xlsx.cpp and source_ods.cpp,
+// here made lines.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,13 +8,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <orcus/format_detection.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "terms/source_encoding.h"
 #include "terms/source_readers.h"
+#include "terms/workbook_parts.h"
 #include "terms/workbook_sheets.h"
 #include "text/letter_case.h"
 
@@ -159,16 +160,21 @@ SourceDocument workbook_document(std::vector<WorkbookSheet> sheets) {
 }
 
 SourceDocument spreadsheet_source(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  switch (orcus::detect(data, bytes.size())) {
-    case orcus::format_t::xlsx:
-      return workbook_document(xlsx_sheets(bytes));
-    case orcus::format_t::ods:
-      return workbook_document(ods_sheets(bytes));
-    default:
-      throw SourceError(
-          "a ZIP file that is neither an Excel (.xlsx) nor an OpenDocument (.ods) workbook");
+  // An Excel package names its parts in [Content_Types].xml; an
+  // OpenDocument one holds its sheets in content.xml. (orcus's own
+  // detection ends the program on some damaged packages.)
+  bool excel = false, open_document = false;
+  try {
+    const Package package(bytes);
+    excel = package.part("[Content_Types].xml").has_value();
+    open_document = package.part("content.xml").has_value();
+  } catch (const std::exception& e) {
+    throw SourceError(std::string("the workbook cannot be read: ") + e.what());
   }
+  if (excel) return workbook_document(xlsx_sheets(bytes));
+  if (open_document) return workbook_document(ods_sheets(bytes));
+  throw SourceError(
+      "a ZIP file that is neither an Excel (.xlsx) nor an OpenDocument (.ods) workbook");
 }
 
 }  // namespace lampcom

@@ -182,7 +182,12 @@ std::string quoted_text(std::string_view text) {
   constexpr std::size_t kLongest = 60;
   std::string out;
   for (char c : text) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-  if (out.size() > kLongest) out = out.substr(0, kLongest) + "...";
+  if (out.size() > kLongest) {
+    // Cut at a character, never inside one's UTF-8 bytes.
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out = out.substr(0, cut) + "...";
+  }
   return "\"" + out + "\"";
 }
 

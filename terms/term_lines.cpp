@@ -32,7 +32,9 @@ std::string trimmed(std::string_view s) {
       a += 3;
       again = true;
     }
-    while (b > a && kEdge.find(s[b - 1]) != std::string_view::npos) {
+    // A closing bracket stays: "(school closed to pupils)".
+    while (b > a && kEdge.find(s[b - 1]) != std::string_view::npos && s[b - 1] != ')' &&
+           s[b - 1] != ']') {
       --b;
       again = true;
     }
@@ -57,12 +59,12 @@ bool contains(const std::string& normal, std::string_view phrase) {
 // start or end of whatever the line or heading names. +1 a start, -1 an end.
 int generic_marker(std::string_view text, std::string& word) {
   const std::string n = normalised_words(text);
-  static constexpr std::array<std::string_view, 14> kStarts = {
-      "starts",  "start",    "begins", "begin",   "commences", "first day", "opens",
-      "reopens", "re opens", "return", "returns", "starting",  "from",      "back"};
-  static constexpr std::array<std::string_view, 11> kEnds = {
-      "ends",  "end",    "finishes", "finish",  "last day", "closes",
-      "close", "ending", "until",    "go home", "breaks up"};
+  static constexpr std::array<std::string_view, 16> kStarts = {
+      "cychwyn", "dechrau", "starts",   "start",  "begins",  "begin",    "commences", "first day",
+      "opens",   "reopens", "re opens", "return", "returns", "starting", "from",      "back"};
+  static constexpr std::array<std::string_view, 13> kEnds = {
+      "gorffen", "diwedd", "ends",   "end",   "finishes", "finish",   "last day",
+      "closes",  "close",  "ending", "until", "go home",  "breaks up"};
   for (auto w : kStarts)
     if (contains(n, w)) {
       word = w;
@@ -108,6 +110,12 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     }
     return w;
   }
+  // Pupils come back or go home on a school day (at a time of day, perhaps):
+  // a term's first or last day, whatever holiday the heading names.
+  for (std::string_view pupils : {"return", "returns", "back", "reopens", "re opens"})
+    if (marker_word == pupils) return {TermClass::kStart, false, false, marker_word};
+  for (std::string_view pupils : {"go home", "breaks up", "finish"})
+    if (marker_word == pupils) return {TermClass::kEnd, false, false, marker_word};
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
     if (!decisive(b)) continue;
@@ -225,6 +233,7 @@ class Reader {
 
   TermDates read(const SourceDocument& doc) {
     for (const SourceLine& line : doc.lines) read_line(line);
+    stray_year();
     return std::move(dates_);
   }
 
@@ -278,8 +287,50 @@ class Reader {
     headings_.push_back(std::move(h));
   }
 
+  // One term alone dated outside the school year ("Summer Term: 13th April -
+  // 30th June 2025" on a 2025-26 page), that falls in it a year on or back
+  // where no other line is: a slip of the year, read so, a finding.
+  void stray_year() {
+    if (!options_.school_year) return;
+    const sys_days first{year{*options_.school_year} / August / 1};
+    const sys_days end{year{*options_.school_year + 1} / August / 1};
+    auto inside = [&](const TermEntry& e) {
+      return sys_days{e.from} >= first && sys_days{e.to} < end;
+    };
+    std::vector<TermEntry*> strays;
+    for (TermEntry& e : dates_.entries)
+      if (e.kind == TermClass::kOpen && !inside(e)) strays.push_back(&e);
+    // Among terms of the school year: a page of another year is no slip.
+    const bool this_year = std::any_of(dates_.entries.begin(), dates_.entries.end(), [&](auto& o) {
+      return (o.kind == TermClass::kOpen || o.kind == TermClass::kStart) && inside(o);
+    });
+    if (strays.size() != 1 || !this_year) return;
+    TermEntry& e = *strays.front();
+    for (int shift : {1, -1}) {
+      TermEntry moved = e;
+      moved.from = CivilDate{e.from.year() + years{shift}, e.from.month(), e.from.day()};
+      moved.to = CivilDate{e.to.year() + years{shift}, e.to.month(), e.to.day()};
+      if (!moved.from.ok() || !moved.to.ok() || !inside(moved)) continue;
+      const bool crowded = std::any_of(dates_.entries.begin(), dates_.entries.end(), [&](auto& o) {
+        return &o != &e && (o.kind == TermClass::kOpen || o.kind == TermClass::kClosed) &&
+               o.to.year() == moved.to.year() && sys_days{o.from} <= sys_days{moved.to} &&
+               sys_days{moved.from} <= sys_days{o.to} &&
+               (sys_days{o.to} - sys_days{o.from}).count() > 7;
+      });
+      if (crowded) return;
+      finding(e.where.empty() ? "line " + std::to_string(e.line) : e.where,
+              quoted_text(e.text) +
+                  " lies outside the school year, the only term that does: read "
+                  "as " +
+                  term_date_text(moved.from) + " to " + term_date_text(moved.to));
+      e.from = moved.from;
+      e.to = moved.to;
+      return;
+    }
+  }
+
   void finding(const std::string& where, const std::string& text, bool refuse = false) {
-    dates_.findings.push_back({where, text, refuse});
+    dates_.findings.push_back({where, text, refuse, {}, {}});
   }
 
   // The days of one phrase, checked; false when a day is not a date at all.
@@ -305,7 +356,8 @@ class Reader {
       }
       dates_.found.push_back(d.date);
       if (d.year_written != 0)
-        finding(where, written + " has the year " + std::to_string(d.year_written) + ": read as " +
+        finding(where, written + " has the year " + std::to_string(d.year_written) +
+                           ", which neither its weekday nor the school year fits: read as " +
                            term_date_text(d.date));
       if (d.weekday_wrong) {
         const unsigned real = weekday{sys_days{d.date}}.iso_encoding();
@@ -372,12 +424,30 @@ class Reader {
       bases.insert(bases.begin(), {subject, quoted_text(lead)});
     }
     const std::string whole = trimmed(text);
+    // The words of each date: those before it, back to the date before; a
+    // sentence's end between two dates gives what comes before it to the
+    // first ("Monday 16 to Friday 20 February, mid term break. Term ends
+    // Thursday 2 April").
+    std::vector<std::string> owns(phrases.size());
+    owns[0] = lead;
+    for (std::size_t i = 1; i < phrases.size(); ++i) {
+      const std::string_view between =
+          text.substr(phrases[i - 1].end, phrases[i].begin - phrases[i - 1].end);
+      const std::size_t stop = between.find_first_of(".;");
+      if (stop != std::string_view::npos && has_words(between.substr(0, stop)) &&
+          has_words(between.substr(stop + 1))) {
+        const std::string tail = trimmed(between.substr(0, stop));
+        owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
+        owns[i] = trimmed(between.substr(stop + 1));
+      } else {
+        owns[i] = trimmed(between);
+      }
+    }
+    if (has_words(trail)) owns.back() += (owns.back().empty() ? "" : " ") + trail;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
-      std::string own =
-          i == 0 ? lead : trimmed(text.substr(phrases[i - 1].end, p.begin - phrases[i - 1].end));
-      if (i + 1 == phrases.size() && has_words(trail)) own += (own.empty() ? "" : " ") + trail;
-      if (phrases.size() > 1 && i == 0) {
+      std::string own = owns[i];
+      if (phrases.size() > 1 && i == 0 && own == lead) {
         // The lead speaks for the line; the first date takes only its marker.
         std::string word;
         if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
@@ -451,6 +521,22 @@ class Reader {
       if (flag_text(line.cells[i].text) || !has_words(line.cells[i].text)) continue;
       label += (label.empty() ? "" : " ") + line.cells[i].text;
     }
+    // A row of one day ("Term 1 | 01/09/2025 | INSET Day"): its notes name
+    // that day. A row of a span keeps them to their own dates, so that "School
+    // closes 1.30pm on the last day" never makes a term a closure.
+    bool one_day = true;
+    for (std::size_t i : dated) {
+      const Role r = roles[i].value_or(Role::kLabel);
+      if (r == Role::kDate)
+        for (const DatePhrase& p : phrases[i]) one_day = one_day && !p.range && p.days.size() == 1;
+      else if (date_role(r))
+        one_day = false;
+    }
+    if (one_day)
+      for (std::size_t i = 0; i < line.cells.size(); ++i)
+        if (roles[i].value_or(Role::kLabel) == Role::kNotes && phrases[i].empty() &&
+            has_words(line.cells[i].text))
+          label += (label.empty() ? "" : " ") + line.cells[i].text;
     // The label column's header speaks for its rows ("Term": Autumn is one).
     for (std::size_t i = 0; i < line.cells.size() && i < table_.names.size(); ++i)
       if (roles[i].value_or(Role::kLabel) == Role::kLabel && phrases[i].empty() &&
@@ -522,7 +608,10 @@ class Reader {
           case Role::kStart:
           case Role::kEnd:
             if (p.range || p.days.size() > 1) {
-              add_phrase(p, where, line.number, row_words, row_text);
+              // Days where the column gives one (cells run together?).
+              add_phrase(p, where, line.number,
+                         {TermClass::kUnknown, false, false, "more than one day under " + header},
+                         row_text);
               break;
             }
             if (r == Role::kStart) {

@@ -156,6 +156,7 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"halfterm", Kind::kHoliday},
     {"mid term", Kind::kHoliday},
     {"bank holiday", Kind::kClosure},
+    {"bank holidays", Kind::kClosure},
     {"holiday", Kind::kHoliday},
     {"holidays", Kind::kHoliday},
     {"hols", Kind::kHoliday},

@@ -238,6 +238,28 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
                          term_date_text(y.start) + " on)");
   }
 
+  // A holiday written from the last day of term, or to the first day back
+  // ("Mayday: Friday 1 May - Tuesday 5 May" beside "go home Friday 1 May,
+  // return Tuesday 5 May"): those days are school days, as the markers say.
+  for (TermSpan& s : y.spans) {
+    if (!s.closed || s.line == 0 || s.forced || s.from == s.to) continue;
+    for (const TermEntry* m : term_markers) {
+      const bool end_on_first = m->kind == TermClass::kEnd && m->from == s.from;
+      const bool start_on_last = m->kind == TermClass::kStart && m->from == s.to;
+      if (!end_on_first && !start_on_last) continue;
+      y.doubts.push_back(
+          at(s.line) + "the closure " + span_text(s.from, s.to) +
+          (end_on_first ? " starts on the last day of term" : " ends on the first day back") +
+          " (line " + std::to_string(m->line) + "): read without " + term_date_text(m->from));
+      if (end_on_first) s.from = CivilDate{sys_days{s.from} + days{1}};
+      if (start_on_last) s.to = CivilDate{sys_days{s.to} - days{1}};
+      if (sys_days{s.from} > sys_days{s.to}) break;
+    }
+  }
+  y.spans.erase(std::remove_if(y.spans.begin(), y.spans.end(),
+                               [](const TermSpan& s) { return sys_days{s.from} > sys_days{s.to}; }),
+                y.spans.end());
+
   // Bank holidays in a term, closed when asked.
   std::vector<TermRow> holiday_rows;
   const bool shared_rule = options.nation == Nation::kEngland || options.nation == Nation::kWales;

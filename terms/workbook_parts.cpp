@@ -8,6 +8,52 @@
 #include "terms/source_lines.h"
 
 namespace lampcom {
+namespace {
+
+// What a workbook of term dates unpacks to, part by part and in all.
+constexpr std::uint64_t kLargestPart = 64ull * 1024 * 1024;
+constexpr std::uint64_t kLargestPackage = 256ull * 1024 * 1024;
+// The end of a ZIP file's directory and the longest comment after it.
+constexpr std::size_t kEndRecord = 22;
+constexpr std::size_t kLongestComment = 0xFFFF;
+constexpr std::size_t kDirectoryEntry = 46;
+
+std::uint32_t le(std::string_view b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
+  return v;
+}
+
+}  // namespace
+
+void Package::check_sizes(std::string_view b) {
+  // The directory's end record, found from the end of the file.
+  if (b.size() < kEndRecord) return;  // orcus refuses it
+  std::size_t end = std::string_view::npos;
+  const std::size_t lowest =
+      b.size() > kEndRecord + kLongestComment ? b.size() - kEndRecord - kLongestComment : 0;
+  for (std::size_t at = b.size() - kEndRecord + 1; at-- > lowest;)
+    if (le(b, at, 4) == 0x06054b50) {
+      end = at;
+      break;
+    }
+  if (end == std::string_view::npos) return;
+  const std::uint32_t entries = le(b, end + 10, 2);
+  std::size_t at = le(b, end + 16, 4);
+  std::uint64_t total = 0;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    if (at + kDirectoryEntry > b.size() || le(b, at, 4) != 0x02014b50) return;  // orcus refuses it
+    const std::uint64_t size = le(b, at + 24, 4);
+    const std::size_t name_length = le(b, at + 28, 2);
+    total += size;
+    if (size > kLargestPart || total > kLargestPackage) {
+      const std::string name(b.substr(std::min(at + kDirectoryEntry, b.size()), name_length));
+      throw SourceError("the workbook's part " + cell_text(name) + " unpacks to " +
+                        std::to_string(size / (1024 * 1024)) + " MB: not a table of term dates");
+    }
+    at += kDirectoryEntry + name_length + le(b, at + 30, 2) + le(b, at + 32, 2);
+  }
+}
 
 void Xml::open(const std::string& text) {
   if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw SourceError("a part is too long");

@@ -19,8 +19,12 @@ struct ReaderFree {
 
 class Package {
  public:
+  // Throws SourceError for a package whose parts claim more than a
+  // workbook of term dates unpacks to (orcus would make room for what
+  // they claim), orcus::zip_error for one it cannot open.
   explicit Package(std::string_view bytes)
       : stream_(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), zip_(&stream_) {
+    check_sizes(bytes);
     zip_.load();
   }
 
@@ -33,6 +37,7 @@ class Package {
   }
 
  private:
+  static void check_sizes(std::string_view bytes);
   orcus::zip_archive_stream_blob stream_;
   orcus::zip_archive zip_;
 };

@@ -237,9 +237,11 @@ template <class Body>
 void recorded(Session& s, LinkOperation operation, Body body) {
   OperationRecord rec(s, operation);
   rec.run([&] {
-    if (unit_state(s).read_unit_first && operation != LinkOperation::kClockRead)
+    if (unit_state(s).read_unit_first && operation != LinkOperation::kClockRead) {
       read_unit_for_record(
           s, rec, operation == LinkOperation::kClockReset || operation == LinkOperation::kAllInOne);
+      rec.renew_intent_at_next_write();
+    }
     body(rec);
   });
 }

@@ -1,6 +1,7 @@
 // lampcom_register_bench: what keeping a record adds to an operation (the
 // register on the build's own disc, WAL and synchronous=FULL, one fsync a
-// record), and `lampcom units` over a register of 100,000 records.
+// record), and `lampcom units` and its --verify over a register of 100,000
+// records.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -55,6 +56,19 @@ void BM_KeepOneRecord(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeepOneRecord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// As an operation keeps it: the intent before the first byte, then the
+// record that completes it (two commits, two syncs).
+void BM_KeepOneRecordWithItsIntent(benchmark::State& state) {
+  testing::TempDir dir;
+  reg::KeepingRegister keeper(dir.file("LAMPCOM.DB").string(), {"op", "laptop", "/dev/ttyS0"});
+  int i = 0;
+  for (auto _ : state) {
+    LinkRecord r = all_in_one(1234, 0, i++);
+    if (keeper.begin(r) || keeper.keep(r)) state.SkipWithError("the record was not kept");
+  }
+}
+BENCHMARK(BM_KeepOneRecordWithItsIntent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 100,000 records over 400 units: each visit a clock read, an option 6 and,
 // now and then, a get or a check; a few Psion records that name no unit.
@@ -144,6 +158,21 @@ void BM_UnitsHistoryOfOneUnitOver100000Records(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnitsHistoryOfOneUnitOver100000Records)->Unit(benchmark::kMillisecond);
+
+// `lampcom units --verify`: every record's seal from its fields and bytes,
+// every link of the chain.
+void BM_VerifyOver100000Records(benchmark::State& state) {
+  const std::string db = register_of_100000().file("LAMPCOM.DB").string();
+  const std::vector<std::string_view> args = {"--register", db, "--verify"};
+  int status = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    status = units_command(args, out, err);
+    benchmark::DoNotOptimize(out.str());
+  }
+  if (status != 0) state.SkipWithError("the chain is not whole");
+}
+BENCHMARK(BM_VerifyOver100000Records)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -72,17 +73,29 @@ int HelpInstall::install_status_ = -1;
 
 TEST_F(HelpInstall, EveryFileIsInItsPlace) {
   EXPECT_TRUE(executable(root() / "bin/lampcom"));
-  for (const char* program : {"T", "PRINHELP.BAT", "PRINREAD.BAT", "beaconeer-sim", "orgcom-sim",
-                              "lampcom-calendar", "lampcom-terms"})
+  for (const char* program :
+       {"T", "PRINHELP.BAT", "PRINREAD.BAT", "lampcom-calendar", "lampcom-terms"})
     EXPECT_TRUE(executable(root() / "libexec/lampcom" / program)) << program;
   for (const char* text :
        {"HELP.MEN", "HELP1.TXT", "HELP2.TXT", "HELP3.TXT", "HELP4.TXT", "HELP5.TXT", "HELP6.TXT",
         "HELP7.TXT", "HELP8.TXT", "HELPH.TXT", "READ.ME"})
     EXPECT_TRUE(fs::is_regular_file(root() / "share/lampcom" / text)) << text;
-  EXPECT_TRUE(fs::is_regular_file(root() / "share/man/man1/lampcom.1"));
-  // The viewer is no one-letter command on the PATH.
+  EXPECT_TRUE(fs::is_regular_file(root() / "share/man/man1/lampcom.1.gz"));
+  for (const char* doc :
+       {"copyright", "changelog.gz", "examples/SCHOOL.926", "examples/SCHOOL.SCH",
+        "examples/SCHOOL.TBL", "examples/TERMS2627.csv", "examples/TERMS2627.ics"})
+    EXPECT_TRUE(fs::is_regular_file(root() / "share/doc/lampcom" / doc)) << doc;
+  // On the PATH: the program and the two simulators under names no one
+  // takes for another program's; the viewer is no one-letter command there.
+  std::set<std::string> on_path;
   for (const auto& entry : fs::directory_iterator(root() / "bin"))
-    EXPECT_EQ(entry.path().filename(), "lampcom");
+    on_path.insert(entry.path().filename().string());
+  EXPECT_EQ(on_path, (std::set<std::string>{"lampcom", "lampcom-psion-sim", "lampcom-unit-sim"}));
+  for (const char* program : {"lampcom-unit-sim", "lampcom-psion-sim"}) {
+    const std::string path = quoted((root() / "bin" / program).string());
+    EXPECT_EQ(shell(path + " --version | grep -q '^" + program + " 2.0'"), 0) << program;
+    EXPECT_EQ(shell(path + " --help | grep -q '^Usage: " + program + " '"), 0) << program;
+  }
 }
 
 // Option 4 of sub-menu 2 lists the school periods, not periods to type back
@@ -97,14 +110,16 @@ TEST_F(HelpInstall, HelpFiveSaysWhatTheExtractionLists) {
 
 TEST_F(HelpInstall, TheManualPageRendersAndNamesTheDevicesAndFiles) {
   const fs::path out = stage_->path() / "man.txt";
-  ASSERT_EQ(shell("MANWIDTH=80 man -l " + quoted((root() / "share/man/man1/lampcom.1").string()) +
-                  " >" + quoted(out.string()) + " 2>&1"),
-            0)
+  ASSERT_EQ(
+      shell("MANWIDTH=80 man -l " + quoted((root() / "share/man/man1/lampcom.1.gz").string()) +
+            " >" + quoted(out.string()) + " 2>&1"),
+      0)
       << read_text(out);
   const std::string page = read_text(out);
-  for (const char* text :
-       {"LAMPCOM_COM1", "LAMPCOM_LPT1", "abcdefgh.MYY", "name.SCH", "name.TBL", "HELP.MEN",
-        "PRINHELP.BAT", "socat", "/opt/lampcom-test/libexec/lampcom"})
+  for (const char* text : {"LAMPCOM_COM1", "LAMPCOM_LPT1", "abcdefgh.MYY", "name.SCH", "name.TBL",
+                           "HELP.MEN", "PRINHELP.BAT", "socat", "/opt/lampcom-test/libexec/lampcom",
+                           "/opt/lampcom-test/share/doc/lampcom/examples",
+                           "lampcom-unit-sim --link", "lampcom-psion-sim --dir"})
     EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
   EXPECT_EQ(page.find("@LAMPCOM"), std::string::npos) << "unconfigured placeholder";
 }

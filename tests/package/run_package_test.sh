@@ -22,10 +22,31 @@ check test -x /usr/bin/lampcom
 check sh -c '/usr/bin/lampcom --version | grep -q "^lampcom 2.0"'
 check test -f /usr/share/lampcom/HELP.MEN
 check test -x /usr/libexec/lampcom/T
-check test -f /usr/share/man/man1/lampcom.1
-for tool in beaconeer-sim orgcom-sim lampcom-calendar lampcom-terms; do
+check test -f /usr/share/man/man1/lampcom.1.gz
+check test -f /usr/share/doc/lampcom/copyright
+for tool in lampcom-calendar lampcom-terms; do
   check test -x "/usr/libexec/lampcom/$tool"
 done
+# The simulators on the PATH, as the manual page names them.
+for sim in lampcom-unit-sim lampcom-psion-sim; do
+  check sh -c "$sim --help | grep -q '^Usage: $sim '"
+  check sh -c "$sim --version | grep -q '^$sim 2.0'"
+done
+for program in lampcom-calendar lampcom-terms; do
+  check sh -c "/usr/libexec/lampcom/$program --version | grep -q '^$program 2.0'"
+done
+# The manual page's examples, as written, from a copy of the examples.
+work=$(mktemp -d)
+check sh -c "cd '$work' && cp /usr/share/doc/lampcom/examples/* . && lampcom check SCHOOL.926 \
+  && lampcom check --terms TERMS2627.csv SCHOOL.926 | grep -q 'Fri 27 Nov 2026: table 1 runs' \
+  && lampcom terms TERMS2627.csv --tables SCHOOL.TBL -o TERMS >/dev/null && test -f TERMS.926 \
+  && lampcom calendar SCHOOL.926 | grep -q '^SCHOOL.926.pdf: written'"
+check sh -c "MANWIDTH=80 man lampcom 2>/dev/null | grep -q 'cp /usr/share/doc/lampcom/examples/'"
+rm -rf "$work"
+# lintian finds no error in the package.
+if command -v lintian >/dev/null; then
+  check sh -c "! lintian --tag-display-limit 0 '$deb' | grep '^E:'"
+fi
 # The calendar and terms commands are programs of their own beside T.
 check sh -c '/usr/bin/lampcom calendar --help | grep -q "^Usage: lampcom calendar"'
 check sh -c '/usr/bin/lampcom terms --help | grep -q "^Usage: lampcom terms"'

@@ -224,6 +224,24 @@ TEST_F(RegisterE2e, SigkillDuringManyOperationsLosesNoRecordShownAndLeavesTheReg
   EXPECT_LE(records, shown + 4);
 }
 
+// Killed at once after "Data sent": the unit holds the new plan, and the
+// register says the send was broken off, and what the unit holds is not
+// known.
+TEST_F(RegisterE2e, ASigkillAfterDataSentLeavesASendBrokenOff) {
+  start({}, {}, {"LAMPCOM_READ_UNIT=1"});
+  term_->send("4");
+  ASSERT_TRUE(term_->wait_for("Data sent", seconds(10))) << term_->screen_text();
+  term_->kill(SIGKILL);
+  term_.reset();
+  const auto all = units({"--all", "--wide"});
+  EXPECT_EQ(all.status, 1) << all.out << all.err;
+  EXPECT_NE(all.out.find("send and check"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("broken off: the unit may hold part of it"), std::string::npos) << all.out;
+  const auto list = units({"--wide"});
+  EXPECT_NE(list.out.find("not known: the send and check of "), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("last send broken off"), std::string::npos) << list.out;
+}
+
 // What someone else planted at the register's names: the menus never wait
 // on it, never write through it, and keep the record in the operator's own
 // folder.

@@ -21,7 +21,9 @@ using reg::KeepingRegister;
 
 // SQLite's file system with the Nth of its I/O calls failing (opening,
 // deleting, reading, writing, truncating, syncing, the size of a file), or
-// every call from the Nth on. It is SQLite's default while it is alive.
+// every call from the Nth on, until told to stop. It is SQLite's default
+// while it is alive. A sync that does not fail is not made: the sweep is
+// about which call fails, and a few hundred syncs would be most of its time.
 class FailingFileSystem {
  public:
   FailingFileSystem(int fail_at, bool from_then_on)
@@ -73,6 +75,10 @@ class FailingFileSystem {
   FailingFileSystem& operator=(const FailingFileSystem&) = delete;
 
   bool failed() const { return failed_; }
+  void stop_failing() {
+    fail_at_ = 0;
+    from_then_on_ = false;
+  }
 
  private:
   // SQLite's handle of a file: ours, then the real file system's after it.
@@ -124,8 +130,8 @@ class FailingFileSystem {
     return real(f)->pMethods->xTruncate(real(f), size);
   }
   static int sync(sqlite3_file* f, int flags) {
-    if (of(f).fails()) return SQLITE_IOERR_FSYNC;
-    return real(f)->pMethods->xSync(real(f), flags);
+    (void)flags;
+    return of(f).fails() ? SQLITE_IOERR_FSYNC : SQLITE_OK;
   }
   static int file_size(sqlite3_file* f, sqlite3_int64* size) {
     if (of(f).fails()) return SQLITE_IOERR_FSTAT;
@@ -195,16 +201,14 @@ TEST_P(RegisterSweep, AFailureAtAnyIoLeavesTheRegisterWholeAndLosesNoRecord) {
     if (!c.new_register) std::filesystem::copy_file(earlier_db, db);
     auto record = make_record("send and check", 1234, "2026-12-22 10:02:00");
     record.data = plan_bytes(1, 9, 26, n);
+    FailingFileSystem disc(n, c.from_then_on);
     std::optional<std::string> why;
-    bool failed = false;
     {
-      FailingFileSystem disc(n, c.from_then_on);
-      {
-        KeepingRegister keeper(db, test_keeper());
-        why = keeper.keep(record);
-      }  // closed with the faults still on
-      failed = disc.failed();
-    }
+      KeepingRegister keeper(db, test_keeper());
+      why = keeper.keep(record);
+    }  // closed with the faults still on
+    const bool failed = disc.failed();
+    disc.stop_failing();
     ids.push_back(record.id);
     if (why) {
       EXPECT_NE(why->find("; kept in LAMPCOM.REG.txt"), std::string::npos) << n << ": " << *why;

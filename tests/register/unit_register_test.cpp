@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
+#include "platform/stop_signals.h"
 #include "register/fallback_file.h"
 #include "register/keeping_register.h"
 #include "register/record_json.h"
@@ -411,28 +413,31 @@ TEST(UnitRegisterProof, AChangedRecordIsListedAsSuchAndItsDataIsNotTaken) {
   EXPECT_EQ(given->state, RecordState::kChanged) << "so the export refuses it";
 }
 
+// A register as the first version of the program made it, with one record.
+constexpr const char* kFirstSchemaRegister =
+    "CREATE TABLE records(id TEXT PRIMARY KEY NOT NULL, utc_ms INTEGER NOT NULL, "
+    "local_time TEXT NOT NULL, operator TEXT NOT NULL, host TEXT NOT NULL, device TEXT NOT "
+    "NULL, operation TEXT NOT NULL, data_file TEXT NOT NULL, data_size INTEGER NOT NULL, "
+    "proof_size INTEGER NOT NULL, pc_checksum INTEGER, unit_checksum INTEGER, agreed "
+    "INTEGER, unit_number INTEGER, unit_number_read INTEGER NOT NULL, unit_clock TEXT NOT "
+    "NULL, clock_error INTEGER, gross_error INTEGER NOT NULL, outcome TEXT NOT NULL, "
+    "bytes_exchanged INTEGER NOT NULL, pc_names TEXT NOT NULL, psion_names TEXT NOT NULL, "
+    "pak TEXT NOT NULL);"
+    "CREATE TABLE record_bytes(id TEXT PRIMARY KEY NOT NULL, data BLOB, proof BLOB);"
+    "CREATE INDEX records_by_unit ON records(unit_number, utc_ms);"
+    "CREATE INDEX records_by_time ON records(utc_ms);"
+    "CREATE TABLE units(unit_number INTEGER PRIMARY KEY, site TEXT, site_utc_ms INTEGER NOT "
+    "NULL DEFAULT 0, plan BLOB, plan_name TEXT, plan_utc_ms INTEGER NOT NULL DEFAULT 0);"
+    "INSERT INTO records VALUES('0123456789abcdef0123456789abcdef', 1798000000000, "
+    "'2026-12-22 10:30:00', 'op', 'laptop', '/dev/ttyS0', 'clock read', 'KEEP.189', 0, 0, "
+    "NULL, NULL, NULL, 1234, 1, '22:12:26 10:30:05', 5, 0, 'done', 19, '[]', '[]', '');"
+    "PRAGMA application_id=1280135250; PRAGMA user_version=1;";
+
 TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
   TempDir dir;
   const std::string db = dir.file("LAMPCOM.DB").string();
   // As the first version of the program made it.
-  run_sql(db,
-          "CREATE TABLE records(id TEXT PRIMARY KEY NOT NULL, utc_ms INTEGER NOT NULL, "
-          "local_time TEXT NOT NULL, operator TEXT NOT NULL, host TEXT NOT NULL, device TEXT NOT "
-          "NULL, operation TEXT NOT NULL, data_file TEXT NOT NULL, data_size INTEGER NOT NULL, "
-          "proof_size INTEGER NOT NULL, pc_checksum INTEGER, unit_checksum INTEGER, agreed "
-          "INTEGER, unit_number INTEGER, unit_number_read INTEGER NOT NULL, unit_clock TEXT NOT "
-          "NULL, clock_error INTEGER, gross_error INTEGER NOT NULL, outcome TEXT NOT NULL, "
-          "bytes_exchanged INTEGER NOT NULL, pc_names TEXT NOT NULL, psion_names TEXT NOT NULL, "
-          "pak TEXT NOT NULL);"
-          "CREATE TABLE record_bytes(id TEXT PRIMARY KEY NOT NULL, data BLOB, proof BLOB);"
-          "CREATE INDEX records_by_unit ON records(unit_number, utc_ms);"
-          "CREATE INDEX records_by_time ON records(utc_ms);"
-          "CREATE TABLE units(unit_number INTEGER PRIMARY KEY, site TEXT, site_utc_ms INTEGER NOT "
-          "NULL DEFAULT 0, plan BLOB, plan_name TEXT, plan_utc_ms INTEGER NOT NULL DEFAULT 0);"
-          "INSERT INTO records VALUES('0123456789abcdef0123456789abcdef', 1798000000000, "
-          "'2026-12-22 10:30:00', 'op', 'laptop', '/dev/ttyS0', 'clock read', 'KEEP.189', 0, 0, "
-          "NULL, NULL, NULL, 1234, 1, '22:12:26 10:30:05', 5, 0, 'done', 19, '[]', '[]', '');"
-          "PRAGMA application_id=1280135250; PRAGMA user_version=1;");
+  run_sql(db, kFirstSchemaRegister);
   {
     UnitRegister reading(db, UnitRegister::Open::kReadOnly);
     ASSERT_EQ(reading.records({}).size(), 1u);
@@ -518,6 +523,62 @@ TEST(UnitRegisterProof, AMergeLeavesOutAndCountsWhatItCannotRead) {
   EXPECT_EQ(merged.left_out, 2u);
   ASSERT_EQ(ra.records({}).size(), 1u);
   EXPECT_EQ(ra.records({})[0].record.id, rs[2].id);
+}
+
+// A stop signal ends a long take-in between its pieces: what was taken stays
+// taken, nothing is lost from the file, and the program can end at once.
+TEST(UnitRegisterFile, AStopEndsTheTakeInAndLeavesTheFileWhole) {
+  TempDir dir;
+  const std::string db = dir.file("LAMPCOM.DB").string();
+  const auto fallback = dir.file("LAMPCOM.REG.txt");
+  {
+    std::ofstream f(fallback);
+    const std::string junk(1000, 'x');  // lines that are no records stay in the file
+    for (int i = 0; i < 3000; ++i) f << junk << i << "\n";
+  }
+  const auto before = file_bytes(fallback);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = 3;
+    try {
+      UnitRegister reg(db, UnitRegister::Open::kCreate);
+      install_stop_handlers();
+      ::raise(SIGTERM);
+      reg.take_in(fallback.string());
+      code = 1;  // not stopped
+    } catch (const StopRequested& s) {
+      code = s.signal == SIGTERM ? 0 : 2;
+    } catch (...) {
+      code = 4;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(file_bytes(fallback), before);
+}
+
+// A register of the first schema is looked at as closely as one of today's:
+// anything planted in it is refused before it is read, merged or upgraded.
+TEST(UnitRegisterProof, AFirstSchemaRegisterWithSqlOfItsOwnIsRefused) {
+  for (const char* planted :
+       {"CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END",
+        "CREATE VIEW v AS SELECT * FROM records"}) {
+    TempDir dir;
+    const std::string db = dir.file("OTHER.DB").string();
+    run_sql(db, std::string(kFirstSchemaRegister) + planted);
+    for (const auto how : {UnitRegister::Open::kReadOnly, UnitRegister::Open::kExisting})
+      EXPECT_THROW(UnitRegister(db, how), reg::RegisterError) << planted;
+    UnitRegister mine(dir.file("LAMPCOM.DB").string(), UnitRegister::Open::kCreate);
+    EXPECT_THROW(mine.merge(db), reg::RegisterError) << planted;
+    EXPECT_EQ(query(db, "PRAGMA user_version").at(0), "1") << "left as it was";
+  }
+  TempDir dir;
+  const std::string db = dir.file("OTHER.DB").string();
+  run_sql(db, kFirstSchemaRegister);
+  UnitRegister mine(dir.file("LAMPCOM.DB").string(), UnitRegister::Open::kCreate);
+  EXPECT_EQ(mine.merge(db).added, 1u) << "a genuine one merges";
 }
 
 }  // namespace

@@ -266,6 +266,23 @@ TEST_F(UnitsCommand, AListingChangesNothingInOrBesideTheRegister) {
   EXPECT_EQ(dir_.read("LAMPCOM.DB"), before);
 }
 
+// Another program holds the register past the wait: the records waiting
+// beside it cannot come in, so the list that is shown says it is incomplete.
+TEST_F(UnitsCommand, AListOfAHeldRegisterWithRecordsWaitingIsMarkedIncomplete) {
+  add(clock_read(77, "2026-12-21 10:00:00", 2));
+  dir_.write("LAMPCOM.REG.txt", reg::record_json(clock_read(78, "2026-12-21 11:00:00", 4)) + "\n");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Outcome r = units({"--today", "2026-12-22"});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("77  "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("LAMPCOM.DB: incomplete: "), std::string::npos) << r.err;
+  EXPECT_TRUE(dir_.exists("LAMPCOM.REG.txt")) << "the waiting record is not lost";
+}
+
 TEST_F(UnitsCommand, AnUnusableStateFolderDoesNotStopAnAssignment) {
   dir_.write("state", std::string("a file where the folder should be"));
   ::setenv("XDG_STATE_HOME", dir_.file("state/deeper").c_str(), 1);
@@ -308,6 +325,158 @@ TEST_F(UnitsCommand, ADayTheCalendarDoesNotHaveIsAUsageError) {
     EXPECT_NE(r.err.find(std::string(option) + " needs a date as yyyy-mm-dd"), std::string::npos)
         << r.err;
   }
+}
+
+}  // namespace
+}  // namespace lampcom::testing
+
+namespace lampcom::testing {
+namespace {
+
+bool raw_controls(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+      return true;  // a C1 control as UTF-8
+  }
+  return false;
+}
+
+// Texts from merged registers and Psion names, as an attacker writes them:
+// every list and CSV shows them escaped, and no CSV cell is a formula.
+TEST_F(UnitsCommand, OutsideTextsAreShownEscapedAndNoCellIsAFormula) {
+  auto r = sent(1234, "2026-12-22 10:30:00", plan_);
+  r.data_file = "\x1b[2J\x1b]0;X\x07.926";
+  r.operator_name = "=HYPERLINK(\"http://x\",\"y\")";
+  r.host =
+      "\xc2\x9b"
+      "31m";
+  r.outcome = "done\x1b]52;c;ZXZpbA==\x07";
+  add(r);
+  auto psion = make_record("psion get", std::nullopt, "2026-12-22 11:00:00");
+  psion.pc_names = {"@SUM(A1)"};
+  psion.psion_names = {"-2+3"};
+  add(psion);
+  {
+    UnitRegister reg(db_, UnitRegister::Open::kCreate);
+    reg.assign(1234, std::nullopt, "", std::string("+cmd|' /C calc'!A0\x1b[31m"), 1);
+  }
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--today", "2026-12-23"},
+                                                                {"--today", "2026-12-23", "--wide"},
+                                                                {"--today", "2026-12-23", "--csv"},
+                                                                {"--all"},
+                                                                {"--all", "--wide"},
+                                                                {"--all", "--csv=plain"},
+                                                                {"--history", "1234", "--wide"}}) {
+    const Outcome o = units(args);
+    EXPECT_FALSE(raw_controls(o.out)) << args.back() << ":\n" << o.out;
+    EXPECT_FALSE(raw_controls(o.err)) << o.err;
+  }
+  const std::string wide = units({"--all", "--wide"}).out;
+  EXPECT_NE(wide.find("\\x1B[2J\\x1B]0;X\\x07.926"), std::string::npos) << wide;
+  EXPECT_NE(wide.find("\\xC2\\x9B31m"), std::string::npos) << wide;
+  const std::string csv = units({"--all", "--csv=plain"}).out;
+  for (const char* cell : {"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", ",'@SUM(A1),", ",'-2+3,"})
+    EXPECT_NE(csv.find(cell), std::string::npos) << cell << "\n" << csv;
+  const std::string units_csv = units({"--today", "2026-12-23", "--csv=plain"}).out;
+  EXPECT_NE(units_csv.find("\n1234,'+cmd|' /C calc'!A0\\x1B[31m,"), std::string::npos) << units_csv;
+}
+
+TEST_F(UnitsCommand, EveryLineFitsEightyColumnsUnlessWide) {
+  add(sent(1234, "2026-12-22 10:30:00", plan_, false));
+  {
+    UnitRegister reg(db_, UnitRegister::Open::kCreate);
+    reg.assign(1234, plan_bytes(1, 9, 26, 6), "NEW.926",
+               std::string("St Mary's Church of England Primary School, Church Road"), 1);
+  }
+  auto psion = make_record("psion send", std::nullopt, "2026-12-22 11:00:00");
+  psion.pc_names = {"AAAAAAAA.926", "BBBBBBBB.926", "CCCCCCCC.926"};
+  psion.psion_names = {"AAAAAAAA.926", "BBBBBBBB.926", "CCCCCCCC.926"};
+  psion.outcome = "done; the PAK was full at CCCCCCCC.926; not sent (no control data file): X";
+  add(psion);
+  auto widest = [](const std::string& text) {
+    std::size_t most = 0, line = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (text[i] == '\n') {
+        most = std::max(most, line);
+        line = 0;
+      } else if ((c & 0xC0) != 0x80) {
+        ++line;
+      }
+    }
+    return most;
+  };
+  const Outcome list = units({"--today", "2026-12-23"});
+  EXPECT_LE(widest(list.out), 79u) << list.out;
+  // Flags are broken between words, never cut.
+  EXPECT_NE(list.out.find("holds another"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("plan than"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\u2026"), std::string::npos) << "the long site is shortened";
+  EXPECT_LE(widest(units({"--all"}).out), 79u) << units({"--all"}).out;
+  const Outcome wide = units({"--today", "2026-12-23", "--wide"});
+  EXPECT_NE(wide.out.find("St Mary's Church of England Primary School, Church Road"),
+            std::string::npos)
+      << wide.out;
+  EXPECT_NE(units({"--all", "--wide"}).out.find(psion.outcome), std::string::npos);
+}
+
+// What the command cannot take is refused before anything is opened.
+TEST_F(UnitsCommand, InputsAreChecked) {
+  add(sent(1234, "2026-12-22 10:30:00", plan_));
+  const std::vector<std::vector<std::string>> refused = {
+      {"--assign", "25756", "--site", "X"},
+      {"--history", "99999"},
+      {"--since", "2027-02-30"},
+      {"--since", "2027-2-3"},
+      {"--today", "2026-13-01"},
+      {"--export", "1234", "-o", dir_.file("E.txt").string()},
+      {"--export", "1234", "-o", dir_.file("PART.SCH").string()},
+      {"--csv=excel"},
+      {"--csv", "--wide"},
+  };
+  for (const auto& args : refused) {
+    const Outcome o = units(args);
+    EXPECT_EQ(o.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_FALSE(o.err.empty());
+  }
+  EXPECT_FALSE(dir_.exists("E.txt"));
+  EXPECT_EQ(units({"--history", "25755"}).status, 0) << "the most two bytes can give";
+}
+
+TEST_F(UnitsCommand, VerifyNamesAChangedRecordAndTheExportRefusesIt) {
+  add(sent(1234, "2026-12-22 10:30:00", plan_));
+  const Outcome whole = units({"--verify"});
+  EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+  EXPECT_EQ(whole.out.rfind("the chain is whole: 1 records; last link ", 0), 0u) << whole.out;
+  query(db_, "UPDATE record_bytes SET data = zeroblob(582)");
+  const Outcome broken = units({"--verify"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find(": changed"), std::string::npos) << broken.out;
+  const Outcome e = units({"--export", "1234", "-o", dir_.file("OUT.926").string()});
+  EXPECT_EQ(e.status, 1) << e.err;
+  EXPECT_NE(e.err.find("changed since it was kept; not exported"), std::string::npos) << e.err;
+  EXPECT_FALSE(dir_.exists("OUT.926"));
+  const Outcome listed = units({"--all"});
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_NE(listed.out.find("changed since it was kept"), std::string::npos) << listed.out;
+  const Outcome held = units({"--today", "2026-12-23", "--wide"});
+  EXPECT_NE(held.out.find("not known: the record of its data is changed"), std::string::npos)
+      << held.out;
+}
+
+TEST_F(UnitsCommand, ARecordThatCannotBeReadIsNamedAndLeftOut) {
+  add(clock_read(1234, "2026-12-22 10:00:00", 1));
+  auto bad = clock_read(1234, "2026-12-22 11:00:00", 2);
+  add(bad);
+  query(db_, "UPDATE records SET pc_names = 'not json' WHERE id = '" + bad.id + "'");
+  const Outcome o = units({"--all"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("record " + bad.id + " is not readable; left out"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.out.find("\n1 record, 1 not whole\n"), std::string::npos) << o.out;
+  EXPECT_EQ(units({"--today", "2026-12-23"}).status, 0) << "the list of units still reads";
 }
 
 }  // namespace

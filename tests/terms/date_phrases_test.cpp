@@ -44,7 +44,11 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 17th February2025", "17/02/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},
       {"dydd Mawrth 2 Medi 2025", "02/09/2025"},
-      {"Gorffenaf 21 2025", ""},
+      // Month first, as some pages (and Welsh ones) write it.
+      {"Gorffenaf 21 2025", "21/07/2025"},
+      {"Mer Medi 3ydd 2025", "03/09/2025"},
+      {"Gwe Rha 19 2025", "19/12/2025"},
+      {"Monday, September 1st 2025", "01/09/2025"},
       {"21 Gorffenaf 2025", "21/07/2025"},
       {"03/09/2025", "03/09/2025"},
       {"Tuesday 1.9.26", "01/09/2026"},
@@ -77,7 +81,9 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
        "February to Friday 20 February 2026)",
        "05/01/2026; 27/03/2026; 16/02/2026-20/02/2026"},
       // A weekday the date does not have is kept and marked.
-      {"Friday 10th October 2024", "10/10/2024!"},
+      {"Thursday 10th October 2025", "10/10/2025!"},
+      // ... unless the school year's fits it: a slip of the year.
+      {"Friday 10th October 2024", "10/10/2025"},
       // No dates.
       {"Term 2 begins", ""},
       {"School closes at 1.30pm", ""},

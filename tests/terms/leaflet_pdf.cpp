@@ -26,8 +26,10 @@ std::string leaflet_pdf(const std::vector<LeafletPage>& pages) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (const LeafletPage& page : pages) {
     for (const LeafletText& t : page) {
+      double x = t.x, y = 0;
+      if (t.after && cairo_has_current_point(cr)) cairo_get_current_point(cr, &x, &y);
       cairo_set_font_size(cr, t.size);
-      cairo_move_to(cr, t.x, t.y);
+      cairo_move_to(cr, x, t.y);
       cairo_show_text(cr, t.text.c_str());
     }
     cairo_show_page(cr);

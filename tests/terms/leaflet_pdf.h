@@ -9,7 +9,8 @@ namespace lampcom::testing {
 struct LeafletText {
   double x = 0, y = 0;  // points from the page's top left, the text's baseline
   double size = 10;
-  std::string text;  // UTF-8
+  std::string text;    // UTF-8
+  bool after = false;  // set where the text before it ends (x is not used)
 };
 
 using LeafletPage = std::vector<LeafletText>;

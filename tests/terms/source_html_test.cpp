@@ -66,6 +66,10 @@ TEST(SourceHtml, PagesBecomeLinesAndCells) {
        "<table><tr><td><p>Term dates</p><table><tr><td>Autumn</td><td>3 Sep</td></tr>"
        "</table></td></tr></table>",
        {"line 1: Term dates", "table 1, row 1 (table 1): Autumn | 3 Sep"}},
+      {"elements left open, as old pages leave them",
+       "<ul><li>Autumn 3 Sep<li>Spring 5 Jan</ul>\n<table><tr><td>A<td>B<tr><td>C<td>D</table>",
+       {"line 1: Autumn 3 Sep", "line 1: Spring 5 Jan", "table 1, row 1 (table 1): A | B",
+        "table 1, row 2 (table 1): C | D"}},
       {"preformatted text keeps its lines and columns",
        "<pre>Autumn    3 Sep\nSpring    5 Jan</pre>",
        {"line 1: Autumn | 3 Sep", "line 2: Spring | 5 Jan"}},
@@ -83,7 +87,8 @@ TEST(SourceHtml, ThePageEncodingIsTheOneItNames) {
                                                    "5 \xE2\x80\x93 3 Sep"}));
   const std::string latin = "<meta charset=\"iso-8859-1\"><p>Gw\xEAl 3 Sep</p>";
   EXPECT_EQ(shown(html_source(latin)), (Lines{"line 1: Gw\xC3\xAAl 3 Sep"}));
-  const std::string utf16("\xFF\xFE<\0p\0>\0A\0<\0/\0p\0>\0", 20);
+  constexpr char kUtf16[] = "\xFF\xFE<\0p\0>\0A\0<\0/\0p\0>\0";
+  const std::string utf16(kUtf16, sizeof kUtf16 - 1);
   EXPECT_EQ(shown(html_source(utf16)), (Lines{"line 1: A"}));
 }
 

@@ -62,6 +62,16 @@ TEST(SourcePdf, LinesComeInReadingOrderPageByPage) {
              "page 2, line 1: Spring Term 2026"}));
 }
 
+TEST(SourcePdf, RaisedLettersStayOnTheirLine) {
+  // "1st" with its "st" set small and raised, as word processors print it.
+  const LeafletPage page = {{60, 100, 10, "Monday 1"},
+                            {0, 94.5, 6, "st", true},
+                            {0, 100, 10, " September 2025", true},
+                            {60, 130, 10, "Half term"}};
+  EXPECT_EQ(shown(pdf_source(leaflet_pdf({page}))),
+            (Lines{"page 1, line 1: Monday 1st September 2025", "page 1, line 2: Half term"}));
+}
+
 TEST(SourcePdf, WhatHoldsNoTextIsRefused) {
   EXPECT_THROW(pdf_source(leaflet_pdf({{}})), SourceError);  // a page with nothing on it
   EXPECT_THROW(pdf_source("%PDF-1.4\nnot a PDF at all"), SourceError);

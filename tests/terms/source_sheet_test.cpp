@@ -89,7 +89,13 @@ TEST(SourceSheet, ADateNumberIsCountedFromTheWorkbooksDayZero) {
 TEST(SourceSheet, WhatIsNoWorkbookIsRefused) {
   std::string cut = fixture("excel-1904.xlsx");
   cut.resize(cut.size() / 2);
-  for (const std::string& bytes : {cut, std::string("PK\x03\x04 not a zip", 14)})
+  // A part whose directory entry claims 2 GB: refused before any room is
+  // made for it.
+  std::string claims = fixture("excel-1904.xlsx");
+  const std::size_t entry = claims.find("PK\x01\x02");
+  ASSERT_NE(entry, std::string::npos);
+  claims.replace(entry + 24, 4, "\xFF\xFF\xFF\x7F");
+  for (const std::string& bytes : {cut, claims, std::string("PK\x03\x04 not a zip", 14)})
     EXPECT_THROW(spreadsheet_source(bytes), SourceError);
 }
 

@@ -13,6 +13,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// The bytes of a literal, NULs and all.
+template <std::size_t N>
+std::string bytes_of(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
+
 Texts texts(const std::vector<SourceCell>& cells) {
   Texts out;
   for (const SourceCell& c : cells) out.push_back(c.text);
@@ -29,8 +35,8 @@ TEST(SourceText, EveryEncodingComesOutUtf8WithoutItsMark) {
   const std::vector<EncodingCase> cases = {
       {"utf8", "Half term \xE2\x80\x93 27 Oct", "Half term \xE2\x80\x93 27 Oct"},
       {"utf8 mark", "\xEF\xBB\xBFTerm", "Term"},
-      {"utf16 little end", std::string("\xFF\xFET\0e\0r\0m\0 \0\x13\x20", 14), "Term \xE2\x80\x93"},
-      {"utf16 big end", std::string("\xFE\xFF\0T\0e\0r\0m\0 \x20\x13", 14), "Term \xE2\x80\x93"},
+      {"utf16 little end", bytes_of("\xFF\xFET\0e\0r\0m\0 \0\x13\x20"), "Term \xE2\x80\x93"},
+      {"utf16 big end", bytes_of("\xFE\xFF\0T\0e\0r\0m\0 \x20\x13"), "Term \xE2\x80\x93"},
       {"windows-1252", "Gw\xFEyl Fai \x96 5\xA0May", "Gw\xC3\xBEyl Fai \xE2\x80\x93 5\xC2\xA0May"},
       {"utf8 with a byte of windows-1252", "G\xC5\xB5yl Fai \xE2\x80\x93 4 May\x96 5 May",
        "G\xC5\xB5yl Fai \xE2\x80\x93 4 May\xE2\x80\x93 5 May"},
@@ -39,8 +45,8 @@ TEST(SourceText, EveryEncodingComesOutUtf8WithoutItsMark) {
 }
 
 TEST(SourceText, BytesThatAreNoTextAreRefused) {
-  for (const std::string& bytes : {std::string("Term\0dates", 10), std::string("\xFF\xFET\0e", 5),
-                                   std::string("caf\x81", 4)}) {
+  for (const std::string& bytes :
+       {bytes_of("Term\0dates"), bytes_of("\xFF\xFET\0e"), bytes_of("caf\x81")}) {
     EXPECT_THROW(source_utf8(bytes), SourceError) << bytes;
   }
 }
@@ -147,10 +153,9 @@ TEST(SourceText, TheKindIsToldFromTheBytesAlone) {
   const std::vector<KindCase> cases = {
       {"pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", SourceKind::kPdf},
       {"pdf after junk", "\r\n\r\n%PDF-1.4\n", SourceKind::kPdf},
-      {"xlsx", std::string("PK\x03\x04....[Content_Types].xml...xl/workbook.xml", 46),
+      {"xlsx", bytes_of("PK\x03\x04....[Content_Types].xml...xl/workbook.xml"),
        SourceKind::kSpreadsheet},
-      {"ods",
-       std::string("PK\x03\x04....mimetypeapplication/vnd.oasis.opendocument.spreadsheet", 70),
+      {"ods", bytes_of("PK\x03\x04....mimetypeapplication/vnd.oasis.opendocument.spreadsheet"),
        SourceKind::kSpreadsheet},
       {"page", "\xEF\xBB\xBF  <!DOCTYPE html>\n<html><body><p>Term</p></body></html>",
        SourceKind::kHtml},
@@ -160,21 +165,21 @@ TEST(SourceText, TheKindIsToldFromTheBytesAlone) {
       {"csv", "Term,Starts,Ends\nAutumn,03/09/2025,19/12/2025\nSpring,05/01/2026,27/03/2026\n",
        SourceKind::kTable},
       {"pasted", "Term Dates\n<Back\nAutumn Term: Wednesday 3 September\n", SourceKind::kText},
-      {"utf16 pasted", std::string("\xFF\xFET\0e\0r\0m\0\n\0", 12), SourceKind::kText},
+      {"utf16 pasted", bytes_of("\xFF\xFET\0e\0r\0m\0\n\0"), SourceKind::kText},
   };
   for (const KindCase& c : cases) EXPECT_EQ(source_kind_of(c.bytes), c.kind) << c.name;
 }
 
 TEST(SourceText, BytesOfNoKindReadHereAreRefused) {
   for (const std::string& bytes :
-       {std::string("PK\x03\x04word/document.xml", 22), std::string("\xD0\xCF\x11\xE0\xA1\xB1", 6),
-        std::string(" \r\n\t"), std::string("\x89PNG\r\n\x1A\n\0\0", 10)}) {
+       {bytes_of("PK\x03\x04word/document.xml"), bytes_of("\xD0\xCF\x11\xE0\xA1\xB1"),
+        bytes_of(" \r\n\t"), bytes_of("\x89PNG\r\n\x1A\n\0\0")}) {
     EXPECT_THROW(source_kind_of(bytes), SourceError) << bytes;
   }
 }
 
 TEST(SourceText, ReadSourceGivesPastedTextAndTablesTheirCells) {
-  const SourceDocument pasted = read_source("\xFF\xFE" + std::string("A\0\t\0B\0", 6));
+  const SourceDocument pasted = read_source("\xFF\xFE" + bytes_of("A\0\t\0B\0"));
   EXPECT_EQ(pasted.kind, SourceKind::kText);
   ASSERT_EQ(pasted.lines.size(), 1u);
   EXPECT_EQ(texts(pasted.lines[0].cells), (Texts{"A", "B"}));

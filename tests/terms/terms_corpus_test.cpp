@@ -51,6 +51,12 @@ const std::set<std::string> kReadRight = {
     "east-renmuir-council-2024-25.xlsx",
     "oakhaven-academy-2024-25.csv",
     "llanfair-isaf-cv-primary-2024-25.csv",
+    "bramwell-borough-2024-25.pdf",
+    "shawcross-primary-2026-27.txt",
+    "clarkwell-academy-2025-26.html",
+    "westholme-specialist-college-2025-26.txt",
+    "curran-primary-2025-26.txt",
+    "poolbridge-grammar-2025-26.ics",
 };
 
 std::string slurp(const std::filesystem::path& path) {

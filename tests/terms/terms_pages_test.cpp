@@ -2,9 +2,11 @@
 // year it makes, and what the command does with the page's mistakes, with
 // the nation it tells and with the operator's corrections.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -84,6 +86,26 @@ TEST(TermsPages, APastedPageMakesItsYearAndShowsIt) {
   EXPECT_NE(r.out.find("  Dec 2025 c##################..-----..---\n"), std::string::npos);
 }
 
+// A page saved from a school's site: its menus, scripts and footer left
+// aside, its table's columns by their header, its list of INSET days.
+TEST(TermsPages, ASavedPageMakesItsYear) {
+  TempDir dir;
+  std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tests/terms/pages/saved-2026-27.html",
+                   std::ios::binary);
+  const Result r = terms(dir, std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(periods(r.out),
+            "FROM 03  SEPTEMBER 2026--------------->TO  23  OCTOBER   2026\n"
+            "FROM 02  NOVEMBER  2026--------------->TO  26  NOVEMBER  2026\n"
+            "FROM 30  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"
+            "FROM 05  JANUARY   2027--------------->TO  12  FEBRUARY  2027\n"
+            "FROM 22  FEBRUARY  2027--------------->TO  25  MARCH     2027\n"
+            "FROM 12  APRIL     2027--------------->TO  30  APRIL     2027\n"
+            "FROM 04  MAY       2027--------------->TO  28  MAY       2027\n"
+            "FROM 07  JUNE      2027--------------->TO  22  JULY      2027\n");
+  EXPECT_NE(r.out.find("closed   header \"Half term\""), std::string::npos) << r.out;
+}
+
 TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
   struct Case {
     const char* name;
@@ -118,6 +140,18 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
       EXPECT_EQ(periods(r.out), kPeriods) << c.name;
     }
   }
+}
+
+// "-": the page pasted into the terminal or piped in, through the program.
+TEST(TermsPages, APageOnStandardInput) {
+  TempDir dir;
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && '" LAMPCOM_BINARY "' terms - -o T --dry-run <'" + kPage +
+                              "' >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const Bytes out = dir.read("out.txt");
+  EXPECT_EQ(periods(std::string(out.begin(), out.end())), kPeriods);
 }
 
 TEST(TermsPages, TheNationIsToldAndTheOperatorCorrectsTheDays) {

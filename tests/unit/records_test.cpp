@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/stop_signals.h"
+#include "shell/link_records.h"
 #include "tests/fakes/screen_dump.h"
 #include "tests/unit/unit_fixture.h"
 #include "unit/unit_protocol.h"
@@ -267,6 +270,7 @@ struct UnitSwitch {
   std::vector<LinkRecord> records;
   std::vector<Bytes> send_openings;
   std::vector<std::string> rows;
+  std::vector<LinkRecord> begun;
 };
 
 UnitSwitch switch_units(bool read_first) {
@@ -293,6 +297,7 @@ UnitSwitch switch_units(bool read_first) {
   for (std::size_t i = send_from; i + 1 < send_to; ++i) out.send_openings.push_back(f.opening(i));
   for (int r = 1; r <= 25; ++r) out.rows.push_back(f.h.text(r));
   out.records = f.h.link_register.records;
+  out.begun = f.h.link_register.begun;
   return out;
 }
 
@@ -318,6 +323,14 @@ TEST(UnitRecords, EachRecordNamesOnlyTheUnitItsOperationRead) {
   for (std::size_t i = 0; i < plain.send_openings.size(); ++i)
     EXPECT_EQ(read.send_openings[i + 1], plain.send_openings[i]) << i;
   EXPECT_EQ(read.rows, plain.rows) << "nothing on the screen changes";
+  // The send's intent is kept again at its own first byte, with the unit
+  // the read found and the data about to go.
+  const auto renewed =
+      std::find_if(read.begun.rbegin(), read.begun.rend(),
+                   [](const LinkRecord& r) { return r.operation == LinkOperation::kSendAndCheck; });
+  ASSERT_NE(renewed, read.begun.rend());
+  EXPECT_EQ(renewed->unit_number, 2002);
+  EXPECT_EQ(renewed->data.size(), 582u);
 }
 
 TEST(UnitRecords, Option6WithTheUnitReadFirstKeepsTheDriftBeforeItsReset) {
@@ -351,6 +364,64 @@ TEST(UnitRecords, ARefusedSendBeginsNothing) {
   EXPECT_TRUE(f.h.link_register.begun.empty());
   EXPECT_TRUE(f.h.serial.written.empty());
 }
+
+}  // namespace
+}  // namespace lampcom::testing
+
+namespace lampcom::testing {
+namespace {
+
+// A stop signal arriving while an operation waits on the wire: the record
+// is kept, says which signal stopped it, and completes the intent begun
+// before the first byte.
+struct StopCase {
+  const char* name;
+  const char* keys;
+  LinkOperation operation;
+  int stop_at_write;  // the write during which the signal comes
+  int signal;
+};
+
+class StoppedOperation : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppedOperation, IsRecordedAsStoppedBySignal) {
+  const StopCase& c = GetParam();
+  UnitFixture f;
+  f.load();
+  int writes = 0;
+  f.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+    if (++writes == c.stop_at_write) throw StopRequested{c.signal};
+    return f.unit.receive(Bytes(bytes.begin(), bytes.end()));
+  };
+  bool stopped = false;
+  try {
+    f.menu(c.keys);
+  } catch (const StopRequested& s) {
+    stopped = s.signal == c.signal;
+  }
+  ASSERT_TRUE(stopped) << "the stop goes on to main";
+  ASSERT_EQ(f.h.link_register.records.size(), 1u);
+  const LinkRecord& r = f.h.link_register.records[0];
+  EXPECT_EQ(r.operation, c.operation);
+  EXPECT_EQ(r.outcome.rfind("stopped: the program was ended by ", 0), 0u) << r.outcome;
+  EXPECT_NE(r.outcome.find(stop_signal_name(c.signal)), std::string::npos) << r.outcome;
+  ASSERT_EQ(f.h.link_register.begun.size(), 1u);
+  EXPECT_EQ(f.h.link_register.begun[0].id, r.id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachOptionAndPhase, StoppedOperation,
+    ::testing::Values(StopCase{"ClockReadAtItsNumber", "1x", LinkOperation::kClockRead, 2, SIGINT},
+                      StopCase{"ClockReadAtItsClock", "1x", LinkOperation::kClockRead, 3, SIGTERM},
+                      StopCase{"ResetAtItsWakeUp", "2", LinkOperation::kClockReset, 1, SIGHUP},
+                      StopCase{"CheckAtItsRecords", "3", LinkOperation::kCheck, 4, SIGTERM},
+                      StopCase{"SendAtTheBlock", "4", LinkOperation::kSendAndCheck, 2, SIGINT},
+                      StopCase{"SendAtItsCheck", "4", LinkOperation::kSendAndCheck, 8, SIGHUP},
+                      StopCase{"GetAtTheRecords", "5", LinkOperation::kGet, 3, SIGINT},
+                      StopCase{"EverythingAtItsReset", "6x", LinkOperation::kAllInOne, 1, SIGTERM},
+                      StopCase{"EverythingAtItsSend", "6x", LinkOperation::kAllInOne, 7, SIGHUP},
+                      StopCase{"EverythingAtItsCheck", "6x", LinkOperation::kAllInOne, 14, SIGINT}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lampcom::testing
