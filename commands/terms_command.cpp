@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -149,14 +148,10 @@ std::vector<std::uint8_t> read_input(const std::string& directory, const std::st
 
 // A page pasted into the terminal or piped in, "-": at most `limit` bytes.
 std::vector<std::uint8_t> standard_input(std::size_t limit) {
-  std::vector<std::uint8_t> bytes;
-  char buf[4096];
-  while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
-    bytes.insert(bytes.end(), buf, buf + std::cin.gcount());
-    if (bytes.size() > limit)
-      throw Refusal{"-: standard input holds more than " + std::to_string(limit) + " bytes"};
-  }
-  return bytes;
+  std::string reason;
+  auto bytes = read_standard_input(limit, reason);
+  if (!bytes) throw Refusal{"-: " + reason};
+  return std::move(*bytes);
 }
 
 // The tables of a control data file (its four records, as they are) or of
