@@ -164,6 +164,11 @@ int main(int argc, char** argv) {
   if (!args.empty()) {
     if (const Subcommand* command = find_subcommand(args.front())) {
       const auto rest = std::span(args).subspan(1);
+      // Each command says the version it is part of, as the program does.
+      if (rest.size() == 1 && rest.front() == "--version") {
+        std::fputs(version_text("lampcom " + std::string(command->name)).c_str(), stdout);
+        return 0;
+      }
       if (const auto handed = program_arguments(*command, rest))
         return run_command_program(*command, *handed);
       return command->run(rest);

@@ -10,6 +10,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "commands/term_options.h"
+#include "commands/term_plan.h"
 #include "commands/term_year_calendar.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
@@ -158,38 +159,10 @@ std::vector<std::uint8_t> standard_input(std::size_t limit) {
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
   if (!a.from && !a.tables) return SwitchRecords{};
-  if (a.from) {
-    const auto bytes = read_input(directory, *a.from, kControlDataFileSize);
-    if (bytes.size() < kControlDataBytes)
-      throw Refusal{*a.from + ": not a control data file (" + std::to_string(bytes.size()) +
-                    " bytes; one has " + std::to_string(kControlDataFileSize) + ")"};
-    return control_data_image(bytes)->records;
-  }
-  const auto bytes = read_input(directory, *a.tables, kPartialSwitchTableFileSize);
-  if (bytes.size() < kRecordsSize)
-    throw Refusal{*a.tables + ": not a partial switch table file (" + std::to_string(bytes.size()) +
-                  " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")"};
-  return *partial_switch_table_records(bytes);
-}
-
-// NAME or NAME.MYY, in the current directory, with the extension the start
-// date gives: the name the program's own builds would give the file.
-std::string output_name(const std::string& typed, const std::string& start_date_text) {
-  const std::string extension = start_date_extension(start_date_text);
-  if (typed.find('/') != std::string::npos)
-    throw Refusal{"-o " + typed + ": the file is made in the current directory; give a name only"};
-  std::string name = upper(typed);
-  const auto dot = name.find('.');
-  if (dot == std::string::npos) name += extension;
-  const std::string base = name.substr(0, name.find('.'));
-  const std::string given = name.substr(name.find('.'));
-  if (base.empty() || base.size() > 8 || !is_dos_name(base))
-    throw Refusal{"-o " + typed + ": a name of 1 to 8 letters and digits, as abcdefgh" + extension};
-  if (given != extension)
-    throw Refusal{"-o " + typed + ": the schedule starts " + start_date_text +
-                  ", so the file is named " + base + extension};
-  if (!name_check(name) || !is_dos_name(name)) throw Refusal{"-o " + typed + ": not a file name"};
-  return name;
+  if (a.from)
+    return tables_of_control_data(read_input(directory, *a.from, kControlDataFileSize), *a.from);
+  return tables_of_switch_table_file(read_input(directory, *a.tables, kPartialSwitchTableFileSize),
+                                     *a.tables);
 }
 
 void print_made(std::ostream& out, const std::string& name, const TermSchedule& made,
@@ -205,80 +178,21 @@ void print_made(std::ostream& out, const std::string& name, const TermSchedule& 
       out << period_from_text(p.from) << period_paper_to_text(p.to) << '\n';
 }
 
-// A page's mistake read one way is safe only where the other way gives the
-// same school days; else nothing is made.
-// The school days of a year, weekends left out: a term's end read on a
-// Monday instead of the Friday before it spans the weekend between.
-std::vector<bool> school_weekdays(const TermYear& year) {
-  std::vector<bool> days = open_days(year);
-  const std::chrono::sys_days first{year.start};
-  for (std::size_t i = 0; i < days.size(); ++i)
-    if (std::chrono::weekday{first + std::chrono::days{i}}.iso_encoding() >= 6) days[i] = false;
-  return days;
-}
-
-void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& options,
-                            const TermYear& year) {
-  const std::vector<bool> taken = school_weekdays(year);
-  for (const PageFinding& f : dates.findings) {
-    if (!f.taken || !f.other) continue;
-    TermDates other = dates;
-    for (TermEntry& e : other.entries) {
-      if (e.where != f.where) continue;
-      if (e.from == *f.taken) e.from = *f.other;
-      if (e.to == *f.taken) e.to = *f.other;
-    }
-    bool same = false;
-    try {
-      same = school_weekdays(resolve_term_year(other, options)) == taken;
-    } catch (const TermDatesError&) {
-    }
-    if (!same)
-      throw TermDatesError(f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
-                           "; read as " + term_date_text(*f.other) +
-                           " the year differs: no reading is safe (correct the page, or give "
-                           "--open or --close for the day)");
-  }
-}
-
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
-  Nation nation = Nation::kEngland;
   const auto raw = a.dates == "-" ? standard_input(kLargestDatesFile)
                                   : read_input(directory, a.dates, kLargestDatesFile);
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);
-  TermYear year;
-  TermSchedule made;
   TermDates dates;
-  YearJudgement judgement;
-  std::string nation_line;
   try {
     dates = read_term_dates(text, a.term.read);
-    TermYearOptions options = a.term.year;
-    if (a.term.nation) {
-      options.nation = *a.term.nation;
-      nation_line = std::string(nation_title(options.nation)) + " (--nation)";
-    } else if (dates.nation) {
-      options.nation = *dates.nation;
-      nation_line = std::string(nation_title(options.nation)) + ", told by the file's words (\"" +
-                    dates.nation_by + "\"); give --nation if it is not";
-    } else {
-      options.nation = Nation::kEngland;
-      nation_line =
-          "England (the file does not tell; give --nation for Wales, Scotland or Northern Ireland)";
-    }
-    for (const PageFinding& f : dates.findings)
-      if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
-    year = resolve_term_year(dates, options);
-    refuse_unsafe_readings(dates, options, year);
-    judgement = judge_year(year, dates, options.nation);
-    made = build_term_schedule(year, profile, records);
-    nation = options.nation;
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const std::string name = output_name(*a.output, made.data.start_date_text);
+  const TermPlan plan =
+      make_term_plan(dates, a.dates, a.term, profile, records, *a.output, a.from || a.tables);
+  const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
   // directory D.926 is not a file that exists, nor one that can be made.
@@ -288,46 +202,29 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     throw Refusal{name + " exists: give --force to replace it"};
 
   const std::string dates_name = shown_name(a.dates);
-  out << term_year_report(dates_name, year);
-  out << dates_name << ": the nation: " << nation_line << '\n';
-  out << term_year_calendar(year, judgement);
-  out << dates_name << ": " << judgement.pupil_days << " pupil days\n";
-  print_made(out, name, made, profile);
-  const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
+  out << term_year_report(dates_name, plan.year);
+  out << dates_name << ": the nation: " << plan.nation_line << '\n';
+  out << term_year_calendar(plan.year, plan.judgement);
+  out << dates_name << ": " << plan.judgement.pupil_days << " pupil days\n";
+  print_made(out, name, plan.made, profile);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
   } else {
     std::string reason;
-    if (!write_named_file(disc.host_path(name), bytes, reason)) throw Refusal{name + ": " + reason};
-    out << name << ": written, " << bytes.size() << " bytes\n";
+    if (!write_named_file(disc.host_path(name), plan.bytes, reason))
+      throw Refusal{name + ": " + reason};
+    out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
-  for (const auto& d : year.doubts) out << dates_name << ": " << d << '\n';
+  for (const auto& d : plan.year.doubts) out << dates_name << ": " << d << '\n';
   for (const PageFinding& f : dates.findings)
     out << dates_name << ": " << f.where << ": " << f.text << '\n';
-  for (const YearFinding& f : judgement.findings) out << dates_name << ": " << f.text << '\n';
-  std::vector<std::string> findings;
-  if (!a.from && !a.tables) {
-    // A dry run with no switch tables shows the year; the file's checks
-    // need its tables.
+  for (const YearFinding& f : plan.judgement.findings) out << dates_name << ": " << f.text << '\n';
+  // A dry run with no switch tables shows the year; the file's checks
+  // need its tables.
+  if (!a.from && !a.tables)
     out << name << ": no switch tables given: the file's own checks are not run\n";
-  } else
-    try {
-      CheckOptions check;
-      check.nation = nation;
-      // Scottish and Northern Irish schools keep the bank holidays their page
-      // does not close.
-      check.bank_holidays =
-          nation == Nation::kEngland || nation == Nation::kWales || a.term.year.close_bank_holidays;
-      findings = check_plan(name, bytes, check);
-    } catch (const std::exception& e) {
-      // The file is made; that it could not be checked is itself a finding.
-      findings.push_back(std::string("the checks could not run: ") + e.what());
-    }
-  for (const auto& f : findings) out << name << ": " << f << '\n';
-  return findings.empty() && year.doubts.empty() && dates.findings.empty() &&
-                 judgement.findings.empty()
-             ? 0
-             : 1;
+  for (const auto& f : plan.checks) out << name << ": " << f << '\n';
+  return plan.clean() ? 0 : 1;
 }
 
 }  // namespace
@@ -347,6 +244,8 @@ int terms_command(std::span<const std::string_view> args, const std::string& dir
     return command.usage(u.message);
   } catch (const Refusal& r) {
     return command.refuse(r.message);
+  } catch (const PlanRefusal& r) {
+    return command.refuse(r.what());
   } catch (const std::exception& e) {
     // Nothing was written: the save is the last step that can fail.
     return command.refuse(e.what());

@@ -11,6 +11,7 @@
 
 #include "commands/command_files.h"
 #include "commands/command_run.h"
+#include "commands/due_list.h"
 #include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
@@ -36,10 +37,12 @@ using reg::UnitRegister;
 struct UnitsArgs {
   std::optional<std::string> register_file, csv, since, history, assign, site, exported, at, output,
       merge, today;
-  bool wide = false, all = false, force = false, verify = false;
+  std::optional<std::string> by;
+  bool wide = false, all = false, force = false, verify = false, due = false, sheet = false,
+       print = false;
 };
 
-std::array<BoundOption, 16> units_options(UnitsArgs& a) {
+std::array<BoundOption, 20> units_options(UnitsArgs& a) {
   return {
       value(
           {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
@@ -79,27 +82,53 @@ std::array<BoundOption, 16> units_options(UnitsArgs& a) {
            a.verify),
       value({"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
             a.today),
+      flag({"--due",
+            0,
+            false,
+            {},
+            "the units of the sites that are not yet proven to hold\n"
+            "their assigned plan, each with the reason"},
+           a.due),
+      value({"--by", 0, true, "DATE", "with --due: only the records of that day and earlier count"},
+            a.by),
+      flag({"--sheet", 0, false, {}, "the fleet drawn on A4 landscape pages as PDF (-o FLEET.pdf)"},
+           a.sheet),
+      flag({"--print", 0, false, {}, "with --sheet: print it with lp as well"}, a.print),
       answered(kHelpOption),
   };
 }
 
 constexpr std::string_view kHelpHead =
-    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
-    "       lampcom units --history UNIT | --all   [--csv[=plain] | --wide] [--since yyyy-mm-dd]\n"
+    "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since DATE]\n"
+    "       lampcom units --history UNIT|--all [--csv[=plain]|--wide] [--since DATE]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
     "       lampcom units --verify\n"
+    "       lampcom units --due [--by yyyy-mm-dd] [--csv[=plain]]\n"
+    "       lampcom units --sheet -o FLEET.pdf [--print] [--today yyyy-mm-dd]\n"
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
-    "the Psion link (sub-menus 3 and 4). Without an action, one line per unit:\n"
-    "its site, the last contact, the data it holds as far as the register knows\n"
-    "(the last send or get), its last clock error and drift, and the flags that\n"
-    "call for a visit: check disagreed, holds another plan than assigned, plan\n"
-    "ends in N days, clock N s off, not seen since.\n"
+    "the Psion link (sub-menus 3 and 4), each sealed and chained. Without an\n"
+    "action, a table of the units: its site, the last contact, the data it holds\n"
+    "as far as the records prove (the last send or get; not known after one\n"
+    "broken off, a check that disagreed, a damaged record), its last clock error\n"
+    "and drift, and the flags that call for a visit: check disagreed, holds\n"
+    "another plan than assigned, plan ends in N days, clock N s off, not seen\n"
+    "since. Texts from registers are shown with control characters escaped.\n"
+    "\n"
+    "--due lists every unit of a site in service (lampcom sites) that no record\n"
+    "shows holding its assigned plan (the last lampcom year or --assign): sent and\n"
+    "checked, the check agreed, in a record that read the unit's number (option\n"
+    "6). The reason is said: never visited, only a broken send, the check\n"
+    "disagreed, holds another plan, sent but never checked, no plan assigned.\n"
+    "--sheet draws the fleet for the depot wall: a row a unit (site, unit, school,\n"
+    "plan, last agreed send, clock drift, flags), grouped by area, the units due\n"
+    "marked.\n"
     "\n";
 constexpr std::string_view kHelpTail =
-    "\nExit status: 0 done (no unit flagged); 1 a unit is flagged; 2 an error.\n";
+    "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
+    "record not whole or left out, or --verify found something; 2 an error.\n";
 
 std::string today_text() {
   const std::time_t now = std::time(nullptr);
@@ -217,7 +246,8 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, const std::optional
   reg.assign(unit, plan, plan_name, site,
              duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   out << "unit " << unit << ":";
-  if (plan) out << " plan " << plan_name << " (checksum " << reg::data_checksum(*plan) << ")";
+  if (plan)
+    out << " plan " << shown_name(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
   if (site) out << " site " << shown_name(*site);
   out << "\n";
   return 0;
@@ -234,10 +264,14 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     return *status;
   int actions = 0;
   for (bool given : {a.history.has_value(), a.all, a.assign.has_value(), a.exported.has_value(),
-                     a.merge.has_value(), a.verify})
+                     a.merge.has_value(), a.verify, a.due, a.sheet})
     actions += given ? 1 : 0;
   if (actions > 1)
-    return run.usage("--history, --all, --assign, --export, --merge and --verify go alone");
+    return run.usage(
+        "--history, --all, --assign, --export, --merge, --verify, --due and --sheet go alone");
+  if (a.by && !a.due) return run.usage("--by goes with --due");
+  // lampcom-calendar draws the sheet: only it links cairo.
+  if (a.sheet) return run.usage("--sheet is drawn by lampcom-calendar");
   if (a.csv && *a.csv != "" && *a.csv != "plain") return run.usage("--csv takes only =plain");
   if (a.csv && a.wide) return run.usage("--csv and --wide go apart");
   if (!a.assign && !p.operands.empty())
@@ -248,7 +282,7 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     return run.usage("--assign needs a FILE or --site");
   if (a.site && !a.assign) return run.usage("--site goes with --assign");
   for (const auto& [d, given] :
-       {std::pair{"--since", &a.since}, {"--at", &a.at}, {"--today", &a.today}})
+       {std::pair{"--since", &a.since}, {"--at", &a.at}, {"--today", &a.today}, {"--by", &a.by}})
     if (*given && !parse_iso_date(**given))
       return run.usage(std::string(d) + " needs a date as yyyy-mm-dd");
   std::optional<int> unit;
@@ -335,6 +369,8 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     if (a.exported)
       status = export_data(*reg, *unit, a.at.value_or(a.today.value_or(today_text())), *a.output,
                            a.force, out, err, run);
+    else if (a.due)
+      status = due_list(*reg, a.by.value_or(""), style, out);
     else if (a.history || a.all) {
       reg::RecordFilter filter;
       filter.unit = unit;

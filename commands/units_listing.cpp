@@ -197,9 +197,9 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
         u.clock_gross ? "GROSS ERROR" : (u.clock_error ? signed_seconds(*u.clock_error) : "");
     const std::string drift = u.drift_per_day ? drift_text(*u.drift_per_day) : "";
     if (style.csv) {
-      out << u.unit << "," << csv_cell(u.site) << "," << u.last_contact << ",";
+      out << u.unit << "," << csv_cell(u.site) << "," << csv_cell(u.last_contact) << ",";
       if (u.held)
-        out << u.held->date << "," << operation_name(u.held->operation) << ","
+        out << csv_cell(u.held->date) << "," << operation_name(u.held->operation) << ","
             << csv_cell(u.held->data_file) << "," << *u.held->checksum << ","
             << (u.held->operation == LinkOperation::kGet ? "got" : agreed_text(u.held->agreed));
       else
@@ -210,7 +210,7 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
     }
     std::string holds = "nothing known";
     if (!u.held_doubt.empty()) {
-      holds = "not known: " + u.held_doubt;
+      holds = "not known: " + shown_name(u.held_doubt);
     } else if (u.held) {
       const bool got = u.held->operation == LinkOperation::kGet;
       holds = (got ? std::string("got") : shown_name(u.held->data_file)) + " #" +
@@ -219,7 +219,8 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
     }
     // Narrow, each flag on lines of its own, broken between words.
     std::vector<std::string> flags;
-    for (const auto& f : u.flags) {
+    for (const auto& flag : u.flags) {
+      const std::string f = shown_name(flag);
       if (style.wide) {
         flags.push_back(f);
         continue;
@@ -241,7 +242,7 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
     if (flags.empty()) flags.push_back("");
     rows.push_back({{std::to_string(u.unit)},
                     {shown_name(u.site)},
-                    {u.last_contact.empty() ? "never" : u.last_contact},
+                    {u.last_contact.empty() ? "never" : shown_name(u.last_contact)},
                     {holds},
                     {clock.empty() ? "" : clock + (u.clock_gross ? "" : " s")},
                     {drift},
@@ -318,7 +319,7 @@ int list_records(reg::UnitRegister& reg, const reg::RecordFilter& filter, const 
     std::string state = reg::state_text(s.state);
     // The outcome of an intent says it already.
     if (s.state == RecordState::kUnderWay || s.state == RecordState::kBrokenOff) state.clear();
-    std::vector<std::string> row = {r.local_time.substr(0, 16),
+    std::vector<std::string> row = {shown_name(r.local_time.substr(0, 16)),
                                     r.unit_number ? std::to_string(*r.unit_number) : "-",
                                     std::string(operation_name(r.operation)), shown_name(file),
                                     shown_name(state.empty() ? result : state + ": " + result)};

@@ -164,9 +164,13 @@ void take_lines(
   if (fd < 0) return;
   const Descriptor closer(fd);
   std::vector<std::string> kept;
+  std::size_t read = 0;
   each_piece(path, fd, [&](std::vector<std::string>& lines) {
+    read += lines.size();
     for (auto& l : take(lines)) kept.push_back(std::move(l));
   });
+  // Nothing taken: the file stays as it is, byte for byte.
+  if (read > 0 && kept.size() == read) return;
   if (kept.empty()) {
     // Removed while the lock is held; an appender waiting for it sees the
     // name gone and makes a new file.

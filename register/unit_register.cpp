@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <set>
 #include <tuple>
 
@@ -18,6 +19,7 @@
 #include "register/record_columns.h"
 #include "register/record_json.h"
 #include "register/record_seal.h"
+#include "register/site_table.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -239,6 +241,17 @@ const std::set<SchemaObject>& own_schema(std::int64_t version) {
   return version == 1 ? own_1 : own;
 }
 
+// The tables of the fleet's sites (site_table.h): a register made before
+// them has none, one written since has them, exactly as made here.
+const std::set<SchemaObject>& site_schema() {
+  static const std::set<SchemaObject> sites = [] {
+    Database db(":memory:", true, false, ":memory:");
+    db.exec(kSiteSchema);
+    return schema_objects(db, "main");
+  }();
+  return sites;
+}
+
 // A register whose schema holds anything beyond the program's own (a
 // trigger, a view, an index on an expression, a table) is refused: with
 // them SQL of someone else's would run on every record.
@@ -247,14 +260,18 @@ void check_schema_is_own(Database& db, const std::string& schema, const std::str
       db.single_integer(("PRAGMA \"" + schema + "\".user_version").c_str());
   const auto& own = own_schema(version);
   const auto found = schema_objects(db, schema);
-  if (found == own) return;
   std::string odd;
   for (const auto& o : found)
-    if (!own.count(o)) {
+    if (!own.count(o) && !site_schema().count(o)) {
       odd = std::get<0>(o) + " " + std::get<1>(o);
       break;
     }
-  if (odd.empty()) odd = "a table of its own missing";
+  if (odd.empty()) {
+    const bool all_own = std::all_of(own.begin(), own.end(),
+                                     [&](const SchemaObject& o) { return found.count(o) > 0; });
+    if (all_own) return;
+    odd = "a table of its own missing";
+  }
   throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + odd + ")",
                       "not a LAMPCOM register");
 }
@@ -369,6 +386,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   Transaction t(db);
   db.exec(records_table_sql().c_str());
   db.exec(kSchema);
+  db.exec(kSiteSchema);
   db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
   db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   t.commit();
@@ -634,6 +652,36 @@ std::optional<StoredRecord> UnitRegister::record_of(const std::string& id) {
   return s;
 }
 
+namespace {
+
+// A record read by the walk, for its seal to be checked beside the reading.
+struct ToSeal {
+  std::int64_t order;
+  LinkRecord record;
+  std::string seal;
+};
+
+// The findings of one batch, each with its place in the walk.
+std::vector<std::pair<std::int64_t, std::string>> changed_among(const std::vector<ToSeal>& batch) {
+  std::vector<std::pair<std::int64_t, std::string>> out;
+  for (const auto& t : batch) {
+    if (record_seal(t.record) == t.seal) continue;
+    const LinkRecord& r = t.record;
+    out.emplace_back(
+        t.order, "record " + r.id + " (" + r.local_time + " " +
+                     std::string(operation_name(r.operation)) +
+                     (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) +
+                     "): changed");
+  }
+  return out;
+}
+
+// The seals of so many records are taken on another thread while the next
+// ones are read: reading and sealing take about as long each.
+constexpr std::size_t kSealBatch = 2048;
+
+}  // namespace
+
 ChainReport UnitRegister::verify() {
   ChainReport report;
   if (!chained_) {
@@ -643,10 +691,6 @@ ChainReport UnitRegister::verify() {
   }
   // The walk reads every page: mapped, not copied a page at a time.
   db_->exec("PRAGMA mmap_size=1073741824");
-  auto named = [](const LinkRecord& r) {
-    return r.id + " (" + r.local_time + " " + std::string(operation_name(r.operation)) +
-           (r.unit_number ? " unit " + std::to_string(*r.unit_number) : std::string()) + ")";
-  };
   Statement st(*db_, ("SELECT " + record_columns("r.") +
                       ", b.data, b.proof, c.seq, c.id, c.seal, c.link, r.id IS NOT NULL "
                       "FROM record_chain AS c LEFT JOIN records AS r ON r.id = c.id "
@@ -654,29 +698,54 @@ ChainReport UnitRegister::verify() {
                          .c_str());
   constexpr int kBytesColumn = static_cast<int>(kLinkRecordFieldCount);
   constexpr int kSeq = kBytesColumn + 2;
+  // Each finding at its place: a record's own after the chain's before it.
+  std::vector<std::pair<std::int64_t, std::string>> findings;
+  std::vector<ToSeal> batch;
+  std::future<std::vector<std::pair<std::int64_t, std::string>>> sealing;
+  auto collect = [&] {
+    if (!sealing.valid()) return;
+    auto found = sealing.get();
+    findings.insert(findings.end(), std::make_move_iterator(found.begin()),
+                    std::make_move_iterator(found.end()));
+  };
+  auto hand_over = [&] {
+    collect();
+    sealing = std::async(std::launch::async, [b = std::move(batch)] { return changed_among(b); });
+    batch.clear();
+  };
   std::string previous = kChainStart;
-  std::int64_t last_seq = 0;
+  std::int64_t last_seq = 0, place = 0;
   while (st.step()) {
+    place += 2;
     const std::int64_t seq = st.integer(kSeq);
     const std::string id = st.text(kSeq + 1), seal = st.text(kSeq + 2), link = st.text(kSeq + 3);
     if (seq != last_seq + 1 || chain_link(previous, seal) != link)
-      report.findings.push_back("before record " + id + ": a record was removed or put in");
+      findings.emplace_back(place, "before record " + id + ": a record was removed or put in");
     previous = link;
     last_seq = seq;
     if (st.integer(kSeq + 4) == 0) {
-      report.findings.push_back("record " + id + ": removed");
+      findings.emplace_back(place + 1, "record " + id + ": removed");
       continue;
     }
     ++report.records;
-    LinkRecord r;
-    if (!read_record(*db_, st, 0, r).ok) {
-      report.findings.push_back("record " + id + ": not readable (a value of the wrong type)");
+    ToSeal& t = batch.emplace_back();
+    t.order = place + 1;
+    if (!read_record(*db_, st, 0, t.record).ok) {
+      batch.pop_back();
+      findings.emplace_back(place + 1,
+                            "record " + id + ": not readable (a value of the wrong type)");
       continue;
     }
-    r.data = st.blob(kBytesColumn);
-    r.proof = st.blob(kBytesColumn + 1);
-    if (record_seal(r) != seal) report.findings.push_back("record " + named(r) + ": changed");
+    t.record.data = st.blob(kBytesColumn);
+    t.record.proof = st.blob(kBytesColumn + 1);
+    t.seal = seal;
+    if (batch.size() == kSealBatch) hand_over();
   }
+  hand_over();
+  collect();
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& f : findings) report.findings.push_back(std::move(f.second));
   report.last_link = previous == kChainStart ? std::string() : previous;
   Statement outside(*db_,
                     "SELECT id, local_time, operation FROM records WHERE id NOT IN "
@@ -883,6 +952,12 @@ MergeResult UnitRegister::merge(const std::string& other_path) {
                           "too slow");
     throw;
   }
+}
+
+void UnitRegister::write(const std::function<void(Database&)>& body) {
+  Transaction t(*db_);
+  body(*db_);
+  t.commit();
 }
 
 std::string state_text(RecordState state) {

@@ -79,6 +79,9 @@ TEST(CommandLines, EveryProgramGivesUsageErrorsAndHelpOneWay) {
       {LAMPCOM_BINARY, {"diff"}, "lampcom diff"},
       {LAMPCOM_BINARY, {"calendar"}, "lampcom calendar"},
       {LAMPCOM_BINARY, {"terms"}, "lampcom terms"},
+      {LAMPCOM_BINARY, {"units"}, "lampcom units"},
+      {LAMPCOM_BINARY, {"sites"}, "lampcom sites"},
+      {LAMPCOM_BINARY, {"year"}, "lampcom year"},
       {BEACONEER_SIM_BINARY, {}, "beaconeer-sim"},
       {ORGCOM_SIM_BINARY, {}, "orgcom-sim"},
   };
@@ -98,6 +101,10 @@ TEST(CommandLines, EveryProgramGivesUsageErrorsAndHelpOneWay) {
     EXPECT_NE(help.out.find("\nOptions:\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find(" --help "), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "") << p.shown;
+    args.back() = "--version";
+    const ProgramResult version = run_program(p.binary, args, dir.path());
+    EXPECT_EQ(version.status, 0) << p.shown << version.err;
+    EXPECT_TRUE(version.out.starts_with(p.shown + " 2.0")) << version.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << p.shown;
   }
 }

@@ -87,6 +87,18 @@ TEST(EndToEnd, AKindsPauseScaleThatIsNoNumberFromZeroToOneIsRefusedByName) {
   EXPECT_FALSE(term.contains("LAMPCOM  v2.0"));
 }
 
+// Whether the unit is read first is 1 or 0: anything else is no silent
+// default.
+TEST(EndToEnd, AReadUnitSettingThatIsNeitherOneNorZeroIsRefused) {
+  TempDir dir;
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), {"LAMPCOM_READ_UNIT=yes"});
+  EXPECT_EQ(term.wait_exit(), 1);
+  EXPECT_NE(term.row(1).find("lampcom: LAMPCOM_READ_UNIT is neither 1 nor 0"), std::string::npos)
+      << term.screen_text();
+  EXPECT_FALSE(term.contains("LAMPCOM  v2.0"));
+}
+
 TEST(EndToEnd, SigtermAndSighupRestoreTheTerminal) {
   for (int sig : {SIGTERM, SIGHUP}) {
     TempDir dir;

@@ -80,7 +80,8 @@ TEST_F(HelpInstall, EveryFileIsInItsPlace) {
        {"HELP.MEN", "HELP1.TXT", "HELP2.TXT", "HELP3.TXT", "HELP4.TXT", "HELP5.TXT", "HELP6.TXT",
         "HELP7.TXT", "HELP8.TXT", "HELPH.TXT", "READ.ME"})
     EXPECT_TRUE(fs::is_regular_file(root() / "share/lampcom" / text)) << text;
-  EXPECT_TRUE(fs::is_regular_file(root() / "share/man/man1/lampcom.1.gz"));
+  for (const char* page : {"lampcom.1.gz", "lampcom-unit-sim.1.gz", "lampcom-psion-sim.1.gz"})
+    EXPECT_TRUE(fs::is_regular_file(root() / "share/man/man1" / page)) << page;
   for (const char* doc :
        {"copyright", "changelog.gz", "examples/SCHOOL.926", "examples/SCHOOL.SCH",
         "examples/SCHOOL.TBL", "examples/TERMS2627.csv", "examples/TERMS2627.ics"})

@@ -224,6 +224,38 @@ TEST_F(RegisterE2e, SigkillDuringManyOperationsLosesNoRecordShownAndLeavesTheReg
   EXPECT_LE(records, shown + 4);
 }
 
+// The program's own records make a whole chain; a byte changed in the
+// stored data, or a record deleted, is named by --verify.
+TEST_F(RegisterE2e, VerifyNamesAChangedByteAndADeletedRecord) {
+  start({});
+  for (int i = 0; i < 3; ++i) {
+    clock_read();
+    back_to_menu();
+  }
+  term_->send("4");
+  ASSERT_TRUE(term_->wait_for("If the checksums agree", seconds(15))) << term_->screen_text();
+  back_to_menu();
+  term_->send("\rq");
+  ASSERT_EQ(term_->wait_exit(), 0) << term_->screen_text();
+  term_.reset();
+  const std::string db = dir_.file("LAMPCOM.DB").string();
+  const auto whole = units({"--verify"});
+  EXPECT_EQ(whole.status, 0) << whole.out << whole.err;
+  EXPECT_EQ(whole.out.rfind("the chain is whole: 4 records; last link ", 0), 0u) << whole.out;
+  const auto ids = query(db, "SELECT id FROM records ORDER BY rowid");
+  ASSERT_EQ(ids.size(), 4u);
+  query(db,
+        "UPDATE record_bytes SET data = CAST(replace(CAST(data AS TEXT), char(1), char(2)) "
+        "AS BLOB) WHERE id = '" +
+            ids[3] + "'");
+  query(db, "DELETE FROM records WHERE id = '" + ids[1] + "'");
+  const auto broken = units({"--verify"});
+  EXPECT_EQ(broken.status, 1) << broken.out;
+  EXPECT_NE(broken.out.find("record " + ids[1] + ": removed"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("record " + ids[3] + " ("), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find(" send and check): changed"), std::string::npos) << broken.out;
+}
+
 // Killed at once after "Data sent": the unit holds the new plan, and the
 // register says the send was broken off, and what the unit holds is not
 // known.

@@ -433,6 +433,10 @@ constexpr const char* kFirstSchemaRegister =
     "NULL, NULL, NULL, 1234, 1, '22:12:26 10:30:05', 5, 0, 'done', 19, '[]', '[]', '');"
     "PRAGMA application_id=1280135250; PRAGMA user_version=1;";
 
+void make_schema_1_register(const std::string& db) {
+  run_sql(db, kFirstSchemaRegister);
+}
+
 TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
   TempDir dir;
   const std::string db = dir.file("LAMPCOM.DB").string();
@@ -451,6 +455,20 @@ TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaIsSealedWhenOpenedToWrite) {
   EXPECT_EQ(rs[0].record.clock_error, 5);
   EXPECT_EQ(rs[0].record.operation, LinkOperation::kClockRead);
   EXPECT_TRUE(reg.verify().findings.empty());
+}
+
+TEST(UnitRegisterProof, ARegisterOfTheFirstSchemaMergesAndOneWithATriggerIsRefused) {
+  TempDir dir;
+  const std::string older = dir.file("OLD.DB").string(), planted = dir.file("PLANTED.DB").string();
+  make_schema_1_register(older);
+  make_schema_1_register(planted);
+  run_sql(planted, "CREATE TRIGGER t AFTER INSERT ON units BEGIN DELETE FROM records; END;");
+  UnitRegister reg(dir.file("LAMPCOM.DB").string(), UnitRegister::Open::kCreate);
+  EXPECT_EQ(reg.merge(older).added, 1u);
+  EXPECT_EQ(reg.records({}).at(0).state, RecordState::kWhole) << "sealed as it comes in";
+  EXPECT_THROW(reg.merge(planted), reg::RegisterError);
+  EXPECT_THROW(UnitRegister(planted, UnitRegister::Open::kExisting), reg::RegisterError);
+  EXPECT_EQ(query(planted, "PRAGMA user_version").at(0), "1") << "left as it was";
 }
 
 // A program that is gone: a child that has exited and been reaped.

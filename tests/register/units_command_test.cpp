@@ -357,7 +357,11 @@ TEST_F(UnitsCommand, OutsideTextsAreShownEscapedAndNoCellIsAFormula) {
   auto psion = make_record("psion get", std::nullopt, "2026-12-22 11:00:00");
   psion.pc_names = {"@SUM(A1)"};
   psion.psion_names = {"-2+3"};
+  psion.local_time = "=1+2\x1b[2J";
   add(psion);
+  auto read = clock_read(1234, "2026-12-22 11:00:00", 3);
+  read.local_time = "2026-12-22 1\x1b]0;X\x07";
+  add(read);
   {
     UnitRegister reg(db_, UnitRegister::Open::kCreate);
     reg.assign(1234, std::nullopt, "", std::string("+cmd|' /C calc'!A0\x1b[31m"), 1);
@@ -377,7 +381,8 @@ TEST_F(UnitsCommand, OutsideTextsAreShownEscapedAndNoCellIsAFormula) {
   EXPECT_NE(wide.find("\\x1B[2J\\x1B]0;X\\x07.926"), std::string::npos) << wide;
   EXPECT_NE(wide.find("\\xC2\\x9B31m"), std::string::npos) << wide;
   const std::string csv = units({"--all", "--csv=plain"}).out;
-  for (const char* cell : {"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", ",'@SUM(A1),", ",'-2+3,"})
+  for (const char* cell :
+       {"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", ",'@SUM(A1),", ",'-2+3,", ",'=1+2\\x1B[2J,"})
     EXPECT_NE(csv.find(cell), std::string::npos) << cell << "\n" << csv;
   const std::string units_csv = units({"--today", "2026-12-23", "--csv=plain"}).out;
   EXPECT_NE(units_csv.find("\n1234,'+cmd|' /C calc'!A0\\x1B[31m,"), std::string::npos) << units_csv;

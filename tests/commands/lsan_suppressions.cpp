@@ -1,5 +1,0 @@
-// fontconfig, under cairo's text, keeps its caches until the process ends;
-// LeakSanitizer reports them at exit though nothing is lost per calendar.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
