@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
             "UnitsRecordsCsv", {"units", "--register", "R.DB", "--all", "--csv"}, "lampcom units"},
         CommandCase{"UnitsList", {"units", "--register", "R.DB"}, "lampcom units"},
         CommandCase{"CommandHelp", {"units", "--help"}, "lampcom units"},
+        CommandCase{"SitesHelp", {"sites", "--help"}, "lampcom sites"},
+        CommandCase{"YearHelp", {"year", "--help"}, "lampcom year"},
         CommandCase{"ProgramHelp", {"--help"}, "lampcom"},
         CommandCase{"ProgramVersion", {"--version"}, "lampcom"}),
     testing::case_name<CommandCase>);
@@ -155,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"units", "--register", "R.DB", "--assign", "7", "BAD"},
                     "lampcom units"},
         CommandCase{"UnitsOperand", {"units", "--register", "R.DB", "BAD"}, "lampcom units"},
+        CommandCase{"SitesRegister", {"sites", "--register", "BAD"}, "lampcom sites"},
+        CommandCase{"SitesImport", {"sites", "import", "BAD"}, "lampcom sites"},
+        CommandCase{"YearList", {"year", "BAD", "--register", "R.DB"}, "lampcom year"},
         CommandCase{"UnknownOption", {"units", "--BAD"}, "lampcom units"},
         CommandCase{"UnknownCommand", {"BAD"}, "lampcom"}),
     testing::case_name<CommandCase>);
