@@ -106,6 +106,7 @@ bench: build
 	@$(BUILD_DIR)/tests/bench/lampcom_psion_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_register_bench
 	@$(BUILD_DIR)/tests/bench/lampcom_sources_bench
+	@$(BUILD_DIR)/tests/bench/lampcom_fleet_bench
 
 # Rewrites the checked-in screen expectations from what the program draws now.
 screens: build

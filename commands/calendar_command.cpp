@@ -84,18 +84,19 @@ void print_lines(const std::vector<std::string>& lines) {
   printer->end_report();
 }
 
+}  // namespace
+
 // The PDF through lp, started directly: the name is one argument, never
 // read by a shell, and a name that starts with "-" is not taken for an
 // option.
-void print_pdf(const std::string& path) {
+void print_pdf(const std::string& path, const std::string& title, const std::string& what) {
   PosixCommandRunner runner(nullptr, nullptr);
   const std::string file = path.starts_with("-") ? "./" + path : path;
-  const int status = runner.run("lp", {"-s", "-t", "LAMPCOM calendar", file});
+  const int status = runner.run("lp", {"-s", "-t", title, file});
   if (status != 0)
-    throw PrinterError("lp did not take the calendar (exit status " + std::to_string(status) + ")");
+    throw PrinterError("lp did not take the " + what + " (exit status " + std::to_string(status) +
+                       ")");
 }
-
-}  // namespace
 
 int calendar_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const ParsedArgs p = parse_args(args, kOptions);
@@ -173,7 +174,7 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
     }
     if (!write_named_file(output, pdf, reason)) return fail(output, reason);
     out << shown_name(output) << ": written, " << pdf.size() << " bytes\n";
-    if (print) print_pdf(output);
+    if (print) print_pdf(output, "LAMPCOM calendar", "calendar");
   } catch (const std::exception& e) {
     return fail(output.empty() ? name : output, e.what());
   }

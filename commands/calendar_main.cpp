@@ -1,12 +1,15 @@
 // lampcom-calendar: `lampcom calendar`, a program of its own so that only it
 // loads cairo. The menus' program runs it with the arguments after
-// "calendar".
+// "calendar", and `lampcom units --sheet` as "--units-sheet" and the
+// arguments after "units".
 #include <iostream>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "commands/calendar_command.h"
 #include "commands/command_line.h"
+#include "commands/fleet_sheet_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -14,5 +17,7 @@ int main(int argc, char** argv) {
     std::cout << lampcom::version_text("lampcom-calendar");
     return 0;
   }
+  if (!args.empty() && args.front() == lampcom::kUnitsSheet)
+    return lampcom::fleet_sheet_command(std::span(args).subspan(1), std::cout, std::cerr);
   return lampcom::calendar_command(args, std::cout, std::cerr);
 }

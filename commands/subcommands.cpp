@@ -5,6 +5,7 @@
 
 #include "commands/check_command.h"
 #include "commands/diff_command.h"
+#include "commands/sites_command.h"
 #include "commands/units_command.h"
 
 namespace lampcom {
@@ -20,16 +21,17 @@ int run_diff(std::span<const std::string_view> args) {
 // One entry per command; the table is the only list of them. The calendar
 // (cairo) and the term dates (libical) are programs of their own, so that
 // the menus start without those libraries.
-constexpr std::array<Subcommand, 5> kSubcommands = {{
+constexpr std::array<Subcommand, 7> kSubcommands = {{
     {"check", "find weekend, holiday, switch time and BST/GMT faults in plans", run_check,
      "lampcom-terms", "--terms", kCheckWithTerms},
     {"diff", "name every difference between two control data files", run_diff, {}},
     {"calendar", "draw the schedule's year as an A4 PDF (or --text)", nullptr, "lampcom-calendar"},
     {"terms", "a school year's control data file from its term dates", nullptr, "lampcom-terms"},
-    {"units",
-     "what the unit register knows of each unit; history, export, merge",
-     run_units_command,
-     {}},
+    {"units", "the register's units: history, export, merge, due, fleet sheet", run_units_command,
+     "lampcom-calendar", "--sheet", kUnitsSheetFirst},
+    {"sites", "the fleet's sites: import a council's list, retire, rename", run_sites_command, {}},
+    {"year", "every site's plan for a year in one run, checked and assigned", nullptr,
+     "lampcom-year"},
 }};
 
 }  // namespace

@@ -27,6 +27,9 @@ struct Subcommand {
 
 // What lampcom-terms takes first for `lampcom check --terms ...`.
 inline constexpr std::string_view kCheckWithTerms = "--check";
+// What lampcom-calendar takes first for `lampcom units --sheet ...` (the
+// fleet sheet is drawn with cairo).
+inline constexpr std::string_view kUnitsSheetFirst = "--units-sheet";
 
 // Every command, in the order `lampcom --help` lists them.
 std::span<const Subcommand> subcommands();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/term_options.h"
+#include "commands/term_plan.h"
 #include "commands/term_year_calendar.h"
 #include "files/bounded_read.h"
 #include "files/file_kind.h"
@@ -66,9 +67,6 @@ constexpr std::array<OptionSpec, 7> kOwnOptions = {{
     {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
     kHelpOption,
 }};
-
-constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
-constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
 
 struct TermsArgs {
   std::string dates;
@@ -164,50 +162,14 @@ std::vector<std::uint8_t> standard_input(std::size_t limit) {
   return bytes;
 }
 
-SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  SwitchRecords records{};
-  for (std::size_t t = 0; t < records.size(); ++t)
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
-                records[t].begin());
-  return records;
-}
-
 // The tables of a control data file (its four records, as they are) or of
 // a partial switch table file.
 SwitchRecords read_tables(const std::string& directory, const TermsArgs& a) {
   if (!a.from && !a.tables) return SwitchRecords{};
-  if (a.from) {
-    const auto bytes = read_input(directory, *a.from, kControlDataFileSize);
-    if (bytes.size() < kControlDataBytes)
-      throw Refusal{*a.from + ": not a control data file (" + std::to_string(bytes.size()) +
-                    " bytes; one has " + std::to_string(kControlDataFileSize) + ")"};
-    return records_at(bytes, kScheduleBlockSize);
-  }
-  const auto bytes = read_input(directory, *a.tables, kPartialSwitchTableFileSize);
-  if (bytes.size() < kSwitchTableBytes)
-    throw Refusal{*a.tables + ": not a partial switch table file (" + std::to_string(bytes.size()) +
-                  " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")"};
-  return records_at(bytes, 0);
-}
-
-// NAME or NAME.MYY, in the current directory, with the extension the start
-// date gives: the name the program's own builds would give the file.
-std::string output_name(const std::string& typed, const std::string& start_date_text) {
-  const std::string extension = start_date_extension(start_date_text);
-  if (typed.find('/') != std::string::npos)
-    throw Refusal{"-o " + typed + ": the file is made in the current directory; give a name only"};
-  std::string name = upper(typed);
-  const auto dot = name.find('.');
-  if (dot == std::string::npos) name += extension;
-  const std::string base = name.substr(0, name.find('.'));
-  const std::string given = name.substr(name.find('.'));
-  if (base.empty() || base.size() > 8 || !is_dos_name(base))
-    throw Refusal{"-o " + typed + ": a name of 1 to 8 letters and digits, as abcdefgh" + extension};
-  if (given != extension)
-    throw Refusal{"-o " + typed + ": the schedule starts " + start_date_text +
-                  ", so the file is named " + base + extension};
-  if (!name_check(name) || !is_dos_name(name)) throw Refusal{"-o " + typed + ": not a file name"};
-  return name;
+  if (a.from)
+    return tables_of_control_data(read_input(directory, *a.from, kControlDataFileSize), *a.from);
+  return tables_of_switch_table_file(read_input(directory, *a.tables, kPartialSwitchTableFileSize),
+                                     *a.tables);
 }
 
 void print_made(std::ostream& out, const std::string& name, const TermSchedule& made,
@@ -223,80 +185,21 @@ void print_made(std::ostream& out, const std::string& name, const TermSchedule& 
       out << period_from_text(p.from) << period_paper_to_text(p.to) << '\n';
 }
 
-// A page's mistake read one way is safe only where the other way gives the
-// same school days; else nothing is made.
-// The school days of a year, weekends left out: a term's end read on a
-// Monday instead of the Friday before it spans the weekend between.
-std::vector<bool> school_weekdays(const TermYear& year) {
-  std::vector<bool> days = open_days(year);
-  const std::chrono::sys_days first{year.start};
-  for (std::size_t i = 0; i < days.size(); ++i)
-    if (std::chrono::weekday{first + std::chrono::days{i}}.iso_encoding() >= 6) days[i] = false;
-  return days;
-}
-
-void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& options,
-                            const TermYear& year) {
-  const std::vector<bool> taken = school_weekdays(year);
-  for (const PageFinding& f : dates.findings) {
-    if (!f.taken || !f.other) continue;
-    TermDates other = dates;
-    for (TermEntry& e : other.entries) {
-      if (e.where != f.where) continue;
-      if (e.from == *f.taken) e.from = *f.other;
-      if (e.to == *f.taken) e.to = *f.other;
-    }
-    bool same = false;
-    try {
-      same = school_weekdays(resolve_term_year(other, options)) == taken;
-    } catch (const TermDatesError&) {
-    }
-    if (!same)
-      throw TermDatesError(f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
-                           "; read as " + term_date_text(*f.other) +
-                           " the year differs: no reading is safe (correct the page, or give "
-                           "--open or --close for the day)");
-  }
-}
-
 int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
-  Nation nation = Nation::kEngland;
   const auto raw = a.dates == "-" ? standard_input(kLargestDatesFile)
                                   : read_input(directory, a.dates, kLargestDatesFile);
   const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
   const WeekProfile profile = a.profile ? parse_profile(*a.profile) : kSchoolWeek;
   const SwitchRecords records = read_tables(directory, a);
-  TermYear year;
-  TermSchedule made;
   TermDates dates;
-  YearJudgement judgement;
-  std::string nation_line;
   try {
     dates = read_term_dates(text, a.term.read);
-    TermYearOptions options = a.term.year;
-    if (a.term.nation) {
-      options.nation = *a.term.nation;
-      nation_line = std::string(nation_title(options.nation)) + " (--nation)";
-    } else if (dates.nation) {
-      options.nation = *dates.nation;
-      nation_line = std::string(nation_title(options.nation)) + ", told by the file's words (\"" +
-                    dates.nation_by + "\"); give --nation if it is not";
-    } else {
-      options.nation = Nation::kEngland;
-      nation_line =
-          "England (the file does not tell; give --nation for Wales, Scotland or Northern Ireland)";
-    }
-    for (const PageFinding& f : dates.findings)
-      if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
-    year = resolve_term_year(dates, options);
-    refuse_unsafe_readings(dates, options, year);
-    judgement = judge_year(year, dates, options.nation);
-    made = build_term_schedule(year, profile, records);
-    nation = options.nation;
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const std::string name = output_name(a.output, made.data.start_date_text);
+  const TermPlan plan =
+      make_term_plan(dates, a.dates, a.term, profile, records, a.output, a.from || a.tables);
+  const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
   // directory D.926 is not a file that exists, nor one that can be made.
@@ -305,49 +208,31 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << term_year_report(a.dates, year);
-  out << a.dates << ": the nation: " << nation_line << '\n';
-  out << term_year_calendar(year, judgement);
-  out << a.dates << ": " << judgement.pupil_days << " pupil days\n";
-  print_made(out, name, made, profile);
-  const std::vector<std::uint8_t> bytes = control_data_file_bytes(made.data);
+  out << term_year_report(a.dates, plan.year);
+  out << a.dates << ": the nation: " << plan.nation_line << '\n';
+  out << term_year_calendar(plan.year, plan.judgement);
+  out << a.dates << ": " << plan.judgement.pupil_days << " pupil days\n";
+  print_made(out, name, plan.made, profile);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
   } else {
     try {
-      disc.write_file(name, bytes);
+      disc.write_file(name, plan.bytes);
     } catch (const DiscError& e) {
       throw Refusal{name + ": " + e.what()};
     }
-    out << name << ": written, " << bytes.size() << " bytes\n";
+    out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
-  for (const auto& d : year.doubts) out << a.dates << ": " << d << '\n';
+  for (const auto& d : plan.year.doubts) out << a.dates << ": " << d << '\n';
   for (const PageFinding& f : dates.findings)
     out << a.dates << ": " << f.where << ": " << f.text << '\n';
-  for (const YearFinding& f : judgement.findings) out << a.dates << ": " << f.text << '\n';
-  std::vector<std::string> findings;
-  if (!a.from && !a.tables) {
-    // A dry run with no switch tables shows the year; the file's checks
-    // need its tables.
+  for (const YearFinding& f : plan.judgement.findings) out << a.dates << ": " << f.text << '\n';
+  // A dry run with no switch tables shows the year; the file's checks
+  // need its tables.
+  if (!a.from && !a.tables)
     out << name << ": no switch tables given: the file's own checks are not run\n";
-  } else
-    try {
-      CheckOptions check;
-      check.nation = nation;
-      // Scottish and Northern Irish schools keep the bank holidays their page
-      // does not close.
-      check.bank_holidays =
-          nation == Nation::kEngland || nation == Nation::kWales || a.term.year.close_bank_holidays;
-      findings = check_plan(name, bytes, check);
-    } catch (const std::exception& e) {
-      // The file is made; that it could not be checked is itself a finding.
-      findings.push_back(std::string("the checks could not run: ") + e.what());
-    }
-  for (const auto& f : findings) out << name << ": " << f << '\n';
-  return findings.empty() && year.doubts.empty() && dates.findings.empty() &&
-                 judgement.findings.empty()
-             ? 0
-             : 1;
+  for (const auto& f : plan.checks) out << name << ": " << f << '\n';
+  return plan.clean() ? 0 : 1;
 }
 
 }  // namespace
@@ -364,6 +249,9 @@ int terms_command(std::span<const std::string_view> args, const std::string& dir
     return usage_error("terms", u.message, err);
   } catch (const Refusal& r) {
     err << "lampcom terms: " << r.message << '\n';
+    return 2;
+  } catch (const PlanRefusal& r) {
+    err << "lampcom terms: " << r.what() << '\n';
     return 2;
   } catch (const std::exception& e) {
     // Nothing was written: the save is the last step that can fail.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "commands/command_files.h"
+#include "commands/due_list.h"
 #include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/link_record_fields.h"
@@ -30,7 +31,7 @@ using reg::RegisterError;
 using reg::StoredRecord;
 using reg::UnitRegister;
 
-constexpr std::array<OptionSpec, 16> kOptions = {{
+constexpr std::array<OptionSpec, 20> kOptions = {{
     {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
     {"--csv", 0, false, "plain",
      "comma-separated, with a header line, for spreadsheets (with\n"
@@ -58,6 +59,15 @@ constexpr std::array<OptionSpec, 16> kOptions = {{
      "walks the chain of seals: names every record changed,\n"
      "removed or put in (exit 1), or says the chain is whole"},
     {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
+    {"--due",
+     0,
+     false,
+     {},
+     "the units of the sites that are not yet proven to hold\n"
+     "their assigned plan, each with the reason"},
+    {"--by", 0, true, "DATE", "with --due: only the records of that day and earlier count"},
+    {"--sheet", 0, false, {}, "the fleet drawn on A4 landscape pages as PDF (-o FLEET.pdf)"},
+    {"--print", 0, false, {}, "with --sheet: print it with lp as well"},
     kHelpOption,
 }};
 
@@ -68,6 +78,8 @@ const std::string kHelp = help_text(
     "       lampcom units --export UNIT [--at yyyy-mm-dd] -o NAME.MYY [--force]\n"
     "       lampcom units --merge OTHER.DB\n"
     "       lampcom units --verify\n"
+    "       lampcom units --due [--by yyyy-mm-dd] [--csv[=plain]]\n"
+    "       lampcom units --sheet -o FLEET.pdf [--print] [--today yyyy-mm-dd]\n"
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
     "the Psion link (sub-menus 3 and 4), each sealed and chained. Without an\n"
@@ -77,6 +89,15 @@ const std::string kHelp = help_text(
     "and drift, and the flags that call for a visit: check disagreed, holds\n"
     "another plan than assigned, plan ends in N days, clock N s off, not seen\n"
     "since. Texts from registers are shown with control characters escaped.\n"
+    "\n"
+    "--due lists every unit of a site in service (lampcom sites) that no record\n"
+    "shows holding its assigned plan (the last lampcom year or --assign): sent and\n"
+    "checked, the check agreed, in a record that read the unit's number (option\n"
+    "6). The reason is said: never visited, only a broken send, the check\n"
+    "disagreed, holds another plan, sent but never checked, no plan assigned.\n"
+    "--sheet draws the fleet for the depot wall: a row a unit (site, unit, school,\n"
+    "plan, last agreed send, clock drift, flags), grouped by area, the units due\n"
+    "marked.\n"
     "\n",
     kOptions,
     "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
@@ -235,11 +256,16 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   const ParsedArgs p = parse_args(args, kOptions);
   if (auto status = usage_or_help(p, "units", kHelp, out, err)) return *status;
   int actions = 0;
-  for (const char* a : {"--history", "--all", "--assign", "--export", "--merge", "--verify"})
+  for (const char* a :
+       {"--history", "--all", "--assign", "--export", "--merge", "--verify", "--due", "--sheet"})
     actions += p.has(a) ? 1 : 0;
   if (actions > 1)
-    return usage_error("units",
-                       "--history, --all, --assign, --export, --merge and --verify go alone", err);
+    return usage_error(
+        "units",
+        "--history, --all, --assign, --export, --merge, --verify, --due and --sheet go alone", err);
+  if (p.has("--by") && !p.has("--due")) return usage_error("units", "--by goes with --due", err);
+  // lampcom-calendar draws the sheet: only it links cairo.
+  if (p.has("--sheet")) return usage_error("units", "--sheet is drawn by lampcom-calendar", err);
   if (p.has("--csv") && p.value("--csv") != "" && p.value("--csv") != "plain")
     return usage_error("units", "--csv takes only =plain", err);
   if (p.has("--csv") && p.has("--wide"))
@@ -252,7 +278,7 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     return usage_error("units", "--assign needs a FILE or --site", err);
   if (p.has("--site") && !p.has("--assign"))
     return usage_error("units", "--site goes with --assign", err);
-  for (const char* d : {"--since", "--at", "--today"})
+  for (const char* d : {"--since", "--at", "--today", "--by"})
     if (p.has(d) && !is_day(p.value(d)))
       return usage_error("units", std::string(d) + " needs a date as yyyy-mm-dd", err);
   std::optional<int> unit;
@@ -345,6 +371,8 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     if (p.has("--export"))
       status = export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
                            p.value("--output"), p.has("--force"), out, err);
+    else if (p.has("--due"))
+      status = due_list(*reg, p.value("--by"), style, out);
     else if (p.has("--history") || p.has("--all")) {
       reg::RecordFilter filter;
       filter.unit = unit;

@@ -19,6 +19,7 @@
 #include "register/record_columns.h"
 #include "register/record_json.h"
 #include "register/record_seal.h"
+#include "register/site_table.h"
 #include "register/sqlite_handle.h"
 
 namespace lampcom::reg {
@@ -240,6 +241,17 @@ const std::set<SchemaObject>& own_schema(std::int64_t version) {
   return version == 1 ? own_1 : own;
 }
 
+// The tables of the fleet's sites (site_table.h): a register made before
+// them has none, one written since has them, exactly as made here.
+const std::set<SchemaObject>& site_schema() {
+  static const std::set<SchemaObject> sites = [] {
+    Database db(":memory:", true, false, ":memory:");
+    db.exec(kSiteSchema);
+    return schema_objects(db, "main");
+  }();
+  return sites;
+}
+
 // A register whose schema holds anything beyond the program's own (a
 // trigger, a view, an index on an expression, a table) is refused: with
 // them SQL of someone else's would run on every record.
@@ -248,14 +260,18 @@ void check_schema_is_own(Database& db, const std::string& schema, const std::str
       db.single_integer(("PRAGMA \"" + schema + "\".user_version").c_str());
   const auto& own = own_schema(version);
   const auto found = schema_objects(db, schema);
-  if (found == own) return;
   std::string odd;
   for (const auto& o : found)
-    if (!own.count(o)) {
+    if (!own.count(o) && !site_schema().count(o)) {
       odd = std::get<0>(o) + " " + std::get<1>(o);
       break;
     }
-  if (odd.empty()) odd = "a table of its own missing";
+  if (odd.empty()) {
+    const bool all_own = std::all_of(own.begin(), own.end(),
+                                     [&](const SchemaObject& o) { return found.count(o) > 0; });
+    if (all_own) return;
+    odd = "a table of its own missing";
+  }
   throw RegisterError(path + ": not a LAMPCOM register (its schema holds " + odd + ")",
                       "not a LAMPCOM register");
 }
@@ -370,6 +386,7 @@ void UnitRegister::check_or_make_schema(Open how) {
   Transaction t(db);
   db.exec(records_table_sql().c_str());
   db.exec(kSchema);
+  db.exec(kSiteSchema);
   db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
   db.exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   t.commit();
@@ -935,6 +952,12 @@ MergeResult UnitRegister::merge(const std::string& other_path) {
                           "too slow");
     throw;
   }
+}
+
+void UnitRegister::write(const std::function<void(Database&)>& body) {
+  Transaction t(*db_);
+  body(*db_);
+  t.commit();
 }
 
 std::string state_text(RecordState state) {

@@ -154,6 +154,11 @@ class UnitRegister {
   // PRAGMA integrity_check: "ok" or SQLite's findings.
   std::string integrity();
 
+  // For the register's other tables (site_table.h): the file, and a body
+  // run in one write transaction, undone when it throws.
+  Database& database() { return *db_; }
+  void write(const std::function<void(Database&)>& body);
+
   // The file as it was opened (device and inode).
   const RegisterFile& file() const { return file_; }
 

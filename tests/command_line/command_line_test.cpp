@@ -80,6 +80,8 @@ TEST(CommandLines, EveryProgramGivesUsageErrorsAndHelpOneWay) {
       {LAMPCOM_BINARY, {"calendar"}, "lampcom calendar"},
       {LAMPCOM_BINARY, {"terms"}, "lampcom terms"},
       {LAMPCOM_BINARY, {"units"}, "lampcom units"},
+      {LAMPCOM_BINARY, {"sites"}, "lampcom sites"},
+      {LAMPCOM_BINARY, {"year"}, "lampcom year"},
       {BEACONEER_SIM_BINARY, {}, "beaconeer-sim"},
       {ORGCOM_SIM_BINARY, {}, "orgcom-sim"},
   };

@@ -32,6 +32,11 @@ TEST(ProgramLibraries, OnlyTheCommandsThatNeedThemLoadCairoAndLibical) {
   const std::string terms = loaded_libraries(LAMPCOM_TERMS_BINARY);
   EXPECT_NE(terms.find("libical"), std::string::npos) << terms;
   EXPECT_EQ(terms.find("libcairo"), std::string::npos) << terms;
+  // lampcom year reads term dates as lampcom terms does; the fleet sheet is
+  // lampcom-calendar's.
+  const std::string year = loaded_libraries(LAMPCOM_YEAR_BINARY);
+  EXPECT_NE(year.find("libical"), std::string::npos) << year;
+  EXPECT_EQ(year.find("libcairo"), std::string::npos) << year;
 }
 
 }  // namespace

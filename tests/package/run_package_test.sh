@@ -24,7 +24,7 @@ check test -f /usr/share/lampcom/HELP.MEN
 check test -x /usr/libexec/lampcom/T
 check test -f /usr/share/man/man1/lampcom.1.gz
 check test -f /usr/share/doc/lampcom/copyright
-for tool in lampcom-calendar lampcom-terms; do
+for tool in lampcom-calendar lampcom-terms lampcom-year; do
   check test -x "/usr/libexec/lampcom/$tool"
 done
 # The simulators on the PATH, as the manual page names them.
@@ -32,7 +32,7 @@ for sim in lampcom-unit-sim lampcom-psion-sim; do
   check sh -c "$sim --help | grep -q '^Usage: $sim '"
   check sh -c "$sim --version | grep -q '^$sim 2.0'"
 done
-for program in lampcom-calendar lampcom-terms; do
+for program in lampcom-calendar lampcom-terms lampcom-year; do
   check sh -c "/usr/libexec/lampcom/$program --version | grep -q '^$program 2.0'"
 done
 # The manual page's examples, as written, from a copy of the examples.
@@ -50,6 +50,7 @@ fi
 # The calendar and terms commands are programs of their own beside T.
 check sh -c '/usr/bin/lampcom calendar --help | grep -q "^Usage: lampcom calendar"'
 check sh -c '/usr/bin/lampcom terms --help | grep -q "^Usage: lampcom terms"'
+check sh -c '/usr/bin/lampcom year --help | grep -q "^Usage: lampcom year"'
 files=$(dpkg -L lampcom | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 apt-get remove --purge -y lampcom >/dev/null
 for f in $files; do

@@ -1,0 +1,177 @@
+#include "commands/fleet_sheet_command.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "commands/calendar_command.h"
+#include "commands/command_files.h"
+#include "commands/due_list.h"
+#include "options/command_args.h"
+#include "plan/plan_file.h"
+#include "register/register_location.h"
+#include "register/sqlite_handle.h"
+#include "register/unit_summary.h"
+#include "renderers/fleet_sheet.h"
+
+namespace lampcom {
+namespace {
+
+// The options of `lampcom units` that go with --sheet.
+constexpr std::array<OptionSpec, 6> kOptions = {{
+    {"--sheet", 0, false, {}, {}},
+    {"--register", 0, true, "FILE", {}},
+    {"--output", 'o', true, "FLEET.pdf", {}},
+    {"--print", 0, false, {}, {}},
+    {"--today", 0, true, "DATE", {}},
+    kHelpOption,
+}};
+
+constexpr const char* kNoArea = "No area given";
+
+std::string today_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+std::string drift_text(const std::optional<double>& d) {
+  if (!d) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.2f s/day", *d);
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+  std::string out;
+  for (const auto& s : list) out += (out.empty() ? "" : "; ") + s;
+  return out;
+}
+
+// A flag of the register's list that the reason a unit is due says
+// already: the row has room for one of them.
+bool says_the_same(const std::string& flag, const std::string& reason) {
+  return (flag == "check disagreed" && reason.starts_with("the check disagreed")) ||
+         (flag == "last send broken off" && reason.find("broken send") != std::string::npos) ||
+         (flag.starts_with("holds another plan") && reason.starts_with("holds another plan"));
+}
+
+// The records the register holds and the time of the last.
+std::string records_state(reg::UnitRegister& r) {
+  reg::Statement st(r.database(), "SELECT count(*), coalesce(max(local_time), '') FROM records");
+  if (!st.step()) return {};
+  const auto n = st.integer(0);
+  const std::string last = st.text(1).substr(0, 16);
+  return std::to_string(n) + (n == 1 ? " record" : " records") +
+         (last.empty() ? std::string() : ", the last of " + last);
+}
+
+FleetSheet sheet_of(reg::UnitRegister& r, const std::string& path, const std::string& today) {
+  const auto units = fleet_units(r, "");
+  std::map<int, reg::UnitSummary> summaries;
+  for (auto& s : reg::unit_summaries(r, today)) summaries.emplace(s.unit, std::move(s));
+  // By area where the sites give one; else by school where a school has
+  // more than one unit; else one list.
+  bool by_area = false;
+  std::map<std::string, int> per_school;
+  for (const auto& u : units) {
+    by_area = by_area || !u.site.area.empty();
+    ++per_school[u.site.school];
+  }
+  const bool by_school = !by_area && std::any_of(per_school.begin(), per_school.end(),
+                                                 [](const auto& s) { return s.second > 1; });
+  std::map<std::string, FleetGroup> groups;
+  std::size_t due = 0;
+  for (const auto& u : units) {
+    FleetRow row;
+    row.site = u.site.code.empty() ? u.site.name : u.site.code;
+    row.unit = std::to_string(u.site.unit);
+    row.school = u.site.school.empty() ? u.site.name : u.site.school;
+    row.plan = u.plan_name.empty() ? "none" : u.plan_name;
+    row.last_agreed = u.last_agreed.empty() ? "none" : u.last_agreed.substr(0, 16);
+    row.due = u.due;
+    std::vector<std::string> flags;
+    if (u.due) flags.push_back(u.reason);
+    if (const auto s = summaries.find(u.site.unit); s != summaries.end()) {
+      row.drift = drift_text(s->second.drift_per_day);
+      for (const auto& f : s->second.flags)
+        if (!u.due || !says_the_same(f, u.reason)) flags.push_back(f);
+    }
+    row.flags = joined(flags);
+    due += u.due ? 1 : 0;
+    std::string title;
+    if (by_area) title = u.site.area.empty() ? std::string(kNoArea) : "Area: " + u.site.area;
+    if (by_school) title = "School: " + row.school;
+    FleetGroup& g = groups[title];
+    g.title = title;
+    g.rows.push_back(std::move(row));
+  }
+  FleetSheet sheet;
+  sheet.title = "Fleet of " + std::filesystem::path(path).filename().string();
+  sheet.date = today;
+  sheet.state = std::to_string(units.size()) + (units.size() == 1 ? " unit, " : " units, ") +
+                std::to_string(due) + " due; the register " + path + " holds " + records_state(r);
+  // The units without an area after the areas.
+  for (auto& [title, g] : groups)
+    if (title != kNoArea) sheet.groups.push_back(std::move(g));
+  if (const auto none = groups.find(kNoArea); none != groups.end())
+    sheet.groups.push_back(std::move(none->second));
+  return sheet;
+}
+
+bool is_day(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  return text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 &&
+         m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+}  // namespace
+
+int fleet_sheet_command(std::span<const std::string_view> args, std::ostream& out,
+                        std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "units", "See lampcom units --help.\n", out, err))
+    return *status;
+  if (!p.operands.empty())
+    return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
+  if (!p.has("--output")) return usage_error("units", "--sheet needs -o FLEET.pdf", err);
+  if (p.has("--today") && !is_day(p.value("--today")))
+    return usage_error("units", "--today needs a date as yyyy-mm-dd", err);
+  const std::string output = p.value("--output");
+  const std::string path = reg::register_path(
+      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    err << "lampcom units: " << shown_name(path) << ": no register here\n";
+    return 2;
+  }
+  try {
+    reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
+    const FleetSheet sheet = sheet_of(r, path, p.value("--today", today_text()));
+    const auto pdf = fleet_sheet_pdf(sheet);
+    std::string reason;
+    if (!write_named_file(output, pdf, reason)) {
+      err << "lampcom units: " << shown_name(output) << ": " << reason << "\n";
+      return 2;
+    }
+    std::size_t rows = 0;
+    for (const auto& g : sheet.groups) rows += g.rows.size();
+    const auto pages = fleet_sheet_pages(sheet).size();
+    out << shown_name(output) << ": written, " << pages << (pages == 1 ? " page, " : " pages, ")
+        << rows << (rows == 1 ? " unit" : " units") << "\n";
+    if (p.has("--print")) print_pdf(output, "LAMPCOM fleet sheet", "fleet sheet");
+  } catch (const std::exception& e) {
+    err << "lampcom units: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace lampcom

@@ -1,0 +1,279 @@
+#include "commands/sites_command.h"
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "commands/command_files.h"
+#include "commands/site_list.h"
+#include "commands/units_listing.h"
+#include "options/command_args.h"
+#include "plan/plan_file.h"
+#include "register/register_location.h"
+#include "register/site_table.h"
+#include "register/sqlite_handle.h"
+#include "register/unit_register.h"
+#include "text/letter_case.h"
+
+namespace lampcom {
+namespace {
+
+using reg::Site;
+
+constexpr std::array<OptionSpec, 8> kOptions = {{
+    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+    {"--dry-run", 0, false, {}, "with import: show what would change; write nothing"},
+    {"--skip-bad", 0, false, {}, "with import: take the good lines of a list with bad ones"},
+    {"--retire", 0, true, "UNIT", "the unit's site is out of service (kept, not listed)"},
+    {"--rename", 0, true, "CODE", "the site's new name: --rename CODE \"NAME\""},
+    {"--all", 0, false, {}, "list the retired sites too"},
+    {"--csv", 0, false, "plain",
+     "comma-separated, with a header line, for spreadsheets (with\n"
+     "the byte-order mark Excel needs; --csv=plain without)",
+     false, true},
+    kHelpOption,
+}};
+
+const std::string kHelp = help_text(
+    "Usage: lampcom sites [--register FILE] [--all] [--csv[=plain]]\n"
+    "       lampcom sites import SITES.csv [--dry-run] [--skip-bad]\n"
+    "       lampcom sites --retire UNIT\n"
+    "       lampcom sites --rename CODE \"NAME\"\n"
+    "\n"
+    "The fleet's sites, kept in the unit register. SITES.csv is a council's\n"
+    "list (CSV, UTF-8 with or without a byte-order mark) whose header row names\n"
+    "its columns, in any order: site (a code of up to 8 letters and digits, also\n"
+    "the name of the site's plan file), name, unit (the unit number), school,\n"
+    "nation (England, Wales, Scotland, Northern Ireland), terms (the term dates\n"
+    "file, found from the list's folder), tables (the control data or switch\n"
+    "table file whose tables the plan takes) and optionally area; other columns\n"
+    "are kept as notes. An import shows what it changes (sites added, moved to\n"
+    "another unit, changed, retired because the list leaves them out) before it\n"
+    "writes; a list with a bad line is refused whole, each bad line named.\n"
+    "\n",
+    kOptions,
+    "\nExit status: 0 done; 1 done, but bad lines were skipped (--skip-bad); 2 nothing\n"
+    "changed (bad lines, or an error).\n");
+
+std::int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// At most `width` characters of a UTF-8 text, and blanks to fill it: a
+// character is counted once, whatever its bytes.
+std::string column(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t shown = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && shown < width; ++shown) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    if (shown + 1 == width && i + n < text.size()) {
+      out += "\u2026";  // cut: the whole text is in --csv
+      i = text.size();
+      ++shown;
+      break;
+    }
+    out.append(text, i, n);
+    i += n;
+  }
+  return out + std::string(width > shown ? width - shown : 0, ' ');
+}
+
+std::string what_changed(const Site& a, const Site& b) {
+  std::string out;
+  auto note = [&](bool differs, const char* name) {
+    if (differs) out += (out.empty() ? "" : ", ") + std::string(name);
+  };
+  note(a.name != b.name, "name");
+  note(a.school != b.school, "school");
+  note(a.nation != b.nation, "nation");
+  note(a.terms != b.terms, "terms");
+  note(a.tables != b.tables, "tables");
+  note(a.area != b.area, "area");
+  note(a.notes != b.notes, "notes");
+  return out;
+}
+
+std::string unit_and_name(const Site& s) {
+  return "unit " + std::to_string(s.unit) + ", " + s.name;
+}
+
+int list_sites(reg::UnitRegister& r, bool all, const ListingStyle& style, std::ostream& out) {
+  const auto sites = reg::SiteTable(r).sites(all);
+  if (style.csv) {
+    out << (style.byte_order_mark ? "\xEF\xBB\xBF" : "")
+        << "site,name,unit,school,nation,area,terms,tables,retired,notes\n";
+    for (const Site& s : sites) {
+      std::string notes;
+      for (const auto& [c, v] : s.notes) notes += (notes.empty() ? "" : "; ") + c + "=" + v;
+      out << csv_cell(s.code) << "," << csv_cell(s.name) << "," << s.unit << ","
+          << csv_cell(s.school) << "," << s.nation << "," << csv_cell(s.area) << ","
+          << csv_cell(s.terms) << "," << csv_cell(s.tables) << "," << (s.retired ? "retired" : "")
+          << "," << csv_cell(notes) << "\n";
+    }
+    return 0;
+  }
+  if (sites.empty()) {
+    out << "no sites (lampcom sites import SITES.csv takes in a list)\n";
+    return 0;
+  }
+  // 8 + 2 + 5 + 2 + 22 + 2 + 22 + 2 + 15 = 80 columns.
+  out << column("SITE", 8) << "  " << column("UNIT", 5) << "  " << column("NAME", 22) << "  "
+      << column("SCHOOL", 22) << "  "
+      << "NATION, AREA\n";
+  for (const Site& s : sites) {
+    std::string last = s.nation + (s.area.empty() ? "" : ", " + s.area);
+    if (s.retired) last = "retired";
+    std::string line = column(s.code, 8) + "  " + column(std::to_string(s.unit), 5) + "  " +
+                       column(s.name, 22) + "  " + column(s.school, 22) + "  " + column(last, 15);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+  out << sites.size() << (sites.size() == 1 ? " site\n" : " sites\n");
+  return 0;
+}
+
+int import_list(reg::UnitRegister* r, const std::string& path, const std::string& list_name,
+                bool dry_run, bool skip_bad, std::ostream& out, std::ostream& err) {
+  std::string reason;
+  const auto bytes = read_named_file(list_name, 4 * 1024 * 1024, reason);
+  if (!bytes) {
+    err << "lampcom sites: " << shown_name(list_name) << ": " << reason << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  const auto folder =
+      std::filesystem::absolute(std::filesystem::path(list_name), ec).parent_path().string();
+  const SiteList list = read_site_list(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), folder);
+  const std::string shown = shown_name(list_name);
+  for (const auto& bad : list.refused)
+    (skip_bad ? out : err) << (skip_bad ? "" : "lampcom sites: ") << shown << ": line " << bad.line
+                           << ": " << bad.reason << (skip_bad ? " (skipped)" : "") << "\n";
+  if (!list.refused.empty() && !skip_bad) {
+    err << "lampcom sites: " << shown << ": " << list.refused.size()
+        << (list.refused.size() == 1 ? " bad line" : " bad lines")
+        << "; nothing imported (--skip-bad takes the good lines)\n";
+    return 2;
+  }
+  if (list.sites.empty()) {
+    err << "lampcom sites: " << shown << ": no site in the list; nothing imported\n";
+    return 2;
+  }
+  reg::SiteChanges c;
+  if (r)
+    c = reg::SiteTable(*r).changes(list.sites);
+  else
+    c.added = list.sites;  // no register yet: every site is new
+  for (const Site& s : c.added) out << "added    " << s.code << " (" << unit_and_name(s) << ")\n";
+  for (const auto& [a, b] : c.moved)
+    out << "moved    " << a.code << " from unit " << a.unit << " to unit " << b.unit << "\n";
+  for (const auto& [a, b] : c.changed)
+    out << "changed  " << a.code << " (" << what_changed(a, b) << ")\n";
+  for (const Site& s : c.retired)
+    out << "retired  " << s.code << " (" << unit_and_name(s) << "): not in the list\n";
+  out << shown << ": " << list.sites.size() << (list.sites.size() == 1 ? " site" : " sites") << "; "
+      << c.added.size() << " added, " << c.moved.size() << " moved, " << c.changed.size()
+      << " changed, " << c.retired.size() << " retired";
+  if (dry_run) {
+    out << "; not written (--dry-run)\n";
+  } else if (c.empty()) {
+    out << "; the register has them already\n";
+  } else {
+    reg::UnitRegister writer(path, reg::UnitRegister::Open::kCreate);
+    reg::SiteTable(writer).import(list.sites, now_ms());
+    out << "; written to " << shown_name(path) << "\n";
+  }
+  return list.refused.empty() ? 0 : 1;
+}
+
+std::optional<int> unit_number_of(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int n = std::stoi(text);
+  return n <= kLargestUnitNumber ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+int sites_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const ParsedArgs p = parse_args(args, kOptions);
+  if (auto status = usage_or_help(p, "sites", kHelp, out, err)) return *status;
+  const bool importing = !p.operands.empty() && p.operands[0] == "import";
+  const int actions =
+      (importing ? 1 : 0) + (p.has("--retire") ? 1 : 0) + (p.has("--rename") ? 1 : 0);
+  if (actions > 1) return usage_error("sites", "import, --retire and --rename go alone", err);
+  if (importing && p.operands.size() != 2)
+    return usage_error("sites", "import takes one list: lampcom sites import SITES.csv", err);
+  if (p.has("--rename") && p.operands.size() != 1)
+    return usage_error("sites", "--rename CODE takes the new name: --rename CODE \"NAME\"", err);
+  if (!importing && !p.has("--rename") && !p.operands.empty())
+    return usage_error("sites", "unexpected operand '" + p.operands[0] + "'", err);
+  if (!importing && (p.has("--dry-run") || p.has("--skip-bad")))
+    return usage_error("sites", "--dry-run and --skip-bad go with import", err);
+  std::optional<int> unit;
+  if (p.has("--retire") && !(unit = unit_number_of(p.value("--retire"))))
+    return usage_error("sites", "--retire needs a unit number, 0 to 25755", err);
+
+  const std::string path = reg::register_path(
+      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  try {
+    if (importing) {
+      std::unique_ptr<reg::UnitRegister> r;
+      if (exists) r = std::make_unique<reg::UnitRegister>(path, reg::UnitRegister::Open::kReadOnly);
+      return import_list(r.get(), path, p.operands[1], p.has("--dry-run"), p.has("--skip-bad"), out,
+                         err);
+    }
+    if (!exists) {
+      err << "lampcom sites: " << shown_name(path)
+          << ": no register here (lampcom sites import SITES.csv makes one)\n";
+      return 2;
+    }
+    if (p.has("--retire")) {
+      reg::UnitRegister r(path, reg::UnitRegister::Open::kExisting);
+      const auto site = reg::SiteTable(r).retire_unit(*unit, now_ms());
+      if (!site) {
+        err << "lampcom sites: no site in service has unit " << *unit << "\n";
+        return 2;
+      }
+      out << "retired  " << site->code << " (" << unit_and_name(*site) << ")\n";
+      return 0;
+    }
+    if (p.has("--rename")) {
+      const std::string code = p.value("--rename");
+      const std::string name = p.operands[0];
+      if (name.empty() || has_control_characters(name))
+        return usage_error("sites", "--rename needs a name of printable characters", err);
+      reg::UnitRegister r(path, reg::UnitRegister::Open::kExisting);
+      if (!reg::SiteTable(r).rename(upper(code), name, now_ms())) {
+        err << "lampcom sites: no site " << shown_name(code) << "\n";
+        return 2;
+      }
+      out << "renamed  " << upper(code) << " to " << name << "\n";
+      return 0;
+    }
+    reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
+    ListingStyle style;
+    style.csv = p.has("--csv");
+    style.byte_order_mark = p.value("--csv") != "plain";
+    if (style.csv && !p.value("--csv").empty() && p.value("--csv") != "plain")
+      return usage_error("sites", "--csv takes only =plain", err);
+    return list_sites(r, p.has("--all"), style, out);
+  } catch (const reg::RegisterError& e) {
+    err << "lampcom sites: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+int run_sites_command(std::span<const std::string_view> args) {
+  const int status = sites_command(args, std::cout, std::cerr);
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace lampcom

@@ -1,0 +1,164 @@
+#include "commands/term_plan.h"
+
+#include <algorithm>
+
+#include "model/blend_names.h"
+#include "model/dos_names.h"
+#include "model/file_layouts.h"
+#include "model/name_check.h"
+#include "plan/plan_checks.h"
+#include "terms/term_dates.h"
+#include "terms/term_year.h"
+#include "text/letter_case.h"
+
+namespace lampcom {
+namespace {
+
+constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
+constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
+
+SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  SwitchRecords records{};
+  for (std::size_t t = 0; t < records.size(); ++t)
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
+                records[t].begin());
+  return records;
+}
+
+// A page's mistake read one way is safe only where the other way gives the
+// same school days; else nothing is made.
+// The school days of a year, weekends left out: a term's end read on a
+// Monday instead of the Friday before it spans the weekend between.
+std::vector<bool> school_weekdays(const TermYear& year) {
+  std::vector<bool> days = open_days(year);
+  const std::chrono::sys_days first{year.start};
+  for (std::size_t i = 0; i < days.size(); ++i)
+    if (std::chrono::weekday{first + std::chrono::days{i}}.iso_encoding() >= 6) days[i] = false;
+  return days;
+}
+
+void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& options,
+                            const TermYear& year) {
+  const std::vector<bool> taken = school_weekdays(year);
+  for (const PageFinding& f : dates.findings) {
+    if (!f.taken || !f.other) continue;
+    TermDates other = dates;
+    for (TermEntry& e : other.entries) {
+      if (e.where != f.where) continue;
+      if (e.from == *f.taken) e.from = *f.other;
+      if (e.to == *f.taken) e.to = *f.other;
+    }
+    bool same = false;
+    try {
+      same = school_weekdays(resolve_term_year(other, options)) == taken;
+    } catch (const TermDatesError&) {
+    }
+    if (!same)
+      throw TermDatesError(f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
+                           "; read as " + term_date_text(*f.other) +
+                           " the year differs: no reading is safe (correct the page, or give "
+                           "--open or --close for the day)");
+  }
+}
+
+}  // namespace
+
+SwitchRecords tables_of_control_data(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& name) {
+  if (bytes.size() < kControlDataBytes)
+    throw PlanRefusal(name + ": not a control data file (" + std::to_string(bytes.size()) +
+                      " bytes; one has " + std::to_string(kControlDataFileSize) + ")");
+  return records_at(bytes, kScheduleBlockSize);
+}
+
+SwitchRecords tables_of_switch_table_file(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name) {
+  if (bytes.size() < kSwitchTableBytes)
+    throw PlanRefusal(name + ": not a partial switch table file (" + std::to_string(bytes.size()) +
+                      " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")");
+  return records_at(bytes, 0);
+}
+
+std::string plan_file_name(const std::string& typed, const std::string& start_date_text,
+                           const std::string& option) {
+  const std::string extension = start_date_extension(start_date_text);
+  if (typed.find('/') != std::string::npos)
+    throw PlanRefusal(option + ": the file is made in the current directory; give a name only");
+  std::string name = upper(typed);
+  const auto dot = name.find('.');
+  if (dot == std::string::npos) name += extension;
+  const std::string base = name.substr(0, name.find('.'));
+  const std::string given = name.substr(name.find('.'));
+  if (base.empty() || base.size() > 8 || !is_dos_name(base))
+    throw PlanRefusal(option + ": a name of 1 to 8 letters and digits, as abcdefgh" + extension);
+  if (given != extension)
+    throw PlanRefusal(option + ": the schedule starts " + start_date_text +
+                      ", so the file is named " + base + extension);
+  if (!name_check(name) || !is_dos_name(name)) throw PlanRefusal(option + ": not a file name");
+  return name;
+}
+
+TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
+                        const TermFileOptions& given, const WeekProfile& profile,
+                        const SwitchRecords& records, const std::string& typed, bool checked) {
+  TermPlan plan;
+  try {
+    TermYearOptions options = given.year;
+    if (given.nation) {
+      options.nation = *given.nation;
+      plan.nation_line = std::string(nation_title(options.nation)) + " (--nation)";
+    } else if (dates.nation) {
+      options.nation = *dates.nation;
+      plan.nation_line = std::string(nation_title(options.nation)) +
+                         ", told by the file's words (\"" + dates.nation_by +
+                         "\"); give --nation if it is not";
+    } else {
+      options.nation = Nation::kEngland;
+      plan.nation_line =
+          "England (the file does not tell; give --nation for Wales, Scotland or Northern Ireland)";
+    }
+    for (const PageFinding& f : dates.findings)
+      if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
+    plan.year = resolve_term_year(dates, options);
+    refuse_unsafe_readings(dates, options, plan.year);
+    plan.judgement = judge_year(plan.year, dates, options.nation);
+    plan.made = build_term_schedule(plan.year, profile, records);
+    plan.nation = options.nation;
+  } catch (const TermDatesError& e) {
+    throw PlanRefusal(dates_name + ": " + e.what());
+  }
+  plan.page_findings = dates.findings;
+  plan.name = plan_file_name(typed, plan.made.data.start_date_text, "-o " + typed);
+  plan.bytes = control_data_file_bytes(plan.made.data);
+  if (!checked) return plan;
+  try {
+    CheckOptions check;
+    check.nation = plan.nation;
+    // Scottish and Northern Irish schools keep the bank holidays their page
+    // does not close.
+    check.bank_holidays = plan.nation == Nation::kEngland || plan.nation == Nation::kWales ||
+                          given.year.close_bank_holidays;
+    plan.checks = check_plan(plan.name, plan.bytes, check);
+  } catch (const std::exception& e) {
+    // The file can be made; that it could not be checked is itself a finding.
+    plan.checks.push_back(std::string("the checks could not run: ") + e.what());
+  }
+  return plan;
+}
+
+bool TermPlan::clean() const {
+  return checks.empty() && year.doubts.empty() && page_findings.empty() &&
+         judgement.findings.empty();
+}
+
+std::vector<std::string> TermPlan::finding_lines(const std::string& dates_name) const {
+  std::vector<std::string> lines;
+  for (const auto& d : year.doubts) lines.push_back(dates_name + ": " + d);
+  for (const PageFinding& f : page_findings)
+    lines.push_back(dates_name + ": " + f.where + ": " + f.text);
+  for (const YearFinding& f : judgement.findings) lines.push_back(dates_name + ": " + f.text);
+  for (const auto& f : checks) lines.push_back(name + ": " + f);
+  return lines;
+}
+
+}  // namespace lampcom
