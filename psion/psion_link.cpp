@@ -149,8 +149,13 @@ void show_psion_fault_reason(Session& s, const std::exception& fault, int row) {
   // The register's note, when there is one, keeps the row under the reason.
   if (!s.register_note.empty() || row + 2 > kKeyPromptRow) return;
   write_at(s, row + 1, 1, within_row(" " + advice.other_port, 1));
+  // Whole names only, left of the key prompt when they share its row.
   std::string ports = " " + advice.ports;
-  if (row + 2 == kKeyPromptRow) ports = ports.substr(0, kKeyPromptCol - 2);
+  const std::size_t room = row + 2 == kKeyPromptRow ? kKeyPromptCol - 2 : ScreenModel::kCols - 1;
+  if (ports.size() > room) {
+    const std::size_t gap = ports.rfind("  ", room);
+    ports.resize(gap == std::string::npos ? room : gap);
+  }
   write_at(s, row + 2, 1, ports, false);
 }
 

@@ -193,10 +193,10 @@ TEST(PsionBreaks, NotAByteBackNamesTheDeviceAndTheNextStep) {
        "break: the PSION did not answer the send command"},
       {"more ports than the row holds before the key prompt",
        '3',
-       {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyACM1"},
+       {"/dev/ttyUSB0", "/dev/ttyUSB10", "/dev/ttyACM0"},
        "",
        lead,
-       " Serial ports on this PC: /dev/ttyUSB0  /dev/ttyUSB1",
+       " Serial ports on this PC: /dev/ttyUSB0",
        "break: the PSION stopped"},
       {"a register note", '3', {"/dev/ttyUSB0"}, note, note, "", "break: the PSION stopped"},
   };
