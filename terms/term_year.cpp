@@ -54,6 +54,13 @@ struct Pairing {
   std::vector<const TermEntry*> unpaired;
 };
 
+// Whether nothing of the file but m itself is dated on or after m's day.
+bool last_dated(const std::vector<const TermEntry*>& entries, const TermEntry& m) {
+  return std::none_of(entries.begin(), entries.end(), [&](const TermEntry* e) {
+    return e != &m && sys_days{e->to} >= sys_days{m.from};
+  });
+}
+
 Pairing pair_markers(std::vector<const TermEntry*> markers) {
   std::stable_sort(markers.begin(), markers.end(),
                    [](auto* a, auto* b) { return sys_days{a->from} < sys_days{b->from}; });
@@ -264,6 +271,18 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
             continue;
           }
         }
+      }
+      // A term's start with nothing dated after it (a copy of the page cut
+      // off at "Summer Term starts Tuesday 21 April"): how long the term
+      // runs the page never says, so no day of it is lit; the operator gives
+      // it with --open or the file's end.
+      if (!closure && start && last_dated(inside, *m)) {
+        marker_notes.emplace_back(m, "nothing dated after it");
+        y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (a start, " + day_text(m->from) +
+                           ") has no end and nothing after it on the page: no day from " +
+                           term_date_text(m->from) +
+                           " is lit; give the term's end, or its days with --open");
+        continue;
       }
       // A holiday's first day with no end after every term ("Summer holiday
       // from Tuesday 21 July"), or its last before them, closes no school day.

@@ -274,6 +274,13 @@ const std::string kTwoYears = vcalendar(event("Summer term", "20260420", "202607
 // A bank holiday inside a term, not closed by the file itself.
 const std::string kMayTerm = "From,To\n12/04/2027,28/05/2027\n";
 
+// A pasted page whose copy ends at the next term's start.
+const std::string kCutOff =
+    "Autumn term starts Thursday 3 September 2026\n"
+    "Half term Monday 26 October to Friday 30 October 2026\n"
+    "Autumn term ends Friday 18 December 2026\n"
+    "Spring term starts Monday 4 January 2027\n";
+
 TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
   struct Case {
     const char* name;
@@ -370,6 +377,15 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
        {"--year", "2026"},
        1,
        {{"2026-09-03", "2026-12-18"}},
+       {}},
+      // The copy stops at a start: how long that term runs is not known, so
+      // none of it is lit.
+      {"a page cut off after a term's start",
+       "cut.txt",
+       kCutOff,
+       {},
+       1,
+       {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}},
        {}},
       {"bank holidays closed",
        "may.csv",
@@ -483,6 +499,13 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        {},
        "h.csv: line 3: \"School closes\" (18/12/2026) cannot be told: closes; its days are as the "
        "other lines make them"},
+      {"a start with nothing after it",
+       "k.txt",
+       kCutOff,
+       {},
+       "k.txt: line 4: \"Spring term starts Monday 4 January 2027\" (a start, Monday 04/01/2027) "
+       "has no end and nothing after it on the page: no day from 04/01/2027 is lit; give the "
+       "term's end, or its days with --open"},
       {"a term of one day",
        "j.csv",
        "Autumn term,03/09/2026\n",

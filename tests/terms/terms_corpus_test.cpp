@@ -67,6 +67,7 @@ const std::set<std::string> kReadRight = {
     "monksburn-primary-2024-25.html",
     "dunmore-primary-2025-26.html",
     "hazelnut-preschool-2025-26.txt",
+    "edinvale-term-dates-2025-26.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
