@@ -100,7 +100,12 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
     if (!bytes) return run.refuse(name, reason);
     try {
       const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-      terms = resolve_term_year(read_dates(text, term_options.read), term_options.year);
+      TermDates dates = read_dates(text, term_options.read);
+      terms = resolve_term_year(dates, term_options.year);
+      take_safe_readings(dates, term_options.year, *terms);
+      // A reading taken of a page's mistake decides the days checked.
+      for (const PageFinding& f : dates.findings)
+        if (f.chosen) terms->doubts.push_back(f.where + ": " + f.text);
     } catch (const TermDatesError& e) {
       return run.refuse(name, e.what());
     }

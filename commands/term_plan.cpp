@@ -12,45 +12,7 @@
 #include "text/letter_case.h"
 
 namespace lampcom {
-namespace {
-
-// A page's mistake read one way is safe only where the other way gives the
-// same school days; else nothing is made.
-// The school days of a year, weekends left out: a term's end read on a
-// Monday instead of the Friday before it spans the weekend between.
-std::vector<bool> school_weekdays(const TermYear& year) {
-  std::vector<bool> days = open_days(year);
-  const std::chrono::sys_days first{year.start};
-  for (std::size_t i = 0; i < days.size(); ++i)
-    if (std::chrono::weekday{first + std::chrono::days{i}}.iso_encoding() >= 6) days[i] = false;
-  return days;
-}
-
-void refuse_unsafe_readings(const TermDates& dates, const TermYearOptions& options,
-                            const TermYear& year) {
-  const std::vector<bool> taken = school_weekdays(year);
-  for (const PageFinding& f : dates.findings) {
-    if (!f.taken || !f.other) continue;
-    TermDates other = dates;
-    for (TermEntry& e : other.entries) {
-      if (e.where != f.where) continue;
-      if (e.from == *f.taken) e.from = *f.other;
-      if (e.to == *f.taken) e.to = *f.other;
-    }
-    bool same = false;
-    try {
-      same = school_weekdays(resolve_term_year(other, options)) == taken;
-    } catch (const TermDatesError&) {
-    }
-    if (!same)
-      throw TermDatesError(f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
-                           "; read as " + term_date_text(*f.other) +
-                           " the year differs: no reading is safe (correct the page, or give "
-                           "--open or --close for the day)");
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SwitchRecords tables_of_control_data(const std::vector<std::uint8_t>& bytes,
                                      const std::string& name) {
@@ -91,6 +53,7 @@ TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
                         const TermFileOptions& given, const WeekProfile& profile,
                         const SwitchRecords& records, const std::string& typed, bool checked) {
   TermPlan plan;
+  TermDates read = dates;
   try {
     TermYearOptions options = given.year;
     if (given.nation) {
@@ -108,15 +71,15 @@ TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
     }
     for (const PageFinding& f : dates.findings)
       if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
-    plan.year = resolve_term_year(dates, options);
-    refuse_unsafe_readings(dates, options, plan.year);
-    plan.judgement = judge_year(plan.year, dates, options.nation);
+    plan.year = resolve_term_year(read, options);
+    take_safe_readings(read, options, plan.year);
+    plan.judgement = judge_year(plan.year, read, options.nation);
     plan.made = build_term_schedule(plan.year, profile, records);
     plan.nation = options.nation;
   } catch (const TermDatesError& e) {
     throw PlanRefusal(dates_name + ": " + e.what());
   }
-  plan.page_findings = dates.findings;
+  plan.page_findings = read.findings;
   plan.name = plan_file_name(typed, plan.made.data.start_date_text, "-o " + typed);
   plan.bytes = control_data_file_bytes(plan.made.data);
   if (!checked) return plan;

@@ -216,7 +216,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
   for (const auto& d : plan.year.doubts) out << dates_name << ": " << d << '\n';
-  for (const PageFinding& f : dates.findings)
+  for (const PageFinding& f : plan.page_findings)
     out << dates_name << ": " << f.where << ": " << f.text << '\n';
   for (const YearFinding& f : plan.judgement.findings) out << dates_name << ": " << f.text << '\n';
   // A dry run with no switch tables shows the year; the file's checks

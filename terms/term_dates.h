@@ -47,6 +47,8 @@ struct PageFinding {
   // not its date's): the reading is safe only where both give the same year.
   std::optional<CivilDate> taken;
   std::optional<CivilDate> other;
+  // The days differ between the two readings, and one was taken.
+  bool chosen = false;
 };
 
 struct TermDates {

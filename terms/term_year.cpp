@@ -89,6 +89,26 @@ CivilDate school_year_start(const CivilDate& day) {
   return y / September / 1;
 }
 
+std::vector<CivilDate> lone_school_days(const CivilDate& start, const std::vector<bool>& open) {
+  const sys_days first{start};
+  const auto weekday_at = [&](std::size_t i) { return is_weekday(first + days{i}); };
+  std::vector<CivilDate> out;
+  const auto first_open = std::find(open.begin(), open.end(), true);
+  if (first_open == open.end()) return out;
+  const auto begin = static_cast<std::size_t>(first_open - open.begin());
+  const auto end =
+      static_cast<std::size_t>(open.rend() - std::find(open.rbegin(), open.rend(), true));
+  for (std::size_t i = begin + 1; i + 1 < end; ++i) {
+    if (!open[i] || !weekday_at(i)) continue;
+    std::size_t before = i - 1, after = i + 1;
+    while (before > begin && !weekday_at(before)) --before;
+    while (after + 1 < end && !weekday_at(after)) ++after;
+    if (weekday_at(before) && weekday_at(after) && !open[before] && !open[after])
+      out.push_back(CivilDate{first + days{i}});
+  }
+  return out;
+}
+
 std::vector<bool> open_days(const TermYear& y) {
   const sys_days first{y.start};
   const sys_days end{(y.start.year() + years{1}) / y.start.month() / y.start.day()};
@@ -463,6 +483,66 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   rows.insert(rows.end(), holiday_rows.begin(), holiday_rows.end());
   y.rows = std::move(rows);
   return y;
+}
+
+namespace {
+
+// The school days of a year, weekends left out: a term's end read on a
+// Monday instead of the Friday before it spans the weekend between.
+std::vector<bool> school_weekdays(const TermYear& year) {
+  std::vector<bool> open = open_days(year);
+  const sys_days first{year.start};
+  for (std::size_t i = 0; i < open.size(); ++i)
+    if (!is_weekday(first + days{i})) open[i] = false;
+  return open;
+}
+
+}  // namespace
+
+void take_safe_readings(TermDates& dates, const TermYearOptions& options, TermYear& year) {
+  for (PageFinding& f : dates.findings) {
+    if (!f.taken || !f.other) continue;
+    TermDates other = dates;
+    for (TermEntry& e : other.entries) {
+      if (e.where != f.where) continue;
+      if (e.from == *f.taken) e.from = *f.other;
+      if (e.to == *f.taken) e.to = *f.other;
+    }
+    std::optional<TermYear> other_year;
+    try {
+      other_year = resolve_term_year(other, options);
+    } catch (const TermDatesError&) {
+    }
+    const std::vector<bool> taken_days = school_weekdays(year);
+    if (other_year && school_weekdays(*other_year) == taken_days) continue;
+    const std::string refusal = f.where + ": " + f.text.substr(0, f.text.find(": read as")) +
+                                "; read as " + term_date_text(*f.other) +
+                                " the year differs: no reading is safe (correct the page, or give "
+                                "--open or --close for the day)";
+    if (!other_year || other_year->start != year.start) throw TermDatesError(refusal);
+    const std::vector<CivilDate> lone_taken = lone_school_days(year.start, taken_days);
+    const std::vector<CivilDate> lone_other =
+        lone_school_days(year.start, school_weekdays(*other_year));
+    if (lone_other.size() == lone_taken.size()) throw TermDatesError(refusal);
+    const bool other_better = lone_other.size() < lone_taken.size();
+    const std::vector<CivilDate>& rejected = other_better ? lone_taken : lone_other;
+    const std::vector<CivilDate>& kept = other_better ? lone_other : lone_taken;
+    CivilDate lone = rejected.front();
+    for (const CivilDate& d : rejected)
+      if (std::find(kept.begin(), kept.end(), d) == kept.end()) lone = d;
+    const std::string written = f.text.substr(0, f.text.find(": read as"));
+    const CivilDate read = other_better ? *f.other : *f.taken;
+    f.text = written + ": read as " + (other_better ? "the weekday, " : "the date, ") +
+             day_text(read) + "; the " + (other_better ? "date" : "weekday") + " would leave " +
+             day_text(lone) + " a lone school day between closures";
+    if (other_better) {
+      dates.entries = std::move(other.entries);
+      year = std::move(*other_year);
+      f.taken = *f.other;
+    }
+    f.other.reset();
+    f.chosen = true;
+  }
 }
 
 }  // namespace lampcom

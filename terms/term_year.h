@@ -63,7 +63,19 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
 // 1 September of the school year a day belongs to.
 CivilDate school_year_start(const CivilDate& day);
 
+// A weekday that is not its date's: read as the date where both readings
+// give the same school days; where they differ, the reading that leaves no
+// lone school day between closures that the other leaves is taken (its
+// finding says which and why, and is marked chosen). Throws TermDatesError
+// where no reading is safe.
+void take_safe_readings(TermDates& dates, const TermYearOptions& options, TermYear& year);
+
 // The days of the year (from its start) the entries make school days.
 std::vector<bool> open_days(const TermYear& year);
+
+// The school days (of `open`, from `start`) that stand alone between closed
+// weekdays inside the year's terms: a single pupil day between an INSET day
+// and a holiday, which pages hardly ever mean.
+std::vector<CivilDate> lone_school_days(const CivilDate& start, const std::vector<bool>& open);
 
 }  // namespace lampcom

@@ -281,6 +281,13 @@ const std::string kCutOff =
     "Autumn term ends Friday 18 December 2026\n"
     "Spring term starts Monday 4 January 2027\n";
 
+// An autumn term with its half term, and one more line.
+std::string term_with(const std::string& line) {
+  return "Autumn term Thursday 3 September 2026 to Friday 18 December 2026\n"
+         "Half term Monday 26 October to Friday 30 October 2026\n" +
+         line + "\n";
+}
+
 TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
   struct Case {
     const char* name;
@@ -386,6 +393,13 @@ TEST(TermShapes, EachPublishedShapeFlashesOnTheSchoolDaysMeant) {
        {},
        1,
        {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}},
+       {}},
+      {"an INSET day whose weekday is not its date's",
+       "inset.txt",
+       term_with("INSET day Friday 22 October 2026"),
+       {},
+       1,
+       {{"2026-09-03", "2026-10-22"}, {"2026-11-02", "2026-12-18"}},
        {}},
       {"bank holidays closed",
        "may.csv",
@@ -506,6 +520,21 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        "k.txt: line 4: \"Spring term starts Monday 4 January 2027\" (a start, Monday 04/01/2027) "
        "has no end and nothing after it on the page: no day from 04/01/2027 is lit; give the "
        "term's end, or its days with --open"},
+      // Thursday 22 closed would leave Friday 23 alone before the half term.
+      {"a weekday that is not its date's, read as the weekday",
+       "l.txt",
+       term_with("INSET day Friday 22 October 2026"),
+       {},
+       "l.txt: line 3: \"Friday 22 October 2026\" names a Friday, but 22/10/2026 is a Thursday: "
+       "read as the weekday, Friday 23/10/2026; the date would leave Friday 23/10/2026 a lone "
+       "school day between closures"},
+      {"a weekday that is not its date's, read as the date",
+       "m.txt",
+       term_with("INSET day Thursday 23 October 2026"),
+       {},
+       "m.txt: line 3: \"Thursday 23 October 2026\" names a Thursday, but 23/10/2026 is a "
+       "Friday: read as the date, Friday 23/10/2026; the weekday would leave Friday 23/10/2026 "
+       "a lone school day between closures"},
       {"a term of one day",
        "j.csv",
        "Autumn term,03/09/2026\n",
