@@ -7,8 +7,10 @@
 
 #include <sstream>
 
+#include "commands/sites_command.h"
 #include "register/fallback_file.h"
 #include "register/record_json.h"
+#include "register/site_table.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
 #include "tests/register/register_fixture.h"
@@ -30,6 +32,13 @@ class UnitsCommand : public ::testing::Test {
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;
     const int status = units_command(views, out, err);
+    return {status, out.str(), err.str()};
+  }
+  Outcome sites(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--register", db_});
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = sites_command(views, out, err);
     return {status, out.str(), err.str()};
   }
   void add(const LinkRecord& r) {
@@ -65,8 +74,8 @@ TEST_F(UnitsCommand, AUnitWithAnAgreedSendIsListedUnflagged) {
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "UNIT  SITE       LAST CONTACT     HOLDS            CLOCK  S/DAY FLAGS\n"
-            "1234             2026-12-22 10:30 KEEP.189 #" +
+            "UNIT  SITE     PLAN         LAST SEEN  HOLDS            CLOCK  S/DAY FLAGS\n"
+            "1234           none         2026-12-22 KEEP.189 #" +
                 std::to_string(reg::data_checksum(plan_)) +
                 "  +3 s\n"
                 "1 unit, 0 flagged\n");
@@ -128,8 +137,8 @@ TEST_F(UnitsCommand, TheDriftIsFittedOverTheClockReadsSinceTheLastReset) {
   const Outcome csv = units({"--today", "2026-10-22", "--csv=plain"});
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
             "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-            "held_doubt,clock_error_s,drift_s_per_day,flags");
-  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,,+10,+0.50,\n"), std::string::npos)
+            "held_doubt,clock_error_s,drift_s_per_day,flags,site_code,plan,plan_checksum");
+  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,,+10,+0.50,,,,\n"), std::string::npos)
       << csv.out;
 }
 
@@ -173,11 +182,81 @@ TEST_F(UnitsCommand, AnAssignedPlanMatchesARenamedCopyByItsBytes) {
   EXPECT_EQ(a.status, 0) << a.err;
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\n1234  St Mary's\u2026 2026-12-22 10:30"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n1234  St Mary\u2026 RENAMED.926  2026-12-22 KEEP.189"), std::string::npos)
+      << r.out;
   const Outcome csv = units({"--today", "2026-12-23", "--csv=plain"});
   EXPECT_NE(csv.out.find("\n1234,\"St Mary's, Church Road\","), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",,RENAMED.926," + std::to_string(reg::data_checksum(plan_)) + "\n"),
+            std::string::npos)
+      << csv.out;
   dir_.write("SHORT.926", std::vector<unsigned char>(100, 1));
   EXPECT_EQ(units({"--assign", "1234", dir_.file("SHORT.926").string()}).status, 2);
+}
+
+const std::string kSites =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "NORTH012,North Road,1001,Brookfield Park,England,north.csv,SCHOOL.TBL,North\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "WEST7,West Street,1003,Ysgol y Garn,Wales,west.csv,SCHOOL.TBL,\n";
+
+// The supervisor's question: which units have not been given this year's
+// plan? Each unit's assigned plan (by lampcom year or --assign) is in the
+// table, its site by code where the sites know it.
+TEST_F(UnitsCommand, TheListShowsEachUnitsAssignedPlanAndItsSiteCode) {
+  dir_.write("SITES.csv", kSites);
+  Outcome imported = sites({"import", dir_.file("SITES.csv").string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const auto year_plan = plan_bytes(1, 9, 27, 1);
+  {
+    UnitRegister reg(db_, UnitRegister::Open::kCreate);
+    reg::SiteTable(reg).keep_plans(
+        {{"NORTH012", 1001, year_plan, {"NORTH012.927", "digest", "2027-28", 5}}});
+  }
+  const auto old_plan = plan_bytes(1, 9, 26, 2);
+  std::vector<std::uint8_t> file = old_plan;
+  file.push_back(0x1A);
+  dir_.write("OLD.926", file);
+  ASSERT_EQ(
+      units({"--assign", "77", dir_.file("OLD.926").string(), "--site", "Depot bench"}).status, 0);
+  add(sent(1001, "2027-07-20 10:30:00", old_plan));
+  const std::string year_sum = std::to_string(reg::data_checksum(year_plan));
+  const std::string old_sum = std::to_string(reg::data_checksum(old_plan));
+
+  const Outcome list = units({"--today", "2027-07-21"});
+  EXPECT_EQ(list.status, 1) << "1001 holds another plan than assigned";
+  for (const std::string& row :
+       std::vector<std::string>{"\n77    Depot b\u2026 OLD.926      never      nothing known\n",
+                                "\n1001  NORTH012 NORTH012.927 2027-07-20 KEEP.189 #" + old_sum,
+                                "\n1002  EAST3    none         never      nothing known\n",
+                                "\n1003  WEST7    none         never      nothing known\n"})
+    EXPECT_NE(list.out.find(row), std::string::npos) << row << "\n" << list.out;
+  std::size_t widest = 0, from = 0;
+  for (std::size_t end; (end = list.out.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = list.out.substr(from, end - from);
+    std::size_t chars = 0;
+    for (unsigned char c : line) chars += (c & 0xC0) != 0x80;
+    widest = std::max(widest, chars);
+  }
+  EXPECT_LE(widest, 79u) << list.out;
+
+  const Outcome wide = units({"--today", "2027-07-21", "--wide"});
+  for (const std::string& cell :
+       std::vector<std::string>{"NORTH012 North Road", "NORTH012.927 #" + year_sum, "Depot bench",
+                                "OLD.926 #" + old_sum, "2027-07-20 10:30"})
+    EXPECT_NE(wide.out.find(cell), std::string::npos) << cell << "\n" << wide.out;
+
+  const Outcome csv = units({"--today", "2027-07-21", "--csv=plain"});
+  for (const std::string& tail :
+       std::vector<std::string>{",NORTH012,NORTH012.927," + year_sum + "\n", ",EAST3,,\n",
+                                ",,OLD.926," + old_sum + "\n"})
+    EXPECT_NE(csv.out.find(tail), std::string::npos) << tail << "\n" << csv.out;
+  EXPECT_NE(csv.out.find("\n1002,East Lane,"), std::string::npos) << "the name stays in its column";
+
+  // A retired site's unit is no longer of a site in service.
+  ASSERT_EQ(sites({"--retire", "1002"}).status, 0);
+  EXPECT_NE(units({"--today", "2027-07-21"}).out.find("\n1002  East La\u2026 none"),
+            std::string::npos)
+      << units({"--today", "2027-07-21"}).out;
 }
 
 TEST_F(UnitsCommand, ExportWritesTheDataAUnitWasGivenOnOrBeforeThatDay) {
@@ -407,8 +486,8 @@ TEST_F(UnitsCommand, EveryLineFitsEightyColumnsUnlessWide) {
   const Outcome list = units({"--today", "2026-12-23"});
   EXPECT_LE(widest(list.out), 79u) << list.out;
   // Flags are broken between words, never cut.
-  EXPECT_NE(list.out.find("holds another"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("plan than"), std::string::npos) << list.out;
+  for (const char* line : {" holds\n", " another\n", " plan than\n", " assigned\n"})
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
   EXPECT_NE(list.out.find("\u2026"), std::string::npos) << "the long site is shortened";
   EXPECT_LE(widest(units({"--all"}).out), 79u) << units({"--all"}).out;
   const Outcome wide = units({"--today", "2026-12-23", "--wide"});
