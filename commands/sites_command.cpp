@@ -84,16 +84,7 @@ std::string column(const std::string& text, std::size_t width) {
 
 std::string what_changed(const Site& a, const Site& b) {
   std::string out;
-  auto note = [&](bool differs, const char* name) {
-    if (differs) out += (out.empty() ? "" : ", ") + std::string(name);
-  };
-  note(a.name != b.name, "name");
-  note(a.school != b.school, "school");
-  note(a.nation != b.nation, "nation");
-  note(a.terms != b.terms, "terms");
-  note(a.tables != b.tables, "tables");
-  note(a.area != b.area, "area");
-  note(a.notes != b.notes, "notes");
+  for (const auto& column : a.differences(b)) out += (out.empty() ? "" : ", ") + column;
   return out;
 }
 

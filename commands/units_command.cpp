@@ -20,6 +20,7 @@
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
 #include "register/register_location.h"
+#include "register/site_table.h"
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
@@ -250,6 +251,57 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, 
   return 0;
 }
 
+// ---- merge
+
+// A site's field as the sites list shows it.
+std::string site_field(const reg::Site& s, const std::string& column) {
+  if (column == "unit") return std::to_string(s.unit);
+  if (column == "retired") return s.retired ? "retired" : "in service";
+  if (column == "notes") {
+    std::string notes;
+    for (const auto& [c, v] : s.notes) notes += (notes.empty() ? "" : "; ") + c + "=" + v;
+    return "\"" + shown_text(notes) + "\"";
+  }
+  const std::string& text = column == "name"     ? s.name
+                            : column == "school" ? s.school
+                            : column == "nation" ? s.nation
+                            : column == "terms"  ? s.terms
+                            : column == "tables" ? s.tables
+                                                 : s.area;
+  return "\"" + shown_text(text) + "\"";
+}
+
+// What came in, and every site of the other that was not taken as it is
+// there, one line each: a site here is never changed by another's.
+int report_merge(const reg::MergeResult& merged, const std::string& other, std::ostream& out,
+                 std::ostream& err) {
+  const std::string name = shown_name(other);
+  const reg::SiteMerge& sites = merged.sites;
+  out << name << ": " << merged.added << " records added";
+  if (sites.theirs)
+    out << ", " << sites.added.size() << (sites.added.size() == 1 ? " site" : " sites") << " added";
+  if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
+  out << "\n";
+  for (const auto& [here, theirs] : sites.differing) {
+    out << "site " << here.code << " kept as it is here; " << name << " has";
+    const auto columns = here.differences(theirs);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      out << (i ? ", " : " ") << columns[i] << " " << site_field(theirs, columns[i]) << " (here "
+          << site_field(here, columns[i]) << ")";
+    out << "\n";
+  }
+  for (const auto& [theirs, here] : sites.unit_taken)
+    out << "site " << theirs.code << " of " << name << " not added: its unit " << theirs.unit
+        << " is site " << here.code << "'s here\n";
+  for (const auto& code : sites.not_sites)
+    out << "site \"" << shown_text(code) << "\" of " << name
+        << " left out: not a site (a code of 1 to 8 letters and digits, a unit from 0 to "
+        << kHighestUnitNumber << ")\n";
+  for (const auto& id : merged.left_out_ids)
+    err << "lampcom units: record " << shown_text(id) << " of " << name << " left out\n";
+  return merged.left_out || !sites.clean() ? 1 : 0;
+}
+
 }  // namespace
 
 int units_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -345,16 +397,8 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     style.byte_order_mark = p.value("--csv") != "plain";
     style.wide = p.has("--wide");
     const std::string since = p.value("--since");
-    if (p.has("--merge")) {
-      const reg::MergeResult merged = reg->merge(p.value("--merge"));
-      out << shown_name(p.value("--merge")) << ": " << merged.added << " records added";
-      if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
-      out << "\n";
-      for (const auto& id : merged.left_out_ids)
-        err << "lampcom units: record " << shown_text(id) << " of "
-            << shown_name(p.value("--merge")) << " left out\n";
-      return merged.left_out ? 1 : 0;
-    }
+    if (p.has("--merge"))
+      return report_merge(reg->merge(p.value("--merge")), p.value("--merge"), out, err);
     if (p.has("--verify")) {
       const reg::ChainReport report = reg->verify();
       for (const auto& f : report.findings) out << shown_text(f) << "\n";

@@ -294,6 +294,135 @@ TEST_F(UnitsCommand, AMergeTwiceAddsOnce) {
   EXPECT_NE(bad.err.find("not a LAMPCOM register"), std::string::npos) << bad.err;
 }
 
+// Two laptops' registers, each made by an import of its own list: a site
+// one lacks comes over, one both hold alike stays one, and one they hold
+// differently is kept as it is on each, the difference said on a line.
+class SitesMerge : public UnitsCommand {
+ public:
+  std::string made_from(const std::string& list, const std::string& name) {
+    dir_.write(name + ".csv", list);
+    const std::string path = dir_.file(name + ".DB").string();
+    const Outcome r = on(path, {"import", dir_.file(name + ".csv").string()}, true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return path;
+  }
+  Outcome on(const std::string& path, std::vector<std::string> args, bool sites_command = false) {
+    const std::string kept = db_;
+    db_ = path;
+    Outcome r = sites_command ? sites(std::move(args)) : units(std::move(args));
+    db_ = kept;
+    return r;
+  }
+  std::vector<reg::Site> sites_of(const std::string& path) {
+    UnitRegister reg(path, UnitRegister::Open::kReadOnly);
+    return reg::SiteTable(reg).sites(true);
+  }
+  static std::vector<std::string> lines_from(const std::string& text, const std::string& start) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(start)) out.push_back(line);
+    return out;
+  }
+};
+
+const std::string kListA =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "NORTH012,North Road,1001,Brookfield Park,England,north.csv,SCHOOL.TBL,North\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "CHURCH1,Church Road,1004,St Mary's,England,church.csv,SCHOOL.TBL,North\n";
+const std::string kListB =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "WEST7,West Street,1003,Ysgol y Garn,Wales,west.csv,SCHOOL.TBL,West\n"
+    "CHURCH1,Church Lane,1004,St Mary's,England,church.csv,SCHOOL.TBL,South\n";
+
+TEST_F(SitesMerge, BothOrdersGiveTheSameSitesAndNeitherOverwritesTheOther) {
+  const std::string a = made_from(kListA, "A"), b = made_from(kListB, "B");
+  const std::string ab = made_from(kListA, "AB"), ba = made_from(kListB, "BA");
+  // B's names of its units are the newer: they are still not taken for a
+  // unit of a site here.
+  query(b, "UPDATE units SET site_utc_ms = site_utc_ms + 86400000");
+  {
+    UnitRegister reg(b, UnitRegister::Open::kCreate);
+    reg::SiteTable(reg).keep_plans(
+        {{"WEST7", 1003, plan_bytes(1, 9, 27, 3), {"WEST7.927", "digest", "2027-28", 5}}});
+  }
+  const Outcome into_a = on(ab, {"--merge", b});
+  const Outcome into_b = on(ba, {"--merge", a});
+  EXPECT_EQ(into_a.status, 1) << "a site that differs is a finding";
+  EXPECT_EQ(into_b.status, 1);
+  EXPECT_EQ(lines_from(into_a.out, b).at(0), b + ": 0 records added, 1 site added");
+  EXPECT_EQ(lines_from(into_b.out, a).at(0), a + ": 0 records added, 1 site added");
+  EXPECT_EQ(lines_from(into_a.out, "site "),
+            std::vector<std::string>{"site CHURCH1 kept as it is here; " + b +
+                                     " has name \"Church Lane\" (here \"Church Road\"), area "
+                                     "\"South\" (here \"North\")"});
+  EXPECT_EQ(lines_from(into_b.out, "site "),
+            std::vector<std::string>{"site CHURCH1 kept as it is here; " + a +
+                                     " has name \"Church Road\" (here \"Church Lane\"), area "
+                                     "\"North\" (here \"South\")"});
+
+  const auto from_a = sites_of(ab), from_b = sites_of(ba);
+  ASSERT_EQ(from_a.size(), 4u);
+  ASSERT_EQ(from_b.size(), 4u);
+  for (std::size_t i = 0; i < from_a.size(); ++i) {
+    EXPECT_EQ(from_a[i].code, from_b[i].code);
+    if (from_a[i].code != "CHURCH1") {
+      EXPECT_TRUE(from_a[i].same_as(from_b[i])) << from_a[i].code;
+    }
+  }
+  EXPECT_EQ(from_a[0].name, "Church Road") << "kept as it was here";
+  EXPECT_EQ(from_b[0].name, "Church Lane");
+
+  // Merged again, nothing comes twice; the difference is still said.
+  const Outcome again = on(ab, {"--merge", b});
+  EXPECT_NE(again.out.find(b + ": 0 records added, 0 sites added\n"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(lines_from(again.out, "site CHURCH1").size(), 1u) << again.out;
+  EXPECT_EQ(sites_of(ab).size(), 4u);
+
+  // The units: the new site's unit with its name and its plan, and the name
+  // of a unit of a site here left as it is here, though the other's is newer.
+  const Outcome csv = on(ab, {"--today", "2027-07-21", "--csv=plain"});
+  const std::string west = std::to_string(reg::data_checksum(plan_bytes(1, 9, 27, 3)));
+  EXPECT_NE(csv.out.find("\n1003,West Street,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",WEST7,WEST7.927," + west + "\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n1004,Church Road,"), std::string::npos) << csv.out;
+  UnitRegister reg(ab, UnitRegister::Open::kReadOnly);
+  const auto last = reg::SiteTable(reg).last_plan("WEST7");
+  ASSERT_TRUE(last.has_value()) << "how the site's plan was made comes with it";
+  EXPECT_EQ(last->school_year, "2027-28");
+}
+
+TEST_F(SitesMerge, ASiteWhoseUnitIsTakenHereOrThatIsNoSiteIsLeftOutAndSaid) {
+  const std::string here = made_from(kListA, "HERE");
+  const std::string other = made_from(
+      "site,name,unit,school,nation,terms,tables\n"
+      "SOUTH9,South Street,1001,Brookfield Park,England,south.csv,SCHOOL.TBL\n"
+      "OLD1,Old Lane,1002,Curran Primary,England,old.csv,SCHOOL.TBL\n",
+      "OTHER");
+  // A retired site holds no unit; a row another hand put in names a file
+  // outside the folder.
+  ASSERT_EQ(on(other, {"--retire", "1002"}, true).status, 0);
+  query(other,
+        "INSERT INTO sites SELECT '../../X', name, 77, school, nation, terms, tables, area, notes, "
+        "folder, 0, utc_ms FROM sites WHERE code = 'SOUTH9'");
+  const Outcome r = on(here, {"--merge", other});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find(other + ": 0 records added, 1 site added\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("site SOUTH9 of " + other + " not added: its unit 1001 is site NORTH012's here\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("site \"../../X\" of " + other + " left out: not a site"), std::string::npos)
+      << r.out;
+  std::vector<std::string> codes;
+  for (const auto& s : sites_of(here)) codes.push_back(s.code + (s.retired ? " retired" : ""));
+  EXPECT_EQ(codes, (std::vector<std::string>{"CHURCH1", "EAST3", "NORTH012", "OLD1 retired"}));
+  EXPECT_NE(on(here, {"--csv=plain"}).out.find("\n1001,North Road,"), std::string::npos);
+}
+
 TEST_F(UnitsCommand, AMergeTakesTheOtherLaptopsWaitingRecordsAndLeavesItsFileAlone) {
   const std::string other = dir_.file("OTHER.DB").string();
   {
