@@ -52,7 +52,8 @@ constexpr std::array<OptionSpec, 20> kOptions = {{
     {"--output", 'o', true, "NAME",
      "the file --export writes (replaced only with --force);\n- for standard output"},
     {"--force", 0, false, {}, "replace an existing file"},
-    {"--merge", 0, true, "OTHER.DB", "adds the records of another register that this one lacks"},
+    {"--merge", 0, true, "OTHER.DB",
+     "adds the records and sites of another register that this\none lacks"},
     {"--verify",
      0,
      false,
@@ -84,12 +85,17 @@ const std::string kHelp = help_text(
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
     "the Psion link (sub-menus 3 and 4), each sealed and chained. Without an\n"
-    "action, a table of the units: its site, the last contact, the data it holds\n"
+    "action, a table of the units: its site (by its code where lampcom sites\n"
+    "knows it), the plan assigned to it (the last lampcom year or --assign;\n"
+    "none when there is none), the day of the last contact, the data it holds\n"
     "as far as the records prove (the last send or get; not known after one\n"
     "broken off, a check that disagreed, a damaged record), its last clock error\n"
     "and drift, and the flags that call for a visit: check disagreed, holds\n"
     "another plan than assigned, plan ends in N days, clock N s off, not seen\n"
     "since. Texts from registers are shown with control characters escaped.\n"
+    "--merge takes the records, assignments and sites of another register that\n"
+    "this one lacks; a site held here is kept as it is, and where the other's\n"
+    "differs, or its unit is another site's here, that is said on a line.\n"
     "\n"
     "--due lists every unit of a site in service (lampcom sites) that no record\n"
     "shows holding its assigned plan (the last lampcom year or --assign): sent and\n"
