@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "shell/shell.h"
+#include "text/dos_text.h"
 #include "text/letter_case.h"
 
 namespace lampcom {
@@ -20,9 +21,6 @@ constexpr std::string_view kPrintReadMe = "PRINREAD.BAT";
 // HELP.MEN is one screenful of text; a bigger file is not a menu, and only
 // its start is shown.
 constexpr std::size_t kHelpMenuMaxBytes = 16 * 1024;
-// DOS text files may end with this mark; what follows it is not text.
-constexpr std::uint8_t kDosEndOfFile = 0x1A;
-
 // A notice is one line on its own screen, above the key prompt.
 constexpr int kNoticeRow = 20;
 constexpr std::string_view kNoHelpMenu = "There is no help menu: HELP.MEN cannot be found";
@@ -54,31 +52,6 @@ HelpCommand view_text(Session& s, const std::string& text_name) {
   return {std::string(kViewer), {find_help_text(s, text_name)}};
 }
 
-// The lines of HELP.MEN as a DOS program reads them: CR LF or LF ends a
-// line, and the end-of-file mark ends the text.
-std::vector<std::string> menu_lines(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open_line = false;
-  for (std::uint8_t b : bytes) {
-    if (b == kDosEndOfFile) break;
-    if (b == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-      open_line = false;
-      continue;
-    }
-    line.push_back(static_cast<char>(b));
-    open_line = true;
-  }
-  if (open_line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 // The command a key of the help menu chooses. A key that cannot stand in a
 // file name (RETURN, SPACE, an extended key, a slash) chooses none. Letters
 // are taken in upper case, as DOS names are.
@@ -99,7 +72,7 @@ void help_menu(Session& s) {
   if (!menu) {
     notice(s, kNoHelpMenu);
   } else {
-    for (const auto& line : menu_lines(*menu)) s.screen().print_line(line);
+    for (const auto& line : dos_text_lines(*menu)) s.screen().print_line(line);
     key_wait(s);
     if (auto command = command_for_key(s, s.current_key)) run_help_command(s, *command);
   }

@@ -27,11 +27,11 @@
 
 #include "app/program.h"
 #include "commands/command_line.h"
+#include "commands/command_run.h"
 #include "commands/subcommands.h"
 #include "files/atomic_save.h"
 #include "files/posix_disc.h"
 #include "files/trusted_path.h"
-#include "options/command_args.h"
 #include "platform/stop_signals.h"
 #include "platform/system_clock.h"
 #include "printer/printer.h"
@@ -112,6 +112,7 @@ lampcom::HelpPaths help_paths(std::vector<std::string>* refused_out = nullptr) {
 // not end the search.
 int run_command_program(const lampcom::Subcommand& command,
                         std::span<const std::string_view> args) {
+  const lampcom::CommandRun run(command.name, std::cerr);
   std::vector<std::string> refused;
   const std::vector<std::string> dirs = help_paths(&refused).program_dirs;
   for (const std::string& dir : dirs) {
@@ -128,19 +129,15 @@ int run_command_program(const lampcom::Subcommand& command,
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     ::execv(path.c_str(), argv.data());
-    std::fprintf(stderr, "lampcom %s: cannot run %s: %s\n", std::string(command.name).c_str(),
-                 path.c_str(), std::strerror(errno));
-    return 2;
+    const int error = errno;
+    return run.refuse("cannot run " + path, std::strerror(error));
   }
   std::string looked;
   for (const std::string& dir : dirs) looked += (looked.empty() ? "" : ", ") + dir;
-  for (const std::string& why : refused)
-    std::fprintf(stderr, "lampcom %s: not used: %s\n", std::string(command.name).c_str(),
-                 why.c_str());
-  std::fprintf(stderr, "lampcom %s: %s is not installed beside the program (looked in %s)\n",
-               std::string(command.name).c_str(), std::string(command.program).c_str(),
-               looked.empty() ? "no trusted libexec/lampcom folder" : looked.c_str());
-  return 2;
+  for (const std::string& why : refused) run.refuse("not used: " + why);
+  return run.refuse(std::string(command.program) +
+                    " is not installed beside the program (looked in " +
+                    (looked.empty() ? "no trusted libexec/lampcom folder" : looked) + ")");
 }
 
 // A save takes milliseconds; a temporary file of its pattern this old
@@ -180,13 +177,11 @@ int main(int argc, char** argv) {
   const CommandLine options = parse_command_line(args);
   switch (options.action) {
     case CommandLine::Action::kHelp:
-      std::fputs(usage_text().c_str(), stdout);
-      return 0;
+      return print_program_text(usage_text());
     case CommandLine::Action::kVersion:
-      std::fputs(version_text().c_str(), stdout);
-      return 0;
+      return print_program_text(version_text());
     case CommandLine::Action::kError:
-      return program_usage_error("lampcom", options.error, std::cerr);
+      return CommandRun({}, std::cerr).usage(options.error);
     case CommandLine::Action::kRun:
       break;
   }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "commands/check_options.h"
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "options/command_args.h"
 #include "plan/calendar_year.h"
 #include "plan/clock_changes.h"
@@ -18,32 +20,46 @@
 #include "process/command_runner.h"
 #include "renderers/calendar_pdf.h"
 #include "renderers/calendar_text.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 7> kOptions = {{
-    {"--output", 'o', true, "OUT",
-     "the file to write (default: FILE with .pdf added; with\n"
-     "--text, standard output); - for standard output. A\n"
-     "device, FIFO, socket or directory of that name is\n"
-     "refused"},
-    {"--text", 0, false, {}, "the same calendar as 80-column text"},
-    {"--print",
-     0,
-     false,
-     {},
-     "print it as well: the PDF with lp, the text as the\n"
-     "menus print (LAMPCOM_LPT1, else lp)"},
-    {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
-    {"--zone", 0, true, "ZONE", "the time zone for the check (default Europe/London)"},
-    {"--nation", 0, true, "NATION",
-     "whose bank holidays: england (default), wales,\n"
-     "scotland or northern-ireland"},
-    kHelpOption,
-}};
+struct CalendarArgs {
+  std::optional<std::string> output;
+  bool text = false;
+  bool print = false;
+  CheckOptionArgs checks;
+  std::optional<std::string> nation;
+};
 
-const std::string kHelp = help_text(
+std::array<BoundOption, 7> calendar_options(CalendarArgs& a) {
+  return {
+      value({"--output", 'o', true, "OUT",
+             "the file to write (default: FILE with .pdf added; with\n"
+             "--text, standard output); - for standard output. A\n"
+             "device, FIFO, socket or directory of that name is\n"
+             "refused"},
+            a.output),
+      flag({"--text", 0, false, {}, "the same calendar as 80-column text"}, a.text),
+      flag({"--print",
+            0,
+            false,
+            {},
+            "print it as well: the PDF with lp, the text as the\n"
+            "menus print (LAMPCOM_LPT1, else lp)"},
+           a.print),
+      holidays_option(a.checks),
+      zone_option(a.checks),
+      value({"--nation", 0, true, "NATION",
+             "whose bank holidays: england (default), wales,\n"
+             "scotland or northern-ireland"},
+            a.nation),
+      answered(kHelpOption),
+  };
+}
+
+constexpr std::string_view kHelpHead =
     "Usage: lampcom calendar [-o OUT] [--text] [--print] [--holidays FILE]...\n"
     "                        [--zone ZONE] [--nation NATION] FILE\n"
     "\n"
@@ -52,11 +68,11 @@ const std::string kHelp = help_text(
     "coloured by its switch table, weekends, bank holidays and the BST/GMT\n"
     "days marked, a legend with each table's switch times, and the findings of\n"
     "lampcom check at the foot.\n"
-    "\n",
-    kOptions,
+    "\n";
+constexpr std::string_view kHelpTail =
     "\n"
     "Exit status: 0 written, 2 the file could not be read or the calendar\n"
-    "could not be written or printed.\n");
+    "could not be written or printed.\n";
 
 Date today() {
   const std::time_t now = std::time(nullptr);
@@ -99,32 +115,24 @@ void print_pdf(const std::string& path, const std::string& title, const std::str
 }
 
 int calendar_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "calendar", kHelp, out, err)) return *status;
-  if (p.operands.size() != 1) return usage_error("calendar", "one file to draw is needed", err);
+  CalendarArgs a;
+  const auto table = calendar_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  CommandRun run("calendar", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
+    return *status;
+  if (p.operands.size() != 1) return run.usage("one file to draw is needed");
   const std::string& name = p.operands.front();
-  auto fail = [&err](const std::string& who, const std::string& reason) {
-    err << "lampcom calendar: " << shown_name(who) << ": " << reason << "\n";
-    return 2;
+  auto fail = [&run](const std::string& who, const std::string& reason) {
+    return run.refuse(who, reason);
   };
 
   CheckOptions options;
-  options.zone = p.value("--zone", options.zone);
-  if (const auto problem = options.zones->zone_problem(options.zone)) {
-    err << "lampcom calendar: " << shown_name(*problem) << "\n";
-    return 2;
-  }
-  for (const std::string& list : p.values("--holidays")) {
-    std::string reason;
-    if (!read_holiday_file(list, options.extra_holidays, reason)) return fail(list, reason);
-  }
-  if (p.has("--nation")) {
-    const auto nation = nation_named(p.value("--nation"));
+  if (const auto refused = read_check_options(a.checks, options, run)) return *refused;
+  if (a.nation) {
+    const auto nation = nation_named(*a.nation);
     if (!nation)
-      return usage_error(
-          "calendar",
-          "--nation " + p.value("--nation") + ": england, wales, scotland or northern-ireland",
-          err);
+      return run.usage("--nation " + *a.nation + ": england, wales, scotland or northern-ireland");
     options.nation = *nation;
   }
 
@@ -137,13 +145,13 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
   const auto cal = calendar_year(*plan, name, options, check_plan(name, *bytes, options), today());
   if (!cal) return fail(name, "no start date (bytes 32, 64 and 96), so there is no year to draw");
 
-  const bool as_text = p.has("--text");
-  const bool print = p.has("--print");
-  std::string output = p.value("--output", as_text ? "" : name + ".pdf");
+  const bool as_text = a.text;
+  const bool print = a.print;
+  const std::string output = a.output.value_or(as_text ? "" : name + ".pdf");
   // "-o -": the calendar goes to standard output, as a stream.
   const bool to_stream = output.empty() || output == "-";
   if (!as_text && print && to_stream)
-    return usage_error("calendar", "--print of the PDF needs a file: name one with -o", err);
+    return run.usage("--print of the PDF needs a file: name one with -o");
   if (!to_stream && same_file(output, name))
     return fail(output, "is the file being drawn; name another output");
 
@@ -166,10 +174,9 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
     }
     const auto pdf = calendar_pdf(*cal);
     if (to_stream) {
+      // Whether standard output took it all is checked as the command ends.
       out.write(reinterpret_cast<const char*>(pdf.data()),
                 static_cast<std::streamsize>(pdf.size()));
-      out.flush();
-      if (!out) return fail("-", "standard output cannot be written");
       return 0;
     }
     if (!write_named_file(output, pdf, reason)) return fail(output, reason);

@@ -5,28 +5,40 @@
 #include <string>
 #include <vector>
 
+#include "commands/check_options.h"
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/term_options.h"
 #include "options/command_args.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 5> kOptions = {{
-    {"--holidays", 0, true, "FILE", "more closed days, one yyyy-mm-dd (and a name) a line"},
-    {"--terms", 0, true, "DATES",
-     "term dates, read as lampcom terms reads them (with\n"
-     "the options below): their doubts, and the school days\n"
-     "without a table or closed days with one"},
-    {"--zone", 0, true, "ZONE",
-     "the time zone the changeover dates must match\n"
-     "(default Europe/London, from /usr/share/zoneinfo)"},
-    {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
-    kHelpOption,
-}};
+struct CheckArgs {
+  CheckOptionArgs checks;
+  std::optional<std::string> terms;
+  bool quiet = false;
+  TermOptionArgs term;
+};
+
+std::vector<BoundOption> check_options(CheckArgs& a) {
+  const std::array<BoundOption, 5> own = {
+      holidays_option(a.checks),
+      value({"--terms", 0, true, "DATES",
+             "term dates, read as lampcom terms reads them (with\n"
+             "the options below): their doubts, and the school days\n"
+             "without a table or closed days with one"},
+            a.terms),
+      zone_option(a.checks),
+      flag({"--quiet", 'q', false, {}, "print nothing; only the exit status tells"}, a.quiet),
+      answered(kHelpOption),
+  };
+  return with_term_options(own, a.term);
+}
 
 constexpr std::string_view kHelpHead =
     "Usage: lampcom check [--holidays FILE]... [--zone ZONE] [--terms DATES] [-q]\n"
@@ -51,84 +63,64 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
 
 int check_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                   TermDatesReader read_dates) {
-  const std::vector<OptionSpec> specs = with_term_options(kOptions);
-  const ParsedArgs p = parse_args(args, specs);
-  if (auto status = usage_or_help(p, "check", help_text(kHelpHead, specs, kHelpTail), out, err))
+  CheckArgs a;
+  const std::vector<BoundOption> table = check_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  CommandRun run("check", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
     return *status;
-  if (p.operands.empty()) return usage_error("check", "no file to check", err);
-  const bool quiet = p.has("--quiet");
+  if (p.operands.empty()) return run.usage("no file to check");
+  const bool quiet = a.quiet;
+  run.set_quiet(quiet);
 
   CheckOptions options;
-  options.zone = p.value("--zone", options.zone);
-  if (const auto problem = options.zones->zone_problem(options.zone)) {
-    if (!quiet) err << "lampcom check: " << shown_name(*problem) << "\n";
-    return 2;
-  }
-  for (const std::string& name : p.values("--holidays")) {
-    std::string reason;
-    if (!read_holiday_file(name, options.extra_holidays, reason)) {
-      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << reason << "\n";
-      return 2;
-    }
-  }
+  if (const auto refused = read_check_options(a.checks, options, run)) return *refused;
 
-  if (p.has("--nation")) {
-    const auto nation = nation_named(p.value("--nation"));
+  if (a.term.nation) {
+    const auto nation = nation_named(*a.term.nation);
     if (!nation)
-      return usage_error(
-          "check",
-          "--nation " + p.value("--nation") + ": england, wales, scotland or northern-ireland",
-          err);
+      return run.usage("--nation " + *a.term.nation +
+                       ": england, wales, scotland or northern-ireland");
     options.nation = *nation;
   }
 
   int status = 0;
   std::optional<TermYear> terms;
   SchoolDays school_days;
-  if (p.has("--terms")) {
-    const std::string name = p.value("--terms");
+  if (a.terms) {
+    const std::string& name = *a.terms;
     TermFileOptions term_options;
-    if (const auto error = term_file_options(p, term_options)) {
-      if (!quiet) err << "lampcom check: " << *error << "\n";
-      return 2;
-    }
-    if (read_dates == nullptr) {
-      // The program hands `check --terms` to lampcom-terms; only a caller
-      // that gives no reader gets here.
-      if (!quiet) err << "lampcom check: --terms: the term dates are read by lampcom-terms\n";
-      return 2;
-    }
+    if (const auto error = term_file_options(a.term, term_options)) return run.refuse(*error);
+    // The program hands `check --terms` to lampcom-terms; only a caller
+    // that gives no reader gets here.
+    if (read_dates == nullptr)
+      return run.refuse("--terms: the term dates are read by lampcom-terms");
     std::string reason;
     const auto bytes = read_named_file(name, kLargestDatesFile, reason);
-    if (!bytes) {
-      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << reason << "\n";
-      return 2;
-    }
+    if (!bytes) return run.refuse(name, reason);
     try {
       const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
       terms = resolve_term_year(read_dates(text, term_options.read), term_options.year);
     } catch (const TermDatesError& e) {
-      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << e.what() << "\n";
-      return 2;
+      return run.refuse(name, e.what());
     }
     school_days = SchoolDays{terms->start, open_days(*terms)};
     options.terms = &school_days;
     if (!terms->doubts.empty()) status = 1;
     if (!quiet)
-      for (const std::string& d : terms->doubts) out << name << ": " << d << "\n";
+      for (const std::string& d : terms->doubts) out << shown_name(name) << ": " << d << "\n";
   }
   for (const std::string& name : p.operands) {
     std::string reason;
     const auto bytes = read_plan_file(name, reason);
     if (!bytes) {
-      if (!quiet) err << "lampcom check: " << shown_name(name) << ": " << reason << "\n";
-      status = 2;
+      status = run.refuse(name, reason);
       continue;
     }
     const auto findings = check_plan(name, *bytes, options);
     if (!findings.empty() && status == 0) status = 1;
     if (!quiet)
-      for (const std::string& f : findings) out << name << ": " << f << "\n";
+      for (const std::string& f : findings) out << shown_name(name) << ": " << f << "\n";
   }
   return status;
 }

@@ -1,12 +1,14 @@
 #include "commands/command_files.h"
 
 #include <filesystem>
+#include <iostream>
 
 #include "files/atomic_save.h"
 #include "files/bounded_read.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
 #include "platform/errors.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -29,6 +31,20 @@ std::optional<std::vector<std::uint8_t>> read_named_file(const std::string& name
     reason = e.what();
     return std::nullopt;
   }
+}
+
+std::optional<std::vector<std::uint8_t>> read_standard_input(std::size_t max_bytes,
+                                                             std::string& reason) {
+  std::vector<std::uint8_t> bytes;
+  char buf[4096];
+  while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+    bytes.insert(bytes.end(), buf, buf + std::cin.gcount());
+    if (bytes.size() > max_bytes) {
+      reason = "standard input holds more than " + std::to_string(max_bytes) + " bytes";
+      return std::nullopt;
+    }
+  }
+  return bytes;
 }
 
 std::optional<std::vector<std::uint8_t>> read_plan_file(const std::string& name,

@@ -17,6 +17,10 @@ namespace lampcom {
 std::optional<std::vector<std::uint8_t>> read_named_file(const std::string& name,
                                                          std::size_t max_bytes,
                                                          std::string& reason);
+// Standard input (a file named "-"), at most `max_bytes`; otherwise nothing
+// and `reason` says why.
+std::optional<std::vector<std::uint8_t>> read_standard_input(std::size_t max_bytes,
+                                                             std::string& reason);
 // The bytes of a plan file of the length its name's kind needs.
 std::optional<std::vector<std::uint8_t>> read_plan_file(const std::string& name,
                                                         std::string& reason);

@@ -25,23 +25,29 @@ constexpr std::string_view kUsageHead =
     "files (abcdefgh.MYY, name.SCH, name.TBL, P*.LOG).\n"
     "\n";
 
-constexpr std::array<OptionSpec, 6> kOptions = {{
-    {"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"},
-    {"--lpt1", 0, true, "FILE",
-     "append printed lines to FILE instead of printing (as\n"
-     "LAMPCOM_LPT1)"},
-    {"--register", 0, true, "FILE",
-     "the unit register that keeps a record of every link\n"
-     "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--read-unit",
-     0,
-     false,
-     {},
-     "every operation of the unit link reads the unit's number\n"
-     "and clock first, for its record (as LAMPCOM_READ_UNIT=1)"},
-    kHelpOption,
-    kVersionOption,
-}};
+// The table, bound to the options of `c`.
+std::array<BoundOption, 6> program_options(CommandLine& c) {
+  return {
+      value({"--com1", 0, true, "DEVICE", "the serial device for COM1 (as LAMPCOM_COM1)"}, c.com1),
+      value({"--lpt1", 0, true, "FILE",
+             "append printed lines to FILE instead of printing (as\n"
+             "LAMPCOM_LPT1)"},
+            c.lpt1),
+      value({"--register", 0, true, "FILE",
+             "the unit register that keeps a record of every link\n"
+             "operation (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+            c.register_file),
+      flag({"--read-unit",
+            0,
+            false,
+            {},
+            "every operation of the unit link reads the unit's number\n"
+            "and clock first, for its record (as LAMPCOM_READ_UNIT=1)"},
+           c.read_unit),
+      answered(kHelpOption),
+      answered(kVersionOption),
+  };
+}
 
 constexpr std::string_view kUsageTail =
     "\n"
@@ -58,29 +64,26 @@ constexpr std::string_view kUsageTail =
 }  // namespace
 
 CommandLine parse_command_line(std::span<const std::string_view> args) {
-  const ParsedArgs p = parse_args(args, kOptions);
   CommandLine c;
+  const ParsedArgs p = parse_options(args, program_options(c));
   c.action = CommandLine::Action::kError;
   if (!p.error.empty()) {
     c.error = p.error;
-  } else if (p.has("--help")) {
+  } else if (p.has(kHelpOption.name)) {
     c.action = CommandLine::Action::kHelp;
-  } else if (p.has("--version")) {
+  } else if (p.has(kVersionOption.name)) {
     c.action = CommandLine::Action::kVersion;
   } else if (!p.operands.empty()) {
     c.error = "unknown command '" + p.operands.front() + "'";
   } else {
     c.action = CommandLine::Action::kRun;
   }
-  if (p.has("--com1")) c.com1 = p.value("--com1");
-  if (p.has("--lpt1")) c.lpt1 = p.value("--lpt1");
-  if (p.has("--register")) c.register_file = p.value("--register");
-  c.read_unit = p.has("--read-unit");
   return c;
 }
 
 std::string usage_text() {
-  std::string text = help_text(kUsageHead, kOptions);
+  CommandLine unused;
+  std::string text = help_text(kUsageHead, program_options(unused));
   if (!subcommands().empty()) {
     text += "\nCommands (lampcom COMMAND --help for each):\n";
     for (const auto& c : subcommands()) {

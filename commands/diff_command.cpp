@@ -3,19 +3,16 @@
 #include <array>
 
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "options/command_args.h"
 #include "plan/plan_diff.h"
 #include "plan/plan_file.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
 
-constexpr std::array<OptionSpec, 2> kOptions = {{
-    {"--quiet", 'q', false, {}, "print nothing; only the exit status tells"},
-    kHelpOption,
-}};
-
-const std::string kHelp = help_text(
+constexpr std::string_view kHelpHead =
     "Usage: lampcom diff [--quiet] A B\n"
     "\n"
     "Compares two control data files (or partial files) and prints each\n"
@@ -23,18 +20,25 @@ const std::string kHelp = help_text(
     "on one line), each switch table cycle, the start date and the BST/GMT\n"
     "dates. A partial file is compared in what it holds, and the first line\n"
     "then says which part was compared.\n"
-    "\n",
-    kOptions,
+    "\n";
+constexpr std::string_view kHelpTail =
     "\n"
-    "Exit status: 0 the same, 1 different, 2 a file could not be read.\n");
+    "Exit status: 0 the same, 1 different, 2 a file could not be read.\n";
 
 }  // namespace
 
 int diff_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "diff", kHelp, out, err)) return *status;
-  if (p.operands.size() != 2) return usage_error("diff", "two files to compare are needed", err);
-  const bool quiet = p.has("--quiet");
+  bool quiet = false;
+  const std::array<BoundOption, 2> table = {
+      flag({"--quiet", 'q', false, {}, "print nothing; only the exit status tells"}, quiet),
+      answered(kHelpOption),
+  };
+  const ParsedArgs p = parse_options(args, table);
+  CommandRun run("diff", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
+    return *status;
+  if (p.operands.size() != 2) return run.usage("two files to compare are needed");
+  run.set_quiet(quiet);
 
   std::array<std::optional<Plan>, 2> plans;
   bool unreadable = false;
@@ -44,18 +48,15 @@ int diff_command(std::span<const std::string_view> args, std::ostream& out, std:
     const auto bytes = read_plan_file(name, reason);
     if (bytes) plans[i] = plan_from_bytes(name, *bytes);
     if (!plans[i]) {
-      if (!quiet) err << "lampcom diff: " << shown_name(name) << ": " << reason << "\n";
+      run.refuse(name, reason);
       unreadable = true;
     }
   }
   if (unreadable) return 2;
   if (!(plans[0]->has_schedule() && plans[1]->has_schedule()) &&
-      !(plans[0]->has_tables() && plans[1]->has_tables())) {
-    if (!quiet)
-      err << "lampcom diff: " << shown_name(p.operands[0]) << " and " << shown_name(p.operands[1])
-          << ": a schedule and switch tables have nothing in common\n";
-    return 2;
-  }
+      !(plans[0]->has_tables() && plans[1]->has_tables()))
+    return run.refuse(p.operands[0] + " and " + p.operands[1],
+                      "a schedule and switch tables have nothing in common");
   const auto lines = diff_plans(*plans[0], p.operands[0], *plans[1], p.operands[1]);
   if (!quiet) {
     // A full file beside a partial one is compared in the part both hold:

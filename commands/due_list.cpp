@@ -4,11 +4,11 @@
 #include <map>
 
 #include "model/control_data.h"
+#include "model/file_layouts.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
-
-constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 
 std::string when(const LinkRecord& r) {
   return r.local_time.substr(0, 16);
@@ -44,7 +44,7 @@ void judge(FleetUnit& u, const std::vector<std::uint8_t>& plan,
         r.agreed == true && r.unit_number_read && r.proof == plan && done(r))
       u.last_agreed = when(r) + " " + plan_of(r);
   }
-  if (plan.size() != kDataSize) {
+  if (plan.size() != kControlDataBytes) {
     u.due = true;
     u.reason = "no plan assigned";
     return;
@@ -144,7 +144,7 @@ int due_list(reg::UnitRegister& reg, const std::string& by, const ListingStyle& 
     std::snprintf(head, sizeof head, "%-8s  %5d  %-12s  ",
                   (u.site.code.empty() ? std::string("-") : u.site.code).c_str(), u.site.unit,
                   (u.plan_name.empty() ? std::string("-") : u.plan_name).c_str());
-    out << head << shown_text(u.reason) << "\n";
+    out << head << shown_name(u.reason) << "\n";
   }
   if (!csv)
     out << due << " of " << units.size() << (units.size() == 1 ? " unit" : " units") << " due"

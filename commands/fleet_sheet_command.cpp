@@ -9,26 +9,37 @@
 
 #include "commands/calendar_command.h"
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/due_list.h"
+#include "model/iso_date.h"
 #include "options/command_args.h"
 #include "plan/plan_file.h"
 #include "register/register_location.h"
 #include "register/sqlite_handle.h"
 #include "register/unit_summary.h"
 #include "renderers/fleet_sheet.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
 
 // The options of `lampcom units` that go with --sheet.
-constexpr std::array<OptionSpec, 6> kOptions = {{
-    {"--sheet", 0, false, {}, {}},
-    {"--register", 0, true, "FILE", {}},
-    {"--output", 'o', true, "FLEET.pdf", {}},
-    {"--print", 0, false, {}, {}},
-    {"--today", 0, true, "DATE", {}},
-    kHelpOption,
-}};
+// The options of `lampcom units` that the sheet reads; the help is units'.
+struct SheetArgs {
+  std::optional<std::string> register_file, output, today;
+  bool sheet = false, print = false;
+};
+
+std::array<BoundOption, 6> sheet_options(SheetArgs& a) {
+  return {
+      flag({"--sheet", 0, false, {}, {}}, a.sheet),
+      value({"--register", 0, true, "FILE", {}}, a.register_file),
+      value({"--output", 'o', true, "FLEET.pdf", {}}, a.output),
+      flag({"--print", 0, false, {}, {}}, a.print),
+      value({"--today", 0, true, "DATE", {}}, a.today),
+      answered(kHelpOption),
+  };
+}
 
 constexpr const char* kNoArea = "No area given";
 
@@ -125,51 +136,36 @@ FleetSheet sheet_of(reg::UnitRegister& r, const std::string& path, const std::st
   return sheet;
 }
 
-bool is_day(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  return text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 &&
-         m >= 1 && m <= 12 && d >= 1 && d <= 31;
-}
-
 }  // namespace
 
 int fleet_sheet_command(std::span<const std::string_view> args, std::ostream& out,
                         std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "units", "See lampcom units --help.\n", out, err))
-    return *status;
-  if (!p.operands.empty())
-    return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
-  if (!p.has("--output")) return usage_error("units", "--sheet needs -o FLEET.pdf", err);
-  if (p.has("--today") && !is_day(p.value("--today")))
-    return usage_error("units", "--today needs a date as yyyy-mm-dd", err);
-  const std::string output = p.value("--output");
-  const std::string path = reg::register_path(
-      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
+  SheetArgs a;
+  const auto table = sheet_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun run("units", err);
+  if (auto status = run.usage_or_help(p, "See lampcom units --help.\n", out)) return *status;
+  if (!p.operands.empty()) return run.usage("unexpected operand '" + p.operands[0] + "'");
+  if (!a.output) return run.usage("--sheet needs -o FLEET.pdf");
+  if (a.today && !parse_iso_date(*a.today)) return run.usage("--today needs a date as yyyy-mm-dd");
+  const std::string output = *a.output;
+  const std::string path = reg::register_path(a.register_file);
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    err << "lampcom units: " << shown_name(path) << ": no register here\n";
-    return 2;
-  }
+  if (!std::filesystem::exists(path, ec)) return run.refuse(path, "no register here");
   try {
     reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
-    const FleetSheet sheet = sheet_of(r, path, p.value("--today", today_text()));
+    const FleetSheet sheet = sheet_of(r, path, a.today.value_or(today_text()));
     const auto pdf = fleet_sheet_pdf(sheet);
     std::string reason;
-    if (!write_named_file(output, pdf, reason)) {
-      err << "lampcom units: " << shown_name(output) << ": " << reason << "\n";
-      return 2;
-    }
+    if (!write_named_file(output, pdf, reason)) return run.refuse(output, reason);
     std::size_t rows = 0;
     for (const auto& g : sheet.groups) rows += g.rows.size();
     const auto pages = fleet_sheet_pages(sheet).size();
     out << shown_name(output) << ": written, " << pages << (pages == 1 ? " page, " : " pages, ")
         << rows << (rows == 1 ? " unit" : " units") << "\n";
-    if (p.has("--print")) print_pdf(output, "LAMPCOM fleet sheet", "fleet sheet");
+    if (a.print) print_pdf(output, "LAMPCOM fleet sheet", "fleet sheet");
   } catch (const std::exception& e) {
-    err << "lampcom units: " << e.what() << "\n";
-    return 2;
+    return run.refuse(e.what());
   }
   return 0;
 }

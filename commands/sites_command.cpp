@@ -3,9 +3,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/site_list.h"
 #include "commands/units_listing.h"
 #include "options/command_args.h"
@@ -15,27 +15,41 @@
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "text/letter_case.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
 
 using reg::Site;
 
-constexpr std::array<OptionSpec, 8> kOptions = {{
-    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--dry-run", 0, false, {}, "with import: show what would change; write nothing"},
-    {"--skip-bad", 0, false, {}, "with import: take the good lines of a list with bad ones"},
-    {"--retire", 0, true, "UNIT", "the unit's site is out of service (kept, not listed)"},
-    {"--rename", 0, true, "CODE", "the site's new name: --rename CODE \"NAME\""},
-    {"--all", 0, false, {}, "list the retired sites too"},
-    {"--csv", 0, false, "plain",
-     "comma-separated, with a header line, for spreadsheets (with\n"
-     "the byte-order mark Excel needs; --csv=plain without)",
-     false, true},
-    kHelpOption,
-}};
+struct SitesArgs {
+  std::optional<std::string> register_file, retire, rename, csv;
+  bool dry_run = false, skip_bad = false, all = false;
+};
 
-const std::string kHelp = help_text(
+std::array<BoundOption, 8> sites_options(SitesArgs& a) {
+  return {
+      value(
+          {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+          a.register_file),
+      flag({"--dry-run", 0, false, {}, "with import: show what would change; write nothing"},
+           a.dry_run),
+      flag({"--skip-bad", 0, false, {}, "with import: take the good lines of a list with bad ones"},
+           a.skip_bad),
+      value({"--retire", 0, true, "UNIT", "the unit's site is out of service (kept, not listed)"},
+            a.retire),
+      value({"--rename", 0, true, "CODE", "the site's new name: --rename CODE \"NAME\""}, a.rename),
+      flag({"--all", 0, false, {}, "list the retired sites too"}, a.all),
+      flag_value({"--csv", 0, false, "plain",
+                  "comma-separated, with a header line, for spreadsheets (with\n"
+                  "the byte-order mark Excel needs; --csv=plain without)",
+                  false, true},
+                 a.csv),
+      answered(kHelpOption),
+  };
+}
+
+constexpr std::string_view kHelpHead =
     "Usage: lampcom sites [--register FILE] [--all] [--csv[=plain]]\n"
     "       lampcom sites import SITES.csv [--dry-run] [--skip-bad]\n"
     "       lampcom sites --retire UNIT\n"
@@ -51,10 +65,10 @@ const std::string kHelp = help_text(
     "are kept as notes. An import shows what it changes (sites added, moved to\n"
     "another unit, changed, retired because the list leaves them out) before it\n"
     "writes; a list with a bad line is refused whole, each bad line named.\n"
-    "\n",
-    kOptions,
+    "\n";
+constexpr std::string_view kHelpTail =
     "\nExit status: 0 done; 1 done, but bad lines were skipped (--skip-bad); 2 nothing\n"
-    "changed (bad lines, or an error).\n");
+    "changed (bad lines, or an error).\n";
 
 std::int64_t now_ms() {
   using namespace std::chrono;
@@ -128,13 +142,11 @@ int list_sites(reg::UnitRegister& r, bool all, const ListingStyle& style, std::o
 }
 
 int import_list(reg::UnitRegister* r, const std::string& path, const std::string& list_name,
-                bool dry_run, bool skip_bad, std::ostream& out, std::ostream& err) {
+                bool dry_run, bool skip_bad, std::ostream& out, std::ostream& err,
+                const CommandRun& run) {
   std::string reason;
   const auto bytes = read_named_file(list_name, 4 * 1024 * 1024, reason);
-  if (!bytes) {
-    err << "lampcom sites: " << shown_name(list_name) << ": " << reason << "\n";
-    return 2;
-  }
+  if (!bytes) return run.refuse(list_name, reason);
   std::error_code ec;
   const auto folder =
       std::filesystem::absolute(std::filesystem::path(list_name), ec).parent_path().string();
@@ -144,16 +156,11 @@ int import_list(reg::UnitRegister* r, const std::string& path, const std::string
   for (const auto& bad : list.refused)
     (skip_bad ? out : err) << (skip_bad ? "" : "lampcom sites: ") << shown << ": line " << bad.line
                            << ": " << bad.reason << (skip_bad ? " (skipped)" : "") << "\n";
-  if (!list.refused.empty() && !skip_bad) {
-    err << "lampcom sites: " << shown << ": " << list.refused.size()
-        << (list.refused.size() == 1 ? " bad line" : " bad lines")
-        << "; nothing imported (--skip-bad takes the good lines)\n";
-    return 2;
-  }
-  if (list.sites.empty()) {
-    err << "lampcom sites: " << shown << ": no site in the list; nothing imported\n";
-    return 2;
-  }
+  if (!list.refused.empty() && !skip_bad)
+    return run.refuse(list_name, std::to_string(list.refused.size()) +
+                                     (list.refused.size() == 1 ? " bad line" : " bad lines") +
+                                     "; nothing imported (--skip-bad takes the good lines)");
+  if (list.sites.empty()) return run.refuse(list_name, "no site in the list; nothing imported");
   reg::SiteChanges c;
   if (r)
     c = reg::SiteTable(*r).changes(list.sites);
@@ -191,80 +198,70 @@ std::optional<int> unit_number_of(const std::string& text) {
 }  // namespace
 
 int sites_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "sites", kHelp, out, err)) return *status;
+  SitesArgs a;
+  const auto table = sites_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun run("sites", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
+    return *status;
   const bool importing = !p.operands.empty() && p.operands[0] == "import";
-  const int actions =
-      (importing ? 1 : 0) + (p.has("--retire") ? 1 : 0) + (p.has("--rename") ? 1 : 0);
-  if (actions > 1) return usage_error("sites", "import, --retire and --rename go alone", err);
+  const int actions = (importing ? 1 : 0) + (a.retire ? 1 : 0) + (a.rename ? 1 : 0);
+  if (actions > 1) return run.usage("import, --retire and --rename go alone");
   if (importing && p.operands.size() != 2)
-    return usage_error("sites", "import takes one list: lampcom sites import SITES.csv", err);
-  if (p.has("--rename") && p.operands.size() != 1)
-    return usage_error("sites", "--rename CODE takes the new name: --rename CODE \"NAME\"", err);
-  if (!importing && !p.has("--rename") && !p.operands.empty())
-    return usage_error("sites", "unexpected operand '" + p.operands[0] + "'", err);
-  if (!importing && (p.has("--dry-run") || p.has("--skip-bad")))
-    return usage_error("sites", "--dry-run and --skip-bad go with import", err);
+    return run.usage("import takes one list: lampcom sites import SITES.csv");
+  if (a.rename && p.operands.size() != 1)
+    return run.usage("--rename CODE takes the new name: --rename CODE \"NAME\"");
+  if (!importing && !a.rename && !p.operands.empty())
+    return run.usage("unexpected operand '" + p.operands[0] + "'");
+  if (!importing && (a.dry_run || a.skip_bad))
+    return run.usage("--dry-run and --skip-bad go with import");
   std::optional<int> unit;
-  if (p.has("--retire") && !(unit = unit_number_of(p.value("--retire"))))
-    return usage_error("sites", "--retire needs a unit number, 0 to 25755", err);
+  if (a.retire && !(unit = unit_number_of(*a.retire)))
+    return run.usage("--retire needs a unit number, 0 to 25755");
 
-  const std::string path = reg::register_path(
-      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
+  const std::string path = reg::register_path(a.register_file);
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
   try {
     if (importing) {
       std::unique_ptr<reg::UnitRegister> r;
       if (exists) r = std::make_unique<reg::UnitRegister>(path, reg::UnitRegister::Open::kReadOnly);
-      return import_list(r.get(), path, p.operands[1], p.has("--dry-run"), p.has("--skip-bad"), out,
-                         err);
+      return import_list(r.get(), path, p.operands[1], a.dry_run, a.skip_bad, out, err, run);
     }
-    if (!exists) {
-      err << "lampcom sites: " << shown_name(path)
-          << ": no register here (lampcom sites import SITES.csv makes one)\n";
-      return 2;
-    }
-    if (p.has("--retire")) {
+    if (!exists)
+      return run.refuse(path, "no register here (lampcom sites import SITES.csv makes one)");
+    if (a.retire) {
       reg::UnitRegister r(path, reg::UnitRegister::Open::kExisting);
       const auto site = reg::SiteTable(r).retire_unit(*unit, now_ms());
-      if (!site) {
-        err << "lampcom sites: no site in service has unit " << *unit << "\n";
-        return 2;
-      }
+      if (!site) return run.refuse("no site in service has unit " + std::to_string(*unit));
       out << "retired  " << site->code << " (" << unit_and_name(*site) << ")\n";
       return 0;
     }
-    if (p.has("--rename")) {
-      const std::string code = p.value("--rename");
+    if (a.rename) {
+      const std::string code = *a.rename;
       const std::string name = p.operands[0];
       if (name.empty() || has_control_characters(name))
-        return usage_error("sites", "--rename needs a name of printable characters", err);
+        return run.usage("--rename needs a name of printable characters");
       reg::UnitRegister r(path, reg::UnitRegister::Open::kExisting);
-      if (!reg::SiteTable(r).rename(upper(code), name, now_ms())) {
-        err << "lampcom sites: no site " << shown_name(code) << "\n";
-        return 2;
-      }
+      if (!reg::SiteTable(r).rename(upper(code), name, now_ms()))
+        return run.refuse("no site " + code);
       out << "renamed  " << upper(code) << " to " << name << "\n";
       return 0;
     }
     reg::UnitRegister r(path, reg::UnitRegister::Open::kReadOnly);
     ListingStyle style;
-    style.csv = p.has("--csv");
-    style.byte_order_mark = p.value("--csv") != "plain";
-    if (style.csv && !p.value("--csv").empty() && p.value("--csv") != "plain")
-      return usage_error("sites", "--csv takes only =plain", err);
-    return list_sites(r, p.has("--all"), style, out);
+    style.csv = a.csv.has_value();
+    style.byte_order_mark = a.csv.value_or("") != "plain";
+    if (style.csv && !a.csv->empty() && *a.csv != "plain")
+      return run.usage("--csv takes only =plain");
+    return list_sites(r, a.all, style, out);
   } catch (const reg::RegisterError& e) {
-    err << "lampcom sites: " << e.what() << "\n";
-    return 2;
+    return run.refuse(e.what());
   }
 }
 
 int run_sites_command(std::span<const std::string_view> args) {
-  const int status = sites_command(args, std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return run_command("sites", sites_command, args);
 }
 
 }  // namespace lampcom

@@ -1,9 +1,9 @@
 #include "commands/subcommands.h"
 
 #include <array>
-#include <iostream>
 
 #include "commands/check_command.h"
+#include "commands/command_run.h"
 #include "commands/diff_command.h"
 #include "commands/sites_command.h"
 #include "commands/units_command.h"
@@ -12,10 +12,15 @@ namespace lampcom {
 namespace {
 
 int run_check(std::span<const std::string_view> args) {
-  return check_command(args, std::cout, std::cerr);
+  return run_command(
+      "check",
+      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+        return check_command(args, out, err);
+      },
+      args);
 }
 int run_diff(std::span<const std::string_view> args) {
-  return diff_command(args, std::cout, std::cerr);
+  return run_command("diff", diff_command, args);
 }
 
 // One entry per command; the table is the only list of them. The calendar

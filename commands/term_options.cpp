@@ -3,45 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
+
+#include "model/calendar.h"
 
 namespace lampcom {
 namespace {
 
 using namespace std::chrono;
-
-constexpr std::array<OptionSpec, 9> kTermOptions = {{
-    {"--start", 0, true, "DATE",
-     "the schedule's first day, dd:mm:yy (default:\n"
-     "1 September of the school year of the terms)"},
-    {"--year", 0, true, "YYYY",
-     "the school year that begins in August or September\n"
-     "YYYY; the schedule starts on the 1st of the month of\n"
-     "its first term day"},
-    {"--nation", 0, true, "NATION",
-     "england, wales, scotland or northern-ireland: whose\n"
-     "bank holidays and school year (default: told from the\n"
-     "file, else england)"},
-    {"--from-date", 0, true, "DATE",
-     "the year's first school day, for a file that gives\n"
-     "its closures alone (with --to-date)"},
-    {"--to-date", 0, true, "DATE", "the year's last school day"},
-    {"--dtend-inclusive",
-     0,
-     false,
-     {},
-     "the file's all-day events end on their DTEND day\n"
-     "(as some programs write them), not the day before"},
-    {"--open", 0, true, "DATE[..DATE]",
-     "a school day (or days) whatever the file says; give\n"
-     "it again for more"},
-    {"--close", 0, true, "DATE[..DATE]", "a day (or days) closed whatever the file says"},
-    {"--close-bank-holidays",
-     0,
-     false,
-     {},
-     "close the nation's bank holidays in a term (England\n"
-     "and Wales close them always)"},
-}};
 
 // The schedule's first year: its last day must still be held in 2049.
 constexpr int kFirstSchoolYear = 1984;
@@ -49,10 +18,10 @@ constexpr int kLastSchoolYear = 2048;
 // The classification table's column of deciding words: most fit.
 constexpr std::size_t kByWidth = 24;
 
-std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
+std::optional<CivilDate> day_option(const std::optional<std::string>& given, std::string_view name,
                                     std::string& error) {
-  if (!a.has(name)) return std::nullopt;
-  const std::string text = a.value(name);
+  if (!given) return std::nullopt;
+  const std::string& text = *given;
   try {
     return parse_term_date(text);
   } catch (const TermDatesError& e) {
@@ -63,11 +32,53 @@ std::optional<CivilDate> day_option(const ParsedArgs& a, std::string_view name,
 
 }  // namespace
 
-std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own) {
-  std::vector<OptionSpec> all(own.begin(), own.end());
-  const auto help = std::find_if(all.begin(), all.end(),
-                                 [](const OptionSpec& s) { return s.name == kHelpOption.name; });
-  all.insert(help, kTermOptions.begin(), kTermOptions.end());
+std::vector<BoundOption> with_term_options(std::span<const BoundOption> own,
+                                           TermOptionArgs& given) {
+  const std::array<BoundOption, 9> term = {
+      value({"--start", 0, true, "DATE",
+             "the schedule's first day, dd:mm:yy (default:\n"
+             "1 September of the school year of the terms)"},
+            given.start),
+      value({"--year", 0, true, "YYYY",
+             "the school year that begins in August or September\n"
+             "YYYY; the schedule starts on the 1st of the month of\n"
+             "its first term day"},
+            given.year),
+      value({"--nation", 0, true, "NATION",
+             "england, wales, scotland or northern-ireland: whose\n"
+             "bank holidays and school year (default: told from the\n"
+             "file, else england)"},
+            given.nation),
+      value({"--from-date", 0, true, "DATE",
+             "the year's first school day, for a file that gives\n"
+             "its closures alone (with --to-date)"},
+            given.from_date),
+      value({"--to-date", 0, true, "DATE", "the year's last school day"}, given.to_date),
+      flag({"--dtend-inclusive",
+            0,
+            false,
+            {},
+            "the file's all-day events end on their DTEND day\n"
+            "(as some programs write them), not the day before"},
+           given.dtend_inclusive),
+      values({"--open", 0, true, "DATE[..DATE]",
+              "a school day (or days) whatever the file says; give\n"
+              "it again for more"},
+             given.open),
+      values({"--close", 0, true, "DATE[..DATE]", "a day (or days) closed whatever the file says"},
+             given.close),
+      flag({"--close-bank-holidays",
+            0,
+            false,
+            {},
+            "close the nation's bank holidays in a term (England\n"
+            "and Wales close them always)"},
+           given.close_bank_holidays),
+  };
+  std::vector<BoundOption> all(own.begin(), own.end());
+  const auto help = std::find_if(
+      all.begin(), all.end(), [](const BoundOption& o) { return o.spec.name == kHelpOption.name; });
+  all.insert(help, term.begin(), term.end());
   return all;
 }
 
@@ -75,8 +86,8 @@ std::optional<CivilDate> start_date_option(const std::string& text, std::string&
   try {
     if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
       const int yy = std::stoi(text.substr(6, 2));
-      const std::string full = text.substr(0, 2) + "/" + text.substr(3, 2) + "/" +
-                               std::to_string(yy < 50 ? 2000 + yy : 1900 + yy);
+      const std::string full =
+          text.substr(0, 2) + "/" + text.substr(3, 2) + "/" + std::to_string(weekday_year(yy));
       return parse_term_date(full);
     }
     return parse_term_date(text);
@@ -88,17 +99,17 @@ std::optional<CivilDate> start_date_option(const std::string& text, std::string&
   return std::nullopt;
 }
 
-std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOptions& out) {
-  out.read.dtend_inclusive = a.has("--dtend-inclusive");
-  out.year.close_bank_holidays = a.has("--close-bank-holidays");
+std::optional<std::string> term_file_options(const TermOptionArgs& a, TermFileOptions& out) {
+  out.read.dtend_inclusive = a.dtend_inclusive;
+  out.year.close_bank_holidays = a.close_bank_holidays;
   std::string error;
-  if (a.has("--start") && a.has("--year")) return "give --start or --year, not both";
-  if (a.has("--start")) {
-    out.year.start = start_date_option(a.value("--start"), error);
+  if (a.start && a.year) return "give --start or --year, not both";
+  if (a.start) {
+    out.year.start = start_date_option(*a.start, error);
     if (!out.year.start) return error;
   }
-  if (a.has("--year")) {
-    const std::string text = a.value("--year");
+  if (a.year) {
+    const std::string& text = *a.year;
     int y = 0;
     const bool digits =
         text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -110,15 +121,15 @@ std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOption
     out.year.school_year = y;
     out.read.school_year = y;
   }
-  if (a.has("--nation")) {
-    const std::string text = a.value("--nation");
+  if (a.nation) {
+    const std::string& text = *a.nation;
     const auto nation = nation_named(text);
     if (!nation) return "--nation " + text + ": england, wales, scotland or northern-ireland";
     out.nation = *nation;
     out.year.nation = *nation;
   }
-  for (const char* name : {"--open", "--close"})
-    for (const std::string& text : a.values(name)) {
+  for (const auto& [name, given] : {std::pair{"--open", &a.open}, {"--close", &a.close}})
+    for (const std::string& text : *given) {
       const std::size_t dots = text.find("..");
       const std::string first = text.substr(0, dots);
       const std::string last = dots == std::string::npos ? first : text.substr(dots + 2);
@@ -133,9 +144,9 @@ std::optional<std::string> term_file_options(const ParsedArgs& a, TermFileOption
         return std::string(name) + " " + text + ": " + e.what();
       }
     }
-  out.year.from_date = day_option(a, "--from-date", error);
+  out.year.from_date = day_option(a.from_date, "--from-date", error);
   if (!error.empty()) return error;
-  out.year.to_date = day_option(a, "--to-date", error);
+  out.year.to_date = day_option(a.to_date, "--to-date", error);
   if (!error.empty()) return error;
   if (out.year.from_date.has_value() != out.year.to_date.has_value())
     return "--from-date and --to-date go together: the year's first and last school days";

@@ -19,14 +19,27 @@ struct TermFileOptions {
   std::optional<Nation> nation;  // as given; else told from the file
 };
 
+// The term-date options as they were given.
+struct TermOptionArgs {
+  std::optional<std::string> start;      // --start DATE
+  std::optional<std::string> year;       // --year YYYY
+  std::optional<std::string> nation;     // --nation NATION
+  std::optional<std::string> from_date;  // --from-date DATE
+  std::optional<std::string> to_date;    // --to-date DATE
+  std::vector<std::string> open;         // --open DATE[..DATE], each one given
+  std::vector<std::string> close;        // --close DATE[..DATE], each one given
+  bool dtend_inclusive = false;
+  bool close_bank_holidays = false;
+};
+
 // The command's own options with those of the term dates, before its --help.
-std::vector<OptionSpec> with_term_options(std::span<const OptionSpec> own);
+std::vector<BoundOption> with_term_options(std::span<const BoundOption> own, TermOptionArgs& given);
 
 // The options given, or the one-line reason they cannot be used.
-std::optional<std::string> term_file_options(const ParsedArgs& args, TermFileOptions& out);
+std::optional<std::string> term_file_options(const TermOptionArgs& given, TermFileOptions& out);
 
-// dd:mm:yy as the program writes dates (years below 50 in the 2000s, as
-// its date keys have them), or the forms of the tables.
+// dd:mm:yy as the program writes dates (the year's century as the program
+// reads a plan's start date back), or the forms of the tables.
 std::optional<CivilDate> start_date_option(const std::string& text, std::string& error);
 
 // What the classification table and the doubts say, as the commands print

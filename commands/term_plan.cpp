@@ -14,17 +14,6 @@
 namespace lampcom {
 namespace {
 
-constexpr std::size_t kControlDataBytes = kControlDataFileSize - 1;  // without its mark
-constexpr std::size_t kSwitchTableBytes = kPartialSwitchTableFileSize - 1;
-
-SwitchRecords records_at(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  SwitchRecords records{};
-  for (std::size_t t = 0; t < records.size(); ++t)
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + t * kRecordSize), kRecordSize,
-                records[t].begin());
-  return records;
-}
-
 // A page's mistake read one way is safe only where the other way gives the
 // same school days; else nothing is made.
 // The school days of a year, weekends left out: a term's end read on a
@@ -68,15 +57,15 @@ SwitchRecords tables_of_control_data(const std::vector<std::uint8_t>& bytes,
   if (bytes.size() < kControlDataBytes)
     throw PlanRefusal(name + ": not a control data file (" + std::to_string(bytes.size()) +
                       " bytes; one has " + std::to_string(kControlDataFileSize) + ")");
-  return records_at(bytes, kScheduleBlockSize);
+  return control_data_image(bytes)->records;
 }
 
 SwitchRecords tables_of_switch_table_file(const std::vector<std::uint8_t>& bytes,
                                           const std::string& name) {
-  if (bytes.size() < kSwitchTableBytes)
+  if (bytes.size() < kRecordsSize)
     throw PlanRefusal(name + ": not a partial switch table file (" + std::to_string(bytes.size()) +
                       " bytes; one has " + std::to_string(kPartialSwitchTableFileSize) + ")");
-  return records_at(bytes, 0);
+  return *partial_switch_table_records(bytes);
 }
 
 std::string plan_file_name(const std::string& typed, const std::string& start_date_text,

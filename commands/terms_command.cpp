@@ -4,14 +4,14 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <vector>
 
+#include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/term_options.h"
 #include "commands/term_plan.h"
 #include "commands/term_year_calendar.h"
-#include "files/bounded_read.h"
 #include "files/file_kind.h"
 #include "files/posix_disc.h"
 #include "model/blend_names.h"
@@ -26,6 +26,7 @@
 #include "terms/term_schedule.h"
 #include "terms/year_judge.h"
 #include "text/letter_case.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -56,28 +57,38 @@ constexpr std::string_view kUsageTail =
     "2 nothing made (the reason on standard error), as where no reading of a\n"
     "page's mistake is safe.\n";
 
-constexpr std::array<OptionSpec, 7> kOwnOptions = {{
-    {"--output", 'o', true, "NAME",
-     "the new file, in the current directory; the extension\n"
-     ".MYY is made from the start date when it is left out"},
-    {"--from", 0, true, "FILE", "take the switch tables from this control data file"},
-    {"--tables", 0, true, "FILE", "take the switch tables from this partial switch table file"},
-    {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
-    {"--force", 0, false, {}, "replace an existing file"},
-    {"--dry-run", 0, false, {}, "show what would be made; write nothing"},
-    kHelpOption,
-}};
-
 struct TermsArgs {
   std::string dates;
-  std::string output;
+  std::optional<std::string> output;
   std::optional<std::string> from;
   std::optional<std::string> tables;
   std::optional<std::string> profile;
+  TermOptionArgs given;
   TermFileOptions term;
   bool force = false;
   bool dry_run = false;
 };
+
+std::vector<BoundOption> terms_options(TermsArgs& a) {
+  const std::array<BoundOption, 7> own = {
+      value({"--output", 'o', true, "NAME",
+             "the new file, in the current directory; the extension\n"
+             ".MYY is made from the start date when it is left out"},
+            a.output),
+      value({"--from", 0, true, "FILE", "take the switch tables from this control data file"},
+            a.from),
+      value({"--tables", 0, true, "FILE",
+             "take the switch tables from this partial switch table file"},
+            a.tables),
+      value(
+          {"--profile", 0, true, "LIST", "the table for Monday to Sunday (default 1,1,1,1,1,0,0)"},
+          a.profile),
+      flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
+      flag({"--dry-run", 0, false, {}, "show what would be made; write nothing"}, a.dry_run),
+      answered(kHelpOption),
+  };
+  return with_term_options(own, a.given);
+}
 
 // A one-line refusal: the command ends with status 2 and writes nothing.
 struct Refusal {
@@ -89,32 +100,19 @@ struct UsageProblem {
   std::string message;
 };
 
-std::optional<std::string> given(const ParsedArgs& p, std::string_view name) {
-  if (!p.has(name)) return std::nullopt;
-  return p.value(name);
-}
-
-TermsArgs terms_args(const ParsedArgs& p) {
-  TermsArgs a;
+void check_terms_args(const ParsedArgs& p, TermsArgs& a) {
   if (p.operands.size() != 1)
     throw UsageProblem{p.operands.empty()
                            ? "no DATES file given"
                            : "one DATES file only, not " + std::to_string(p.operands.size())};
   a.dates = p.operands.front();
-  a.output = p.value("--output");
-  a.from = given(p, "--from");
-  a.tables = given(p, "--tables");
-  a.profile = given(p, "--profile");
-  a.force = p.has("--force");
-  a.dry_run = p.has("--dry-run");
-  if (a.output.empty()) throw UsageProblem{"-o NAME is needed: the file to make"};
+  if (!a.output) throw UsageProblem{"-o NAME is needed: the file to make"};
   if (a.from && a.tables)
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
   // A dry run shows the year; only a file written needs its switch tables.
   if (!a.from && !a.tables && !a.dry_run)
     throw UsageProblem{"the switch tables come from --from FILE or --tables FILE.TBL: give one"};
-  if (const auto error = term_file_options(p, a.term)) throw Refusal{*error};
-  return a;
+  if (const auto error = term_file_options(a.given, a.term)) throw Refusal{*error};
 }
 
 WeekProfile parse_profile(const std::string& text) {
@@ -143,23 +141,18 @@ std::string host_name(const std::string& directory, const std::string& name) {
 // one is refused, and so is anything that is not a plain file.
 std::vector<std::uint8_t> read_input(const std::string& directory, const std::string& name,
                                      std::size_t limit) {
-  try {
-    return read_bounded(host_name(directory, name), limit);
-  } catch (const DiscError& e) {
-    throw Refusal{name + ": " + e.what()};
-  }
+  std::string reason;
+  auto bytes = read_named_file(host_name(directory, name), limit, reason);
+  if (!bytes) throw Refusal{name + ": " + reason};
+  return std::move(*bytes);
 }
 
 // A page pasted into the terminal or piped in, "-": at most `limit` bytes.
 std::vector<std::uint8_t> standard_input(std::size_t limit) {
-  std::vector<std::uint8_t> bytes;
-  char buf[4096];
-  while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
-    bytes.insert(bytes.end(), buf, buf + std::cin.gcount());
-    if (bytes.size() > limit)
-      throw Refusal{"-: standard input holds more than " + std::to_string(limit) + " bytes"};
-  }
-  return bytes;
+  std::string reason;
+  auto bytes = read_standard_input(limit, reason);
+  if (!bytes) throw Refusal{"-: " + reason};
+  return std::move(*bytes);
 }
 
 // The tables of a control data file (its four records, as they are) or of
@@ -198,7 +191,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
     throw Refusal{a.dates + ": " + e.what()};
   }
   const TermPlan plan =
-      make_term_plan(dates, a.dates, a.term, profile, records, a.output, a.from || a.tables);
+      make_term_plan(dates, a.dates, a.term, profile, records, *a.output, a.from || a.tables);
   const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a
@@ -208,25 +201,24 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   if (!a.dry_run && !a.force && disc.exists(name))
     throw Refusal{name + " exists: give --force to replace it"};
 
-  out << term_year_report(a.dates, plan.year);
-  out << a.dates << ": the nation: " << plan.nation_line << '\n';
+  const std::string dates_name = shown_name(a.dates);
+  out << term_year_report(dates_name, plan.year);
+  out << dates_name << ": the nation: " << plan.nation_line << '\n';
   out << term_year_calendar(plan.year, plan.judgement);
-  out << a.dates << ": " << plan.judgement.pupil_days << " pupil days\n";
+  out << dates_name << ": " << plan.judgement.pupil_days << " pupil days\n";
   print_made(out, name, plan.made, profile);
   if (a.dry_run) {
     out << name << ": not written (--dry-run)\n";
   } else {
-    try {
-      disc.write_file(name, plan.bytes);
-    } catch (const DiscError& e) {
-      throw Refusal{name + ": " + e.what()};
-    }
+    std::string reason;
+    if (!write_named_file(disc.host_path(name), plan.bytes, reason))
+      throw Refusal{name + ": " + reason};
     out << name << ": written, " << plan.bytes.size() << " bytes\n";
   }
-  for (const auto& d : plan.year.doubts) out << a.dates << ": " << d << '\n';
+  for (const auto& d : plan.year.doubts) out << dates_name << ": " << d << '\n';
   for (const PageFinding& f : dates.findings)
-    out << a.dates << ": " << f.where << ": " << f.text << '\n';
-  for (const YearFinding& f : plan.judgement.findings) out << a.dates << ": " << f.text << '\n';
+    out << dates_name << ": " << f.where << ": " << f.text << '\n';
+  for (const YearFinding& f : plan.judgement.findings) out << dates_name << ": " << f.text << '\n';
   // A dry run with no switch tables shows the year; the file's checks
   // need its tables.
   if (!a.from && !a.tables)
@@ -239,31 +231,34 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
 
 int terms_command(std::span<const std::string_view> args, const std::string& directory,
                   std::ostream& out, std::ostream& err) {
-  const std::vector<OptionSpec> specs = with_term_options(kOwnOptions);
-  const ParsedArgs p = parse_args(args, specs);
-  const std::string help = help_text(kUsageHead, specs, kUsageTail);
-  if (auto status = usage_or_help(p, "terms", help, out, err)) return *status;
+  TermsArgs a;
+  const std::vector<BoundOption> table = terms_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun command("terms", err);
+  if (auto status = command.usage_or_help(p, help_text(kUsageHead, table, kUsageTail), out))
+    return *status;
   try {
-    return run(terms_args(p), directory, out);
+    check_terms_args(p, a);
+    return run(a, directory, out);
   } catch (const UsageProblem& u) {
-    return usage_error("terms", u.message, err);
+    return command.usage(u.message);
   } catch (const Refusal& r) {
-    err << "lampcom terms: " << r.message << '\n';
-    return 2;
+    return command.refuse(r.message);
   } catch (const PlanRefusal& r) {
-    err << "lampcom terms: " << r.what() << '\n';
-    return 2;
+    return command.refuse(r.what());
   } catch (const std::exception& e) {
     // Nothing was written: the save is the last step that can fail.
-    err << "lampcom terms: " << e.what() << '\n';
-    return 2;
+    return command.refuse(e.what());
   }
 }
 
 int run_terms_command(std::span<const std::string_view> args) {
-  const int status = terms_command(args, ".", std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return run_command(
+      "terms",
+      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+        return terms_command(args, ".", out, err);
+      },
+      args);
 }
 
 }  // namespace lampcom

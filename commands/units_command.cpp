@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/due_list.h"
 #include "commands/units_listing.h"
 #include "model/control_data.h"
+#include "model/file_layouts.h"
+#include "model/iso_date.h"
 #include "model/link_record_fields.h"
 #include "model/name_check.h"
 #include "options/command_args.h"
@@ -24,6 +26,7 @@
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -32,48 +35,71 @@ using reg::RegisterError;
 using reg::StoredRecord;
 using reg::UnitRegister;
 
-constexpr std::array<OptionSpec, 20> kOptions = {{
-    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--csv", 0, false, "plain",
-     "comma-separated, with a header line, for spreadsheets (with\n"
-     "the byte-order mark Excel needs; --csv=plain without)",
-     false, true},
-    {"--wide", 0, false, {}, "every field in full, however wide"},
-    {"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
-    {"--history", 0, true, "UNIT", "every record of one unit"},
-    {"--all", 0, false, {}, "every record, those that name no unit too"},
-    {"--assign", 0, true, "UNIT", "the plan (FILE, by its bytes) and/or --site of a unit"},
-    {"--site", 0, true, "NAME", "the unit's site, with --assign"},
-    {"--export", 0, true, "UNIT",
-     "the data the unit was given on or before --at (default\n"
-     "today): the last send a check acknowledged, or the last\n"
-     "get, else the last send; written as a control data file"},
-    {"--at", 0, true, "DATE", "the day for --export"},
-    {"--output", 'o', true, "NAME",
-     "the file --export writes (replaced only with --force);\n- for standard output"},
-    {"--force", 0, false, {}, "replace an existing file"},
-    {"--merge", 0, true, "OTHER.DB",
-     "adds the records and sites of another register that this\none lacks"},
-    {"--verify",
-     0,
-     false,
-     {},
-     "walks the chain of seals: names every record changed,\n"
-     "removed or put in (exit 1), or says the chain is whole"},
-    {"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
-    {"--due",
-     0,
-     false,
-     {},
-     "the units of the sites that are not yet proven to hold\n"
-     "their assigned plan, each with the reason"},
-    {"--by", 0, true, "DATE", "with --due: only the records of that day and earlier count"},
-    {"--sheet", 0, false, {}, "the fleet drawn on A4 landscape pages as PDF (-o FLEET.pdf)"},
-    {"--print", 0, false, {}, "with --sheet: print it with lp as well"},
-    kHelpOption,
-}};
+struct UnitsArgs {
+  std::optional<std::string> register_file, csv, since, history, assign, site, exported, at, output,
+      merge, today;
+  std::optional<std::string> by;
+  bool wide = false, all = false, force = false, verify = false, due = false, sheet = false,
+       print = false;
+};
 
-const std::string kHelp = help_text(
+std::array<BoundOption, 20> units_options(UnitsArgs& a) {
+  return {
+      value(
+          {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+          a.register_file),
+      flag_value({"--csv", 0, false, "plain",
+                  "comma-separated, with a header line, for spreadsheets (with\n"
+                  "the byte-order mark Excel needs; --csv=plain without)",
+                  false, true},
+                 a.csv),
+      flag({"--wide", 0, false, {}, "every field in full, however wide"}, a.wide),
+      value({"--since", 0, true, "DATE", "only the records of that day (the PC's date) and later"},
+            a.since),
+      value({"--history", 0, true, "UNIT", "every record of one unit"}, a.history),
+      flag({"--all", 0, false, {}, "every record, those that name no unit too"}, a.all),
+      value({"--assign", 0, true, "UNIT", "the plan (FILE, by its bytes) and/or --site of a unit"},
+            a.assign),
+      value({"--site", 0, true, "NAME", "the unit's site, with --assign"}, a.site),
+      value({"--export", 0, true, "UNIT",
+             "the data the unit was given on or before --at (default\n"
+             "today): the last send a check acknowledged, or the last\n"
+             "get, else the last send; written as a control data file"},
+            a.exported),
+      value({"--at", 0, true, "DATE", "the day for --export"}, a.at),
+      value({"--output", 'o', true, "NAME",
+             "the file --export writes (replaced only with --force);\n- for standard output"},
+            a.output),
+      flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
+      value({"--merge", 0, true, "OTHER.DB",
+             "adds the records and sites of another register that this\none lacks"},
+            a.merge),
+      flag({"--verify",
+            0,
+            false,
+            {},
+            "walks the chain of seals: names every record changed,\n"
+            "removed or put in (exit 1), or says the chain is whole"},
+           a.verify),
+      value({"--today", 0, true, "DATE", "the day the flags count from (default: the PC's date)"},
+            a.today),
+      flag({"--due",
+            0,
+            false,
+            {},
+            "the units of the sites that are not yet proven to hold\n"
+            "their assigned plan, each with the reason"},
+           a.due),
+      value({"--by", 0, true, "DATE", "with --due: only the records of that day and earlier count"},
+            a.by),
+      flag({"--sheet", 0, false, {}, "the fleet drawn on A4 landscape pages as PDF (-o FLEET.pdf)"},
+           a.sheet),
+      flag({"--print", 0, false, {}, "with --sheet: print it with lp as well"}, a.print),
+      answered(kHelpOption),
+  };
+}
+
+constexpr std::string_view kHelpHead =
     "Usage: lampcom units [--register FILE] [--csv[=plain] | --wide] [--since DATE]\n"
     "       lampcom units --history UNIT|--all [--csv[=plain]|--wide] [--since DATE]\n"
     "       lampcom units --assign UNIT [FILE] [--site \"NAME\"]\n"
@@ -105,13 +131,10 @@ const std::string kHelp = help_text(
     "--sheet draws the fleet for the depot wall: a row a unit (site, unit, school,\n"
     "plan, last agreed send, clock drift, flags), grouped by area, the units due\n"
     "marked.\n"
-    "\n",
-    kOptions,
+    "\n";
+constexpr std::string_view kHelpTail =
     "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
-    "record not whole or left out, or --verify found something; 2 an error.\n");
-
-constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
-constexpr std::uint8_t kDosEndOfFile = 0x1A;
+    "record not whole or left out, or --verify found something; 2 an error.\n";
 
 std::string today_text() {
   const std::time_t now = std::time(nullptr);
@@ -120,18 +143,6 @@ std::string today_text() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
-}
-
-// A real day as yyyy-mm-dd (2027-02-30 is none).
-bool is_day(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char tail = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
-    return false;
-  if (text[4] != '-' || text[7] != '-') return false;
-  using namespace std::chrono;
-  return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}
-      .ok();
 }
 
 // The most a unit's two bytes of number can give.
@@ -182,18 +193,16 @@ std::vector<std::string> pending_files(const std::string& path) {
 // ---- export
 
 int export_data(UnitRegister& reg, int unit, const std::string& day, const std::string& name,
-                bool force, std::ostream& out, std::ostream& err) {
+                bool force, std::ostream& out, std::ostream& err, const CommandRun& run) {
   const auto given = reg::data_given(reg, unit, day);
   if (given && given->state != reg::RecordState::kWhole &&
       given->state != reg::RecordState::kUnsealed) {
-    err << "lampcom units: the record of unit " << unit << "'s data (" << given->record.id
-        << ") is " << reg::state_text(given->state) << "; not exported\n";
+    run.refuse("the record of unit " + std::to_string(unit) + "'s data (" + given->record.id +
+               ") is " + reg::state_text(given->state) + "; not exported");
     return 1;
   }
-  if (!given || given->record.data.size() != kDataSize) {
-    err << "lampcom units: unit " << unit << " was given no data on or before " << day << "\n";
-    return 2;
-  }
+  if (!given || given->record.data.size() != kControlDataBytes)
+    return run.refuse("unit " + std::to_string(unit) + " was given no data on or before " + day);
   std::vector<std::uint8_t> file = given->record.data;
   file.push_back(kDosEndOfFile);
   const LinkRecord& r = given->record;
@@ -207,52 +216,45 @@ int export_data(UnitRegister& reg, int unit, const std::string& day, const std::
     // The file itself on standard output, for a pipe; what it is, aside.
     out.write(reinterpret_cast<const char*>(file.data()),
               static_cast<std::streamsize>(file.size()));
-    out.flush();
+    // Said written only once standard output has taken it; why it did not
+    // is said as the command ends.
+    if (!out.flush()) return 2;
     err << "standard output: written, " << what << "\n";
     return 0;
   }
   std::error_code ec;
-  if (!force && std::filesystem::exists(name, ec)) {
-    err << "lampcom units: " << shown_name(name) << ": exists already (--force replaces it)\n";
-    return 2;
-  }
+  if (!force && std::filesystem::exists(name, ec))
+    return run.refuse(name, "exists already (--force replaces it)");
   std::string reason;
-  if (!write_named_file(name, file, reason)) {
-    err << "lampcom units: " << shown_name(name) << ": " << reason << "\n";
-    return 2;
-  }
+  if (!write_named_file(name, file, reason)) return run.refuse(name, reason);
   out << shown_name(name) << ": written, " << what << "\n";
   return 0;
 }
 
 // ---- assign
 
-int assign(UnitRegister& reg, int unit, const ParsedArgs& p, std::ostream& out, std::ostream& err) {
+int assign(UnitRegister& reg, int unit, const ParsedArgs& p, const std::optional<std::string>& site,
+           std::ostream& out, const CommandRun& run) {
   std::optional<std::vector<std::uint8_t>> plan;
   std::string plan_name;
   if (!p.operands.empty()) {
     plan_name = p.operands[0];
     std::string reason;
     auto bytes = read_plan_file(plan_name, reason);
-    if (bytes && bytes->size() != kDataSize + 1) reason = "not a control data file";
-    if (!bytes || bytes->size() != kDataSize + 1) {
-      err << "lampcom units: " << shown_name(plan_name) << ": " << reason << "\n";
-      return 2;
-    }
-    bytes->resize(kDataSize);
+    if (bytes && bytes->size() != kControlDataFileSize) reason = "not a control data file";
+    if (!bytes || bytes->size() != kControlDataFileSize) return run.refuse(plan_name, reason);
+    bytes->resize(kControlDataBytes);
     plan = std::move(*bytes);
     const auto slash = plan_name.rfind('/');
     if (slash != std::string::npos) plan_name = plan_name.substr(slash + 1);
   }
-  std::optional<std::string> site;
-  if (p.has("--site")) site = p.value("--site");
   using namespace std::chrono;
   reg.assign(unit, plan, plan_name, site,
              duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   out << "unit " << unit << ":";
   if (plan)
-    out << " plan " << shown_text(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
-  if (site) out << " site " << shown_text(*site);
+    out << " plan " << shown_name(plan_name) << " (checksum " << reg::data_checksum(*plan) << ")";
+  if (site) out << " site " << shown_name(*site);
   out << "\n";
   return 0;
 }
@@ -266,7 +268,7 @@ std::string site_field(const reg::Site& s, const std::string& column) {
   if (column == "notes") {
     std::string notes;
     for (const auto& [c, v] : s.notes) notes += (notes.empty() ? "" : "; ") + c + "=" + v;
-    return "\"" + shown_text(notes) + "\"";
+    return "\"" + shown_name(notes) + "\"";
   }
   const std::string& text = column == "name"     ? s.name
                             : column == "school" ? s.school
@@ -274,13 +276,13 @@ std::string site_field(const reg::Site& s, const std::string& column) {
                             : column == "terms"  ? s.terms
                             : column == "tables" ? s.tables
                                                  : s.area;
-  return "\"" + shown_text(text) + "\"";
+  return "\"" + shown_name(text) + "\"";
 }
 
 // What came in, and every site of the other that was not taken as it is
 // there, one line each: a site here is never changed by another's.
 int report_merge(const reg::MergeResult& merged, const std::string& other, std::ostream& out,
-                 std::ostream& err) {
+                 const CommandRun& run) {
   const std::string name = shown_name(other);
   const reg::SiteMerge& sites = merged.sites;
   out << name << ": " << merged.added << " records added";
@@ -300,72 +302,69 @@ int report_merge(const reg::MergeResult& merged, const std::string& other, std::
     out << "site " << theirs.code << " of " << name << " not added: its unit " << theirs.unit
         << " is site " << here.code << "'s here\n";
   for (const auto& code : sites.not_sites)
-    out << "site \"" << shown_text(code) << "\" of " << name
+    out << "site \"" << shown_name(code) << "\" of " << name
         << " left out: not a site (a code of 1 to 8 letters and digits, a unit from 0 to "
         << kHighestUnitNumber << ")\n";
   for (const auto& id : merged.left_out_ids)
-    err << "lampcom units: record " << shown_text(id) << " of " << name << " left out\n";
+    run.refuse("record " + id + " of " + other + " left out");
   return merged.left_out || !sites.clean() ? 1 : 0;
 }
 
 }  // namespace
 
 int units_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  const ParsedArgs p = parse_args(args, kOptions);
-  if (auto status = usage_or_help(p, "units", kHelp, out, err)) return *status;
+  UnitsArgs a;
+  const auto table = units_options(a);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun run("units", err);
+  if (auto status = run.usage_or_help(p, help_text(kHelpHead, table, kHelpTail), out))
+    return *status;
   int actions = 0;
-  for (const char* a :
-       {"--history", "--all", "--assign", "--export", "--merge", "--verify", "--due", "--sheet"})
-    actions += p.has(a) ? 1 : 0;
+  for (bool given : {a.history.has_value(), a.all, a.assign.has_value(), a.exported.has_value(),
+                     a.merge.has_value(), a.verify, a.due, a.sheet})
+    actions += given ? 1 : 0;
   if (actions > 1)
-    return usage_error(
-        "units",
-        "--history, --all, --assign, --export, --merge, --verify, --due and --sheet go alone", err);
-  if (p.has("--by") && !p.has("--due")) return usage_error("units", "--by goes with --due", err);
+    return run.usage(
+        "--history, --all, --assign, --export, --merge, --verify, --due and --sheet go alone");
+  if (a.by && !a.due) return run.usage("--by goes with --due");
   // lampcom-calendar draws the sheet: only it links cairo.
-  if (p.has("--sheet")) return usage_error("units", "--sheet is drawn by lampcom-calendar", err);
-  if (p.has("--csv") && p.value("--csv") != "" && p.value("--csv") != "plain")
-    return usage_error("units", "--csv takes only =plain", err);
-  if (p.has("--csv") && p.has("--wide"))
-    return usage_error("units", "--csv and --wide go apart", err);
-  if (!p.has("--assign") && !p.operands.empty())
-    return usage_error("units", "unexpected operand '" + p.operands[0] + "'", err);
-  if (p.has("--assign") && p.operands.size() > 1)
-    return usage_error("units", "--assign takes one unit and at most one file", err);
-  if (p.has("--assign") && p.operands.empty() && !p.has("--site"))
-    return usage_error("units", "--assign needs a FILE or --site", err);
-  if (p.has("--site") && !p.has("--assign"))
-    return usage_error("units", "--site goes with --assign", err);
-  for (const char* d : {"--since", "--at", "--today", "--by"})
-    if (p.has(d) && !is_day(p.value(d)))
-      return usage_error("units", std::string(d) + " needs a date as yyyy-mm-dd", err);
+  if (a.sheet) return run.usage("--sheet is drawn by lampcom-calendar");
+  if (a.csv && *a.csv != "" && *a.csv != "plain") return run.usage("--csv takes only =plain");
+  if (a.csv && a.wide) return run.usage("--csv and --wide go apart");
+  if (!a.assign && !p.operands.empty())
+    return run.usage("unexpected operand '" + p.operands[0] + "'");
+  if (a.assign && p.operands.size() > 1)
+    return run.usage("--assign takes one unit and at most one file");
+  if (a.assign && p.operands.empty() && !a.site)
+    return run.usage("--assign needs a FILE or --site");
+  if (a.site && !a.assign) return run.usage("--site goes with --assign");
+  for (const auto& [d, given] :
+       {std::pair{"--since", &a.since}, {"--at", &a.at}, {"--today", &a.today}, {"--by", &a.by}})
+    if (*given && !parse_iso_date(**given))
+      return run.usage(std::string(d) + " needs a date as yyyy-mm-dd");
   std::optional<int> unit;
-  for (const char* u : {"--history", "--assign", "--export"}) {
-    if (!p.has(u)) continue;
-    unit = unit_number(p.value(u));
+  for (const auto& [u, given] :
+       {std::pair{"--history", &a.history}, {"--assign", &a.assign}, {"--export", &a.exported}}) {
+    if (!*given) continue;
+    unit = unit_number(**given);
     if (!unit)
-      return usage_error(
-          "units",
-          std::string(u) + " needs a unit number from 0 to " + std::to_string(kHighestUnitNumber),
-          err);
+      return run.usage(std::string(u) + " needs a unit number from 0 to " +
+                       std::to_string(kHighestUnitNumber));
   }
-  if (p.has("--export") && !p.has("--output"))
-    return usage_error("units", "--export needs -o NAME", err);
-  if (p.has("--output") && !is_control_data_name(p.value("--output")))
-    return usage_error("units", "-o needs a control data file name (abcdefgh.MYY)", err);
+  if (a.exported && !a.output) return run.usage("--export needs -o NAME");
+  if (a.output && !is_control_data_name(*a.output))
+    return run.usage("-o needs a control data file name (abcdefgh.MYY)");
 
-  const std::string path = reg::register_path(
-      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
-  const bool writes = p.has("--assign") || p.has("--merge");
+  const std::string path = reg::register_path(a.register_file);
+  const bool writes = a.assign || a.merge;
   std::error_code ec;
   const bool exists =
       std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
   const std::vector<std::string> pending = pending_files(path);
-  if (!exists && !writes && pending.empty()) {
-    err << "lampcom units: " << path << ": no register here (it is made by the first operation "
-        << "of the unit or Psion link)\n";
-    return 2;
-  }
+  if (!exists && !writes && pending.empty())
+    return run.refuse(path,
+                      "no register here (it is made by the first operation of the unit or Psion "
+                      "link)");
   try {
     // The records the menus could not write into the register come in
     // first; a reading command that cannot take them in (a register on a
@@ -379,9 +378,8 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
         for (const auto& f : pending) {
           try {
             if (const auto left = reg->take_in(f))
-              err << "lampcom units: " << shown_text(f) << ": " << left
-                  << (left == 1 ? " line is" : " lines are")
-                  << " not a record or not as it was sealed; left there\n";
+              run.refuse(f, std::to_string(left) + (left == 1 ? " line is" : " lines are") +
+                                " not a record or not as it was sealed; left there");
           } catch (const RegisterError& e) {
             // A fallback that cannot be read is its owner's to mend; the
             // register itself is fine.
@@ -399,15 +397,14 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     // changes by a look.
     if (!writes) reg = std::make_unique<UnitRegister>(path, UnitRegister::Open::kReadOnly);
     ListingStyle style;
-    style.csv = p.has("--csv");
-    style.byte_order_mark = p.value("--csv") != "plain";
-    style.wide = p.has("--wide");
-    const std::string since = p.value("--since");
-    if (p.has("--merge"))
-      return report_merge(reg->merge(p.value("--merge")), p.value("--merge"), out, err);
-    if (p.has("--verify")) {
+    style.csv = a.csv.has_value();
+    style.byte_order_mark = a.csv.value_or("") != "plain";
+    style.wide = a.wide;
+    const std::string since = a.since.value_or("");
+    if (a.merge) return report_merge(reg->merge(*a.merge), *a.merge, out, run);
+    if (a.verify) {
       const reg::ChainReport report = reg->verify();
-      for (const auto& f : report.findings) out << shown_text(f) << "\n";
+      for (const auto& f : report.findings) out << shown_name(f) << "\n";
       if (report.findings.empty())
         out << "the chain is whole: " << report.records << " records"
             << (report.last_link.empty() ? std::string() : "; last link " + report.last_link)
@@ -416,34 +413,30 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
         out << report.findings.size() << " findings in " << report.records << " records\n";
       return report.findings.empty() ? 0 : 1;
     }
-    if (p.has("--assign")) return assign(*reg, *unit, p, out, err);
+    if (a.assign) return assign(*reg, *unit, p, a.site, out, run);
     int status = 0;
-    if (p.has("--export"))
-      status = export_data(*reg, *unit, p.value("--at", p.value("--today", today_text())),
-                           p.value("--output"), p.has("--force"), out, err);
-    else if (p.has("--due"))
-      status = due_list(*reg, p.value("--by"), style, out);
-    else if (p.has("--history") || p.has("--all")) {
+    if (a.exported)
+      status = export_data(*reg, *unit, a.at.value_or(a.today.value_or(today_text())), *a.output,
+                           a.force, out, err, run);
+    else if (a.due)
+      status = due_list(*reg, a.by.value_or(""), style, out);
+    else if (a.history || a.all) {
       reg::RecordFilter filter;
       filter.unit = unit;
       filter.since = since;
       status = list_records(*reg, filter, style, out, err);
     } else {
-      status = list_units(*reg, p.value("--today", today_text()), since, style, out);
+      status = list_units(*reg, a.today.value_or(today_text()), since, style, out);
     }
-    if (!incomplete.empty()) {
-      err << "lampcom units: " << path << ": incomplete: " << incomplete << "\n";
-      return 2;
-    }
+    if (!incomplete.empty()) return run.refuse(path, "incomplete: " + incomplete);
     return status;
   } catch (const RegisterError& e) {
-    err << "lampcom units: " << e.what() << "\n";
-    return 2;
+    return run.refuse(e.what());
   }
 }
 
 int run_units_command(std::span<const std::string_view> args) {
-  return units_command(args, std::cout, std::cerr);
+  return run_command("units", units_command, args);
 }
 
 }  // namespace lampcom

@@ -6,6 +6,7 @@
 
 #include "model/link_record_fields.h"
 #include "register/unit_summary.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -20,13 +21,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kFlagsWidth = 10;
 
 // The length of a UTF-8 sequence led by `c`, or 0 when `c` leads none.
-std::size_t sequence_length(unsigned char c) {
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  if (c >= 0xE0 && c <= 0xEF) return 3;
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  return 0;
-}
 
 // Characters on the screen (the escapes are plain ASCII).
 std::size_t width_of(std::string_view text) {
@@ -172,42 +166,8 @@ std::string state_word(RecordState s) {
 
 }  // namespace
 
-std::string shown_text(std::string_view text) {
-  std::string out;
-  auto escape = [&](unsigned char c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02X", c);
-    out += buf;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = sequence_length(c);
-    bool valid = n > 0 && i + n <= text.size();
-    for (std::size_t k = 1; valid && k < n; ++k)
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    // U+0080 to U+009F are the C1 controls (CSI among them).
-    const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if (!valid || c1) {
-      escape(c);
-      ++i;
-    } else if (n == 1 && (c < 0x20 || c == 0x7F)) {
-      if (c == '\n')
-        out += "\\n";
-      else if (c == '\t')
-        out += "\\t";
-      else
-        escape(c);
-      ++i;
-    } else {
-      out.append(text.substr(i, n));
-      i += n;
-    }
-  }
-  return out;
-}
-
 std::string csv_cell(std::string_view text) {
-  std::string shown = shown_text(text);
+  std::string shown = shown_name(text);
   // A spreadsheet reads a cell that begins so as a formula (=HYPERLINK...).
   if (!shown.empty() && std::string_view("=+-@\t\r").find(shown[0]) != std::string_view::npos)
     shown.insert(0, "'");
@@ -255,17 +215,17 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
     }
     std::string holds = "nothing known";
     if (!u.held_doubt.empty()) {
-      holds = "not known: " + shown_text(u.held_doubt);
+      holds = "not known: " + shown_name(u.held_doubt);
     } else if (u.held) {
       const bool got = u.held->operation == LinkOperation::kGet;
-      holds = (got ? std::string("got") : shown_text(u.held->data_file)) + " #" +
+      holds = (got ? std::string("got") : shown_name(u.held->data_file)) + " #" +
               std::to_string(*u.held->checksum);
       if (!got && u.held->agreed != true) holds += " " + agreed_text(u.held->agreed);
     }
     // Narrow, each flag on lines of its own, broken between words.
     std::vector<std::string> flags;
     for (const auto& flag : u.flags) {
-      const std::string f = shown_text(flag);
+      const std::string f = shown_name(flag);
       if (style.wide) {
         flags.push_back(f);
         continue;
@@ -287,9 +247,9 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
     if (flags.empty()) flags.push_back("");
     // The site by its code where the sites know it (the whole of it, wide);
     // else as --assign named it.
-    std::string site = shown_text(u.site);
+    std::string site = shown_name(u.site);
     if (!u.site_code.empty()) {
-      const std::string code = shown_text(u.site_code);
+      const std::string code = shown_name(u.site_code);
       site = style.wide && !u.site.empty() ? code + " " + site : code;
     }
     // The plan assigned: narrow, its file's name alone.
@@ -298,12 +258,12 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
       const std::string sum = "#" + std::to_string(*u.plan_checksum);
       plan = u.plan_name.empty()
                  ? sum
-                 : shown_text(u.plan_name) + (style.wide ? " " + sum : std::string());
+                 : shown_name(u.plan_name) + (style.wide ? " " + sum : std::string());
     }
     // Narrow, the day of the last contact; wide, its time too.
     const std::string seen = u.last_contact.empty() ? "never"
-                             : style.wide           ? shown_text(u.last_contact)
-                                                    : shown_text(u.last_contact.substr(0, 10));
+                             : style.wide           ? shown_name(u.last_contact)
+                                                    : shown_name(u.last_contact.substr(0, 10));
     rows.push_back({{std::to_string(u.unit)},
                     {site},
                     {plan},
@@ -347,7 +307,7 @@ int list_records(reg::UnitRegister& reg, const reg::RecordFilter& filter, const 
   for (const auto& s : records) {
     const LinkRecord& r = s.record;
     if (s.state == RecordState::kUnreadable) {
-      err << "lampcom units: record " << shown_text(r.id) << " is not readable; left out\n";
+      err << "lampcom units: record " << shown_name(r.id) << " is not readable; left out\n";
       ++doubtful;
       continue;
     }
@@ -385,13 +345,13 @@ int list_records(reg::UnitRegister& reg, const reg::RecordFilter& filter, const 
     std::string state = reg::state_text(s.state);
     // The outcome of an intent says it already.
     if (s.state == RecordState::kUnderWay || s.state == RecordState::kBrokenOff) state.clear();
-    std::vector<std::string> row = {shown_text(r.local_time.substr(0, 16)),
+    std::vector<std::string> row = {shown_name(r.local_time.substr(0, 16)),
                                     r.unit_number ? std::to_string(*r.unit_number) : "-",
-                                    std::string(operation_name(r.operation)), shown_text(file),
-                                    shown_text(state.empty() ? result : state + ": " + result)};
+                                    std::string(operation_name(r.operation)), shown_name(file),
+                                    shown_name(state.empty() ? result : state + ": " + result)};
     if (style.wide) {
       row.push_back(std::to_string(r.bytes_exchanged));
-      row.push_back(shown_text(r.operator_name + "@" + r.host + " " + r.device));
+      row.push_back(shown_name(r.operator_name + "@" + r.host + " " + r.device));
       row.push_back(r.id);
     }
     std::vector<std::vector<std::string>> cells;

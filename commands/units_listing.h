@@ -26,10 +26,7 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
 int list_records(reg::UnitRegister& reg, const reg::RecordFilter& filter, const ListingStyle& style,
                  std::ostream& out, std::ostream& err);
 
-// A text from a register as it can be shown on a terminal: UTF-8 as it
-// is, control characters (C0, DEL, C1) and bytes that are not UTF-8 as \xNN.
-std::string shown_text(std::string_view text);
-// A CSV cell: shown_text, a leading = + - @ (or tab, CR) neutralised with
+// A CSV cell: shown_name, a leading = + - @ (or tab, CR) neutralised with
 // a ', quoted when it holds a comma, a quote or a line end.
 std::string csv_cell(std::string_view text);
 

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "commands/command_files.h"
+#include "commands/command_run.h"
 #include "commands/site_list.h"
 #include "commands/term_options.h"
 #include "commands/term_plan.h"
@@ -32,6 +33,7 @@
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "terms/term_reading.h"
+#include "text/shown_name.h"
 
 namespace lampcom {
 namespace {
@@ -41,13 +43,28 @@ using reg::Site;
 // More threads than this only wait on the disc.
 constexpr unsigned kMostJobs = 64;
 
-constexpr std::array<OptionSpec, 5> kOwnOptions = {{
-    {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
-    {"--jobs", 'j', true, "N", "read and make with N threads (default: one a core)"},
-    {"--force", 0, false, {}, "replace a site's file that differs from its new plan"},
-    {"--dry-run", 0, false, {}, "make and check every plan; write nothing, assign nothing"},
-    kHelpOption,
-}};
+// The command line as it was given.
+struct YearOptionArgs {
+  std::optional<std::string> register_file, jobs;
+  bool force = false, dry_run = false;
+  TermOptionArgs term;
+};
+
+std::vector<BoundOption> year_options(YearOptionArgs& g) {
+  const std::array<BoundOption, 5> own = {
+      value(
+          {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
+          g.register_file),
+      value({"--jobs", 'j', true, "N", "read and make with N threads (default: one a core)"},
+            g.jobs),
+      flag({"--force", 0, false, {}, "replace a site's file that differs from its new plan"},
+           g.force),
+      flag({"--dry-run", 0, false, {}, "make and check every plan; write nothing, assign nothing"},
+           g.dry_run),
+      answered(kHelpOption),
+  };
+  return with_term_options(own, g.term);
+}
 
 constexpr std::string_view kUsageHead =
     "Usage: lampcom year [SITES.csv] [--year YYYY | --start dd:mm:yy] [--jobs N]\n"
@@ -419,49 +436,47 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
 
 int year_command(std::span<const std::string_view> args, const std::string& directory,
                  std::ostream& out, std::ostream& err, std::ostream* progress) {
-  const std::vector<OptionSpec> specs = with_term_options(kOwnOptions);
-  const ParsedArgs p = parse_args(args, specs);
-  const std::string help = help_text(kUsageHead, specs, kUsageTail);
-  if (auto status = usage_or_help(p, "year", help, out, err)) return *status;
-  if (p.operands.size() > 1) return usage_error("year", "one list of sites only", err);
+  YearOptionArgs g;
+  const std::vector<BoundOption> table = year_options(g);
+  const ParsedArgs p = parse_options(args, table);
+  const CommandRun run("year", err);
+  if (auto status = run.usage_or_help(p, help_text(kUsageHead, table, kUsageTail), out))
+    return *status;
+  if (p.operands.size() > 1) return run.usage("one list of sites only");
   YearArgs a;
   if (!p.operands.empty()) a.list = p.operands.front();
-  a.register_path = reg::register_path(
-      p.has("--register") ? std::optional<std::string>(p.value("--register")) : std::nullopt);
-  a.force = p.has("--force");
-  a.dry_run = p.has("--dry-run");
+  a.register_path = reg::register_path(g.register_file);
+  a.force = g.force;
+  a.dry_run = g.dry_run;
   a.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMostJobs);
-  if (p.has("--jobs")) {
-    const std::string n = p.value("--jobs");
+  if (g.jobs) {
+    const std::string& n = *g.jobs;
     const bool digits = !n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == n.npos;
     if (!digits || std::stoi(n) < 1 || std::stoul(n) > kMostJobs)
-      return usage_error("year", "--jobs needs a number from 1 to " + std::to_string(kMostJobs),
-                         err);
+      return run.usage("--jobs needs a number from 1 to " + std::to_string(kMostJobs));
     a.jobs = static_cast<unsigned>(std::stoi(n));
   }
-  if (p.has("--nation"))
-    return usage_error("year", "each site's nation is the list's nation column, not --nation", err);
-  if (const auto error = term_file_options(p, a.term)) {
-    err << "lampcom year: " << *error << "\n";
-    return 2;
-  }
+  if (g.term.nation)
+    return run.usage("each site's nation is the list's nation column, not --nation");
+  if (const auto error = term_file_options(g.term, a.term)) return run.refuse(*error);
   try {
     return run_year(a, directory, out, progress);
   } catch (const PlanRefusal& e) {
-    err << "lampcom year: " << e.what() << "\n";
+    return run.refuse(e.what());
   } catch (const reg::RegisterError& e) {
-    err << "lampcom year: " << e.what() << "\n";
+    return run.refuse(e.what());
   } catch (const std::exception& e) {
-    err << "lampcom year: " << e.what() << "\n";
+    return run.refuse(e.what());
   }
-  return 2;
 }
 
 int run_year_command(std::span<const std::string_view> args) {
-  const int status =
-      year_command(args, ".", std::cout, std::cerr, ::isatty(STDERR_FILENO) ? &std::cerr : nullptr);
-  std::cout.flush();
-  return status;
+  return run_command(
+      "year",
+      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+        return year_command(args, ".", out, err, ::isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+      },
+      args);
 }
 
 }  // namespace lampcom

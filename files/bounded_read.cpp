@@ -7,27 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/errors.h"
 #include "files/file_kind.h"
+#include "platform/descriptor.h"
+#include "platform/errors.h"
 
 namespace lampcom {
-namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
 
 std::vector<std::uint8_t> read_bounded(const std::string& path, std::size_t limit, Beyond beyond) {
   if (path.empty()) throw DiscError("an empty name");
@@ -39,7 +23,7 @@ std::vector<std::uint8_t> read_bounded(const std::string& path, std::size_t limi
   // O_NONBLOCK: what is opened may have been swapped for a FIFO since the
   // look, and a FIFO's open waits for a writer. O_NOCTTY: a terminal never
   // becomes the program's own. The open file itself is what fstat judges.
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw DiscError(std::strerror(errno));
   if (::fstat(fd.get(), &st) != 0) throw DiscError(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) throw DiscError(*not_a_file_reason(st.st_mode));

@@ -6,8 +6,6 @@
 namespace lampcom {
 namespace {
 
-// DOS's end-of-file mark: written after the data, never looked for on reading.
-constexpr std::uint8_t kEndOfFile = 0x1A;
 constexpr std::array<std::uint8_t, 2> kLineEnd = {0x0D, 0x0A};
 
 void append_records(std::vector<std::uint8_t>& out, const SwitchRecords& records) {
@@ -34,13 +32,13 @@ ScheduleBlock block_from(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> control_data_file_bytes(const ControlData& d) {
   std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
   append_records(out, d.records);
-  out.push_back(kEndOfFile);
+  out.push_back(kDosEndOfFile);
   return out;
 }
 
 std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d) {
   std::vector<std::uint8_t> out(d.schedule_block.begin(), d.schedule_block.end());
-  out.push_back(kEndOfFile);
+  out.push_back(kDosEndOfFile);
   out.insert(out.end(), kLineEnd.begin(), kLineEnd.end());
   return out;
 }
@@ -48,12 +46,12 @@ std::vector<std::uint8_t> partial_schedule_file_bytes(const ControlData& d) {
 std::vector<std::uint8_t> partial_switch_table_file_bytes(const ControlData& d) {
   std::vector<std::uint8_t> out;
   append_records(out, d.records);
-  out.push_back(kEndOfFile);
+  out.push_back(kDosEndOfFile);
   return out;
 }
 
 std::optional<ControlDataImage> control_data_image(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kScheduleBlockSize + kRecordsSize) return std::nullopt;
+  if (bytes.size() < kControlDataBytes) return std::nullopt;
   return ControlDataImage{block_from(bytes), records_from(bytes, kScheduleBlockSize)};
 }
 

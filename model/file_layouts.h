@@ -9,14 +9,23 @@
 #include <vector>
 
 #include "model/control_data.h"
+#include "text/dos_text.h"
 
 namespace lampcom {
 
-inline constexpr std::size_t kControlDataFileSize = 583;
-inline constexpr std::size_t kPartialScheduleFileSize = 393;
-inline constexpr std::size_t kPartialSwitchTableFileSize = 193;
 // The four switch table records as they stand together in a file.
 inline constexpr std::size_t kRecordsSize = kRecordSize * kTables;
+// The data of a control data file: the schedule block and the four records,
+// 582 bytes, as they stand in memory, in the file, on both links and in the
+// register.
+inline constexpr std::size_t kControlDataBytes = kScheduleBlockSize + kRecordsSize;
+// Each file is its data and DOS's end-of-file mark (kDosEndOfFile); the
+// partial schedule file has a line end after it as well.
+inline constexpr std::size_t kControlDataFileSize = kControlDataBytes + 1;
+inline constexpr std::size_t kPartialScheduleFileSize = kScheduleBlockSize + 3;
+inline constexpr std::size_t kPartialSwitchTableFileSize = kRecordsSize + 1;
+static_assert(kControlDataBytes == 582 && kControlDataFileSize == 583 &&
+              kPartialScheduleFileSize == 393 && kPartialSwitchTableFileSize == 193);
 
 struct ControlDataImage {
   ScheduleBlock schedule_block{};

@@ -1,22 +1,31 @@
 #include "options/command_args.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace lampcom {
 
+void ParsedArgs::require_known(std::string_view name) const {
+  if (std::find(known.begin(), known.end(), name) == known.end())
+    throw std::logic_error("no option " + std::string(name) + " in this command's table");
+}
+
 bool ParsedArgs::has(std::string_view name) const {
+  require_known(name);
   for (const auto& [n, v] : options)
     if (n == name) return true;
   return false;
 }
 
 std::string ParsedArgs::value(std::string_view name, std::string fallback) const {
+  require_known(name);
   for (const auto& [n, v] : options)
     if (n == name) fallback = v;
   return fallback;
 }
 
 std::vector<std::string> ParsedArgs::values(std::string_view name) const {
+  require_known(name);
   std::vector<std::string> out;
   for (const auto& [n, v] : options)
     if (n == name) out.push_back(v);
@@ -54,6 +63,7 @@ std::string label(const OptionSpec& s) {
 
 ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs) {
   ParsedArgs p;
+  for (const auto& s : specs) p.known.push_back(s.name);
   bool only_operands = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
@@ -93,6 +103,69 @@ ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const Op
   return p;
 }
 
+namespace {
+
+BoundOption bound(const OptionSpec& spec, bool takes_value, BoundOption::Target target) {
+  if (spec.takes_value != takes_value)
+    throw std::logic_error("option " + std::string(spec.name) +
+                           (takes_value ? " is bound to a value but takes none"
+                                        : " takes a value but is bound to a flag"));
+  return {spec, target};
+}
+
+}  // namespace
+
+BoundOption flag(const OptionSpec& spec, bool& given) {
+  if (spec.value_optional)
+    throw std::logic_error("option " + std::string(spec.name) + " may take a value after '='");
+  return bound(spec, false, &given);
+}
+
+BoundOption value(const OptionSpec& spec, std::optional<std::string>& last) {
+  return bound(spec, true, &last);
+}
+
+BoundOption values(const OptionSpec& spec, std::vector<std::string>& all) {
+  return bound(spec, true, &all);
+}
+
+BoundOption flag_value(const OptionSpec& spec, std::optional<std::string>& given) {
+  if (!spec.value_optional)
+    throw std::logic_error("option " + std::string(spec.name) + " takes no value after '='");
+  return bound(spec, false, &given);
+}
+
+BoundOption answered(const OptionSpec& spec) {
+  if (!spec.ends_command_line)
+    throw std::logic_error("option " + std::string(spec.name) + " sets nothing");
+  return {spec, std::monostate{}};
+}
+
+std::vector<OptionSpec> option_specs(std::span<const BoundOption> table) {
+  std::vector<OptionSpec> specs;
+  for (const auto& o : table) specs.push_back(o.spec);
+  return specs;
+}
+
+ParsedArgs parse_options(std::span<const std::string_view> args,
+                         std::span<const BoundOption> table) {
+  const std::vector<OptionSpec> specs = option_specs(table);
+  ParsedArgs p = parse_args(args, specs);
+  if (!p.error.empty()) return p;
+  for (const auto& [name, given] : p.options) {
+    const auto o = std::find_if(table.begin(), table.end(),
+                                [&](const BoundOption& b) { return b.spec.name == name; });
+    const BoundOption::Target& t = o->target;
+    if (auto* b = std::get_if<bool*>(&t))
+      **b = true;
+    else if (auto* v = std::get_if<std::optional<std::string>*>(&t))
+      **v = given;
+    else if (auto* list = std::get_if<std::vector<std::string>*>(&t))
+      (*list)->push_back(given);
+  }
+  return p;
+}
+
 std::string options_help(std::span<const OptionSpec> specs) {
   std::size_t width = 0;
   for (const auto& s : specs) width = std::max(width, label(s).size());
@@ -118,6 +191,11 @@ std::string options_help(std::span<const OptionSpec> specs) {
 std::string help_text(std::string_view head, std::span<const OptionSpec> specs,
                       std::string_view tail) {
   return std::string(head) + options_help(specs) + std::string(tail);
+}
+
+std::string help_text(std::string_view head, std::span<const BoundOption> table,
+                      std::string_view tail) {
+  return help_text(head, option_specs(table), tail);
 }
 
 int program_usage_error(std::string_view program, std::string_view message, std::ostream& err) {

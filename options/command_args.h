@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace lampcom {
@@ -44,14 +45,47 @@ struct ParsedArgs {
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<std::string> operands;
   std::string error;  // one line; empty when the arguments are good
+  // The names of the table the arguments were read with.
+  std::vector<std::string_view> known;
 
+  // A name the table does not hold is a fault of the program, not "not
+  // given": it throws std::logic_error.
   bool has(std::string_view name) const;
   // The last value given for the option, or `fallback`.
   std::string value(std::string_view name, std::string fallback = {}) const;
   std::vector<std::string> values(std::string_view name) const;
+
+ private:
+  void require_known(std::string_view name) const;
 };
 
 ParsedArgs parse_args(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+
+// An option bound to the variable it sets, as the commands declare them:
+// the table is the one place an option is named, so no lookup by name can
+// miss it. A flag sets a bool, a value the last one given, a list every one
+// in order; --help and --version are answered by the parser itself.
+struct BoundOption {
+  using Target =
+      std::variant<std::monostate, bool*, std::optional<std::string>*, std::vector<std::string>*>;
+  OptionSpec spec;
+  Target target;
+};
+// Each throws std::logic_error when the spec does not take what the
+// variable holds (a flag with a value, a value without one).
+BoundOption flag(const OptionSpec& spec, bool& given);
+BoundOption value(const OptionSpec& spec, std::optional<std::string>& last);
+BoundOption values(const OptionSpec& spec, std::vector<std::string>& all);
+// A flag that may carry a value after '=' (value_optional): the value, or
+// an empty one when the flag came alone.
+BoundOption flag_value(const OptionSpec& spec, std::optional<std::string>& given);
+BoundOption answered(const OptionSpec& spec);  // kHelpOption, kVersionOption
+
+// Reads the arguments as parse_args does and sets each bound variable from
+// what was given; the variables are left alone when the arguments are bad.
+ParsedArgs parse_options(std::span<const std::string_view> args,
+                         std::span<const BoundOption> table);
+std::vector<OptionSpec> option_specs(std::span<const BoundOption> table);
 
 // The options as --help lists them: "  -o, --output OUT  the file to write",
 // each help text in one column, a line "Options:" above them.
@@ -59,6 +93,8 @@ std::string options_help(std::span<const OptionSpec> specs);
 // --help's text: `head` (the usage and what the program does), the options,
 // then `tail` (exit status, environment).
 std::string help_text(std::string_view head, std::span<const OptionSpec> specs,
+                      std::string_view tail = {});
+std::string help_text(std::string_view head, std::span<const BoundOption> table,
                       std::string_view tail = {});
 
 // A usage error of `program` ("lampcom", "lampcom check", "beaconeer-sim"):

@@ -9,6 +9,7 @@
 
 #include "model/blend_names.h"
 #include "model/calendar.h"
+#include "model/iso_date.h"
 #include "plan/bank_holidays.h"
 #include "plan/clock_changes.h"
 #include "plan/plan_file.h"
@@ -25,23 +26,6 @@ struct Finding {
   sys_days when;
   std::string text;
 };
-
-std::optional<Date> parse_iso_date(std::string_view text) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int parts[3] = {};
-  const std::size_t from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-  for (int i = 0; i < 3; ++i) {
-    for (std::size_t k = 0; k < len[i]; ++k) {
-      const char c = text[from[i] + k];
-      if (c < '0' || c > '9') return std::nullopt;
-      parts[i] = parts[i] * 10 + (c - '0');
-    }
-  }
-  const Date d{year{parts[0]}, month{static_cast<unsigned>(parts[1])},
-               day{static_cast<unsigned>(parts[2])}};
-  if (!d.ok()) return std::nullopt;
-  return d;
-}
 
 std::string base_name(std::string_view name) {
   const auto slash = name.rfind('/');
@@ -279,7 +263,7 @@ std::map<sys_days, ClosedDay> closed_days(int first_year, const CheckOptions& op
     for (const Holiday& h : bank_holidays(y, options.nation))
       out.emplace(sys_days{h.date}, ClosedDay{h.name, true});
   for (const std::string& entry : options.extra_holidays) {
-    const auto date = parse_iso_date(entry);
+    const auto date = parse_iso_date(entry.substr(0, 10));
     if (!date) continue;
     std::string name = entry.size() > 11 ? entry.substr(11) : "";
     out.insert_or_assign(sys_days{*date}, ClosedDay{name, false});
@@ -288,7 +272,8 @@ std::map<sys_days, ClosedDay> closed_days(int first_year, const CheckOptions& op
 }
 
 bool is_holiday_entry(std::string_view entry) {
-  return parse_iso_date(entry) && (entry.size() == 10 || entry[10] == ' ' || entry[10] == '\t');
+  return parse_iso_date(entry.substr(0, 10)) &&
+         (entry.size() == 10 || entry[10] == ' ' || entry[10] == '\t');
 }
 
 std::vector<std::string> check_plan(std::string_view file_name, std::span<const std::uint8_t> bytes,

@@ -95,9 +95,4 @@ Cycle switch_cycle(const SwitchRecord& record, int cycle);
 std::string switch_times_text(const SwitchRecord& record);
 bool has_switch_times(const SwitchRecord& record);
 
-// A name as it can be shown on one line: control characters written as \n,
-// \t or \xNN.
-std::string shown_name(std::string_view name);
-bool has_control_characters(std::string_view name);
-
 }  // namespace lampcom

@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "process/child_process.h"
-#include "text/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/stop_signals.h"
+#include "process/child_process.h"
+#include "text/cp437.h"
 
 extern char** environ;
 
@@ -25,47 +26,20 @@ constexpr std::size_t kMaxComplaint = 512;
 // this (a busy or remote CUPS server) is shown as printing.
 constexpr std::chrono::milliseconds kSlowJob{1000};
 
-bool write_all(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string first_line(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void FilePrinter::write_line(std::string_view line) {
-  const Fd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  const Descriptor fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (fd.get() < 0)
     throw PrinterError("the printer file " + path_ + " cannot be opened: " + std::strerror(errno));
-  if (!write_all(fd.get(), cp437_to_utf8(line) + "\n"))
-    throw PrinterError("the printer file " + path_ + " cannot be written: " + std::strerror(errno));
+  if (const int error = write_all(fd.get(), cp437_to_utf8(line) + "\n"))
+    throw PrinterError("the printer file " + path_ + " cannot be written: " + std::strerror(error));
 }
 
 void CupsPrinter::write_line(std::string_view line) {
@@ -88,14 +62,16 @@ void CupsPrinter::end_report() {
 
   // The job waits in memory as lp's standard input: lp may refuse it without
   // reading a byte, and nothing then blocks or breaks a pipe.
-  const Fd input(::memfd_create("lampcom-report", MFD_CLOEXEC));
-  if (input.get() < 0 || !write_all(input.get(), job) || ::lseek(input.get(), 0, SEEK_SET) != 0)
-    throw PrinterError(std::string("the report cannot be prepared: ") + std::strerror(errno));
+  const Descriptor input(::memfd_create("lampcom-report", MFD_CLOEXEC));
+  const int error = input.valid() ? write_all(input.get(), job) : errno;
+  if (error != 0 || ::lseek(input.get(), 0, SEEK_SET) != 0)
+    throw PrinterError(std::string("the report cannot be prepared: ") +
+                       std::strerror(error != 0 ? error : errno));
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     throw PrinterError(std::string("lp cannot be started: ") + std::strerror(errno));
-  Fd complaint(pipe_fds[0]);
-  Fd complaint_end(pipe_fds[1]);
+  Descriptor complaint(pipe_fds[0]);
+  Descriptor complaint_end(pipe_fds[1]);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/descriptor.h"
 #include "platform/stop_signals.h"
 
 namespace lampcom {
@@ -23,20 +24,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds kEndGrace{300};
 // Without a pidfd (an old kernel) the child is looked at this often.
 constexpr milliseconds kReapPoll{20};
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A descriptor that poll sees readable once the child has ended, or -1 on a
 // kernel without pidfds. Through syscall: glibc 2.36's header does not
@@ -86,7 +73,7 @@ void end_child(pid_t pid) {
 }  // namespace
 
 int wait_for_child(pid_t pid, const ChildWait& how) {
-  const Fd child(pidfd_of(pid));
+  const Descriptor child(pidfd_of(pid));
   const auto slow_at = Steady::now() + how.slow_after;
   bool slow_told = !how.on_slow;
   int output_fd = how.output_fd;

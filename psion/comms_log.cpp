@@ -15,6 +15,7 @@
 #include "shell/help_files.h"
 #include "shell/link_records.h"
 #include "shell/shell.h"
+#include "text/dos_text.h"
 #include "views/report.h"
 
 namespace lampcom {
@@ -39,7 +40,6 @@ constexpr std::array<ScreenText, 2> kHaltNotice = {{
 
 constexpr std::string_view kEndOfLog = "ENDOFPLOG";
 constexpr std::uint8_t kCarriageReturn = 0x0D, kLineFeed = 0x0A;
-constexpr std::uint8_t kDosEndOfFile = 0x1A;
 // A comms log is a few pages of text, and an LZ64 has 64 K bytes of memory in
 // all: a stream that goes on past this is not a log, and the fetch stops
 // there (at 4800 bit/s after 2 minutes 17 s).
@@ -135,26 +135,6 @@ std::vector<std::string> log_file_entries(Session& s) {
   return entries;
 }
 
-// The lines of a text file up to its end-of-file mark, without line ends.
-std::vector<std::string> text_lines(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;
-  for (std::uint8_t b : bytes) {
-    if (b == kDosEndOfFile) break;
-    if (b == kLineFeed) {
-      lines.push_back(line);
-      line.clear();
-      open = false;
-      continue;
-    }
-    open = true;
-    if (b != kCarriageReturn) line += static_cast<char>(b);
-  }
-  if (open) lines.push_back(line);
-  return lines;
-}
-
 void print_log_file(Session& s, const std::string& name) {
   const auto bytes = s.platform.disc.read_file(name, kMaxPrintedBytes);
   if (!bytes) {
@@ -162,7 +142,7 @@ void print_log_file(Session& s, const std::string& name) {
     return;
   }
   printed_report(s, [&] {
-    for (const auto& line : text_lines(*bytes)) s.printer.print_line(line);
+    for (const auto& line : dos_text_lines(*bytes)) s.printer.print_line(line);
   });
 }
 

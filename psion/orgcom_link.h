@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/control_data.h"
+#include "model/file_layouts.h"
 #include "platform/devices.h"
 
 namespace lampcom::orgcom {
@@ -31,14 +32,15 @@ std::string command(char c);
 // Control bytes.
 inline constexpr std::uint8_t kNameEnd = 0x01;  // Psion to PC: ends a name
 inline constexpr std::uint8_t kListEnd = 0x02;  // ends a list or a get; "PAK full"
-inline constexpr std::uint8_t kFileEnd = 0x1A;  // PC to Psion: ends a file sent
+// PC to Psion: ends a file sent, as DOS's mark ends the file on disc.
+inline constexpr std::uint8_t kFileEnd = kDosEndOfFile;
 
 inline constexpr std::size_t kPsionNameLength = 12;  // "NAME    .EXT"
 // A name is 12 characters; a few more are taken (and cut down to a DOS name
 // on the PC), more than this without 0x01 or 0x02 is not a name.
 inline constexpr std::size_t kMaxNameText = 16;
 inline constexpr std::size_t kConfigurationLength = 12;
-inline constexpr std::size_t kFileBytes = kScheduleBlockSize + kTables * kRecordSize;  // 582
+inline constexpr std::size_t kFileBytes = kControlDataBytes;
 // Blanks sent after a file's data, before its 0x1A.
 inline constexpr std::size_t kTrailingBlanks = 20;
 // The lists of names on the PC have 41 entries.

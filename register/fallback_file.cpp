@@ -11,6 +11,7 @@
 
 #include "files/atomic_save.h"
 #include "files/file_kind.h"
+#include "platform/descriptor.h"
 #include "platform/stop_signals.h"
 #include "register/sqlite_handle.h"
 
@@ -27,14 +28,8 @@ constexpr std::size_t kPieceBytes = 1 << 20;
   throw RegisterError(path + ": " + std::strerror(error), brief ? brief : std::strerror(error));
 }
 
-void write_all(const std::string& path, int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(path, n < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+void write_whole(const std::string& path, int fd, const std::string& bytes) {
+  if (const int error = write_all(fd, bytes)) fail(path, error);
 }
 
 // The file open and locked, and still the one under its name: a program
@@ -76,11 +71,6 @@ int open_locked(const std::string& path, int flags, int lock = LOCK_EX) {
     ::close(fd);
   }
 }
-
-struct Closer {
-  int fd;
-  ~Closer() { ::close(fd); }
-};
 
 // Reads the file from where it stands, a piece at a time, and hands each
 // piece's whole lines (blank ones left out) to `each`.
@@ -155,7 +145,7 @@ void append_line(const std::string& path, const std::string& line, bool make_dir
   struct stat st {};
   ::fstat(fd, &st);
   try {
-    write_all(path, fd, line + "\n");
+    write_whole(path, fd, line + "\n");
     if (::fsync(fd) != 0) fail(path, errno);
   } catch (...) {
     // A line cut short by a full disc would spoil the next one.
@@ -172,7 +162,7 @@ void take_lines(
     const std::function<std::vector<std::string>(const std::vector<std::string>&)>& take) {
   const int fd = open_locked(path, O_RDWR);
   if (fd < 0) return;
-  const Closer closer{fd};
+  const Descriptor closer(fd);
   std::vector<std::string> kept;
   std::size_t read = 0;
   each_piece(path, fd, [&](std::vector<std::string>& lines) {
@@ -192,7 +182,7 @@ void take_lines(
   for (const auto& l : kept) rest += l + "\n";
   if (::ftruncate(fd, 0) != 0) fail(path, errno);
   if (::lseek(fd, 0, SEEK_SET) != 0) fail(path, errno);
-  write_all(path, fd, rest);
+  write_whole(path, fd, rest);
   if (::fsync(fd) != 0) fail(path, errno);
 }
 
@@ -202,7 +192,7 @@ void read_lines(const std::string& path,
   // half written.
   const int fd = open_locked(path, O_RDONLY, LOCK_SH);
   if (fd < 0) return;
-  const Closer closer{fd};
+  const Descriptor closer(fd);
   each_piece(path, fd, [&](std::vector<std::string>& lines) { each(lines); });
 }
 

@@ -7,7 +7,10 @@
 #include <map>
 #include <set>
 
+#include "model/calendar.h"
 #include "model/control_data.h"
+#include "model/file_layouts.h"
+#include "model/iso_date.h"
 #include "register/site_table.h"
 
 namespace lampcom::reg {
@@ -18,27 +21,24 @@ using namespace std::chrono;
 constexpr double kMsPerDay = 86400000.0;
 // Clock reads closer together than this say nothing of the drift.
 constexpr double kShortestFitDays = 1.0 / 24;
-constexpr std::size_t kDataSize = kScheduleBlockSize + kTables * kRecordSize;
 
+// The day of a "yyyy-mm-dd" or "yyyy-mm-dd hh:mm" text.
 std::optional<sys_days> day_of(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return std::nullopt;
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok()) return std::nullopt;
-  return sys_days{ymd};
+  const auto date = parse_iso_date(std::string_view(text).substr(0, 10));
+  if (!date) return std::nullopt;
+  return sys_days{*date};
 }
 
 // The last day of the twelve months the data's schedule covers.
 std::optional<sys_days> plan_end(const std::vector<std::uint8_t>& data) {
-  if (data.size() < kDataSize) return std::nullopt;
+  if (data.size() < kControlDataBytes) return std::nullopt;
   ControlData d;
   std::copy_n(data.begin(), kScheduleBlockSize, d.schedule_block.begin());
   decode_start_date_and_changeover_dates(d);
   int dd = 0, mm = 0, yy = 0;
   if (std::sscanf(d.start_date_text.c_str(), "%2d:%2d:%2d", &dd, &mm, &yy) != 3)
     return std::nullopt;
-  const int full_year = yy < 84 ? 2000 + yy : 1900 + yy;
-  const year_month_day start{year{full_year}, month{static_cast<unsigned>(mm)},
+  const year_month_day start{year{weekday_year(yy)}, month{static_cast<unsigned>(mm)},
                              day{static_cast<unsigned>(dd)}};
   if (!start.ok()) return std::nullopt;
   return sys_days{start + years{1}} - days{1};
@@ -69,7 +69,7 @@ std::string days_text(long days) {
 
 long data_checksum(const std::vector<std::uint8_t>& data) {
   long sum = 0;
-  for (std::size_t i = 0; i < data.size() && i < kDataSize; ++i)
+  for (std::size_t i = 0; i < data.size() && i < kControlDataBytes; ++i)
     sum += (i < kScheduleBlockSize && data[i] == 0x53) ? 0 : data[i];
   return sum;
 }

@@ -31,6 +31,7 @@
 #include "model/file_layouts.h"
 #include "options/command_args.h"
 #include "platform/errors.h"
+#include "platform/system_clock.h"
 #include "serial/tty.h"
 #include "simulators/unit_simulator.h"
 #include "unit/unit_timing.h"
@@ -150,12 +151,7 @@ Options parse(int argc, char** argv) {
 }
 
 DateTime local_now() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                  tm.tm_min,         tm.tm_sec,     0};
+  return SystemClock().now();
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -170,12 +166,10 @@ void load_data(sim::SimulatedUnit& unit, const std::string& path) {
   } catch (const DiscError& e) {
     fail(path + ": " + e.what());
   }
-  if (bytes.size() < kScheduleBlockSize + kTables * kRecordSize)
-    fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
-  std::copy_n(bytes.begin(), kScheduleBlockSize, unit.block.begin());
-  for (int r = 0; r < kTables; ++r)
-    std::copy_n(bytes.begin() + kScheduleBlockSize + r * kRecordSize, kRecordSize,
-                unit.records[r].begin());
+  const auto image = control_data_image(bytes);
+  if (!image) fail(path + ": not a control data file (" + std::to_string(bytes.size()) + " bytes)");
+  unit.block = image->schedule_block;
+  unit.records = image->records;
 }
 
 // Never half a file: the atomic save.

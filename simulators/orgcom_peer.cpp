@@ -8,6 +8,7 @@
 
 #include "files/atomic_save.h"
 #include "files/bounded_read.h"
+#include "model/file_layouts.h"
 #include "platform/errors.h"
 
 namespace lampcom::orgcom_sim {
@@ -17,10 +18,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCommandLength = 10;
 constexpr std::size_t kNameLength = 12;
-constexpr std::size_t kFileBytes = 582;
+constexpr std::size_t kFileBytes = kControlDataBytes;
 // A file sent by the PC: its name, its data, 20 blanks and 0x1A.
 constexpr std::size_t kReceivedLength = kNameLength + kFileBytes + 20 + 1;
-constexpr std::uint8_t kNameEnd = 0x01, kListEnd = 0x02, kFileEnd = 0x1A;
+constexpr std::uint8_t kNameEnd = 0x01, kListEnd = 0x02, kFileEnd = kDosEndOfFile;
 constexpr std::size_t kStopAfter = 200;  // bytes of a file before a stop
 constexpr std::string_view kEndOfLog = "ENDOFPLOG";
 

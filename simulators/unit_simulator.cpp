@@ -7,33 +7,14 @@
 #include "unit/unit_protocol.h"
 
 namespace lampcom::sim {
+namespace {
 
+// The simulated unit's clock runs on the machine's, `offset` seconds apart.
 long long seconds_of(const DateTime& t) {
-  using namespace std::chrono;
-  const sys_days d = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
-                                    day{static_cast<unsigned>(t.day)}};
-  return static_cast<long long>(d.time_since_epoch().count()) * 86400 + t.hour * 3600 +
-         t.minute * 60 + t.second;
+  return unit::seconds_since_1970(t).value_or(0);
 }
 
-DateTime date_time_of(long long seconds) {
-  using namespace std::chrono;
-  long long days_count = seconds / 86400;
-  long long rest = seconds % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days_count;
-  }
-  const year_month_day d{sys_days{days{days_count}}};
-  DateTime t;
-  t.year = static_cast<int>(d.year());
-  t.month = static_cast<int>(static_cast<unsigned>(d.month()));
-  t.day = static_cast<int>(static_cast<unsigned>(d.day()));
-  t.hour = static_cast<int>(rest / 3600);
-  t.minute = static_cast<int>(rest / 60 % 60);
-  t.second = static_cast<int>(rest % 60);
-  return t;
-}
+}  // namespace
 
 SimulatedUnit::SimulatedUnit(int unit_number, long clock_offset_seconds,
                              std::function<DateTime()> now, Faults faults)
@@ -44,7 +25,7 @@ SimulatedUnit::SimulatedUnit(int unit_number, long clock_offset_seconds,
       random_(faults.random_seed.value_or(0)) {}
 
 std::array<std::uint8_t, 6> SimulatedUnit::clock_now() const {
-  return unit::clock_bytes(date_time_of(seconds_of(now_()) + clock_offset_));
+  return unit::clock_bytes(unit::date_time_at(seconds_of(now_()) + clock_offset_));
 }
 
 std::vector<std::uint8_t> SimulatedUnit::answer(std::vector<std::uint8_t> reply) {
@@ -124,23 +105,9 @@ std::vector<std::uint8_t> SimulatedUnit::receive(std::uint8_t byte) {
       clock_args_[count_++] = byte;
       if (count_ == clock_args_.size()) {
         expect_ = Expect::kCommand;
-        int v[6];
-        for (std::size_t i = 0; i < clock_args_.size(); ++i)
-          v[i] = bcd_value(clock_args_[i]).value_or(-1);
-        DateTime t;
-        t.year = v[0] < 80 ? 2000 + v[0] : 1900 + v[0];
-        t.month = v[1];
-        t.day = v[2];
-        t.hour = v[3];
-        t.minute = v[4];
-        t.second = v[5];
-        using namespace std::chrono;
-        const year_month_day d{year{t.year}, month{static_cast<unsigned>(t.month)},
-                               day{static_cast<unsigned>(t.day)}};
         // A clock that is no date, or whose bytes are not BCD, is not taken.
-        const bool bcd_digits = std::find(std::begin(v), std::end(v), -1) == std::end(v);
-        if (bcd_digits && d.ok() && t.hour < 24 && t.minute < 60 && t.second < 60)
-          clock_offset_ = static_cast<long>(seconds_of(t) - seconds_of(now_()));
+        if (const auto t = unit::clock_date_time(clock_args_, now_().year))
+          clock_offset_ = static_cast<long>(seconds_of(*t) - seconds_of(now_()));
       }
       return {};
     case Expect::kRecordIndex:

@@ -70,8 +70,4 @@ class SimulatedUnit {
   bool drop_ = false;
 };
 
-// Seconds since 1970 of a date and time; and back.
-long long seconds_of(const DateTime& t);
-DateTime date_time_of(long long seconds);
-
 }  // namespace lampcom::sim

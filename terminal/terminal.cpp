@@ -16,8 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "text/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/stop_signals.h"
+#include "text/cp437.h"
 #include "text/word_wrap.h"
 
 namespace lampcom {
@@ -47,12 +48,7 @@ extern "C" void on_resize(int) {
 extern "C" void on_fatal_signal(int sig) {
   if (g_restore_ready) {
     if (g_modes_saved) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
-    std::size_t done = 0;
-    while (done < g_reset_length) {
-      const ssize_t n = ::write(STDOUT_FILENO, g_reset_bytes + done, g_reset_length - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    (void)write_all(STDOUT_FILENO, std::string_view(g_reset_bytes, g_reset_length));
   }
   ::raise(sig);
 }
@@ -337,13 +333,8 @@ void Terminal::write_capability(const char* name) {
 }
 
 void Terminal::write_bytes(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  // A terminal that fails a write has no screen left to draw on.
+  (void)write_all(STDOUT_FILENO, text);
 }
 
 bool Terminal::big_enough() const {

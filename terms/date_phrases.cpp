@@ -53,8 +53,8 @@ constexpr auto kMonths = std::to_array<Name>({
     {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
     {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
     {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
-    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"chwe", 2},      {"maw", 3},
-    {"ebr", 4},        {"meh", 6},       {"gorff", 7},  {"hyd", 10},      {"tach", 11},
+    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"hyd", 10},      {"chwe", 2},
+    {"maw", 3},        {"ebr", 4},       {"meh", 6},    {"gorff", 7},     {"tach", 11},
     {"rhag", 12},      {"rha", 12},
 });
 
@@ -63,7 +63,8 @@ constexpr auto kWeekdays = std::to_array<Name>({
     {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
     {"wed", 3},      {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
     {"fri", 5},      {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
-    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},
+    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},  {"mer", 3},
+    {"gwe", 5},      {"sad", 6},
 });
 
 std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {
@@ -175,6 +176,14 @@ std::vector<Token> tokens_of(std::string_view t) {
       }
       std::size_t j = i;
       while (j < t.size() && digit(t[j])) ++j;
+      // A number run on from letters ("Y6", "KS2", "Term1") is part of a
+      // name, never a day; four digits ("February2025") are a year.
+      if (i > 0 && ((t[i - 1] >= 'a' && t[i - 1] <= 'z') || (t[i - 1] >= 'A' && t[i - 1] <= 'Z')) &&
+          j - i <= 2) {
+        out.push_back({Tok::kOther, {}, 0, 0, false, 0, 0, 0, 0, i, j});
+        i = j;
+        continue;
+      }
       Token tok{Tok::kNumber, {}, 0, 0, false, 0, 0, 0, 0, i, j};
       tok.digits = static_cast<int>(j - i);
       tok.value = tok.digits <= 6 ? number_of(t.substr(i, j - i)) : -1;
@@ -235,8 +244,11 @@ std::vector<Token> tokens_of(std::string_view t) {
     }
     if (letter(static_cast<unsigned char>(c))) {
       std::size_t j = i;
+      // Cells run together part at a capital after a small letter
+      // ("SeptemberThursday", "AutumnTerm").
       while (j < t.size() && letter(static_cast<unsigned char>(t[j])) && !dash_at(t, j) &&
-             !blank_at(t, j))
+             !blank_at(t, j) &&
+             !(j > i && t[j] >= 'A' && t[j] <= 'Z' && t[j - 1] >= 'a' && t[j - 1] <= 'z'))
         ++j;
       Token tok{Tok::kWord, {}, 0, 0, false, 0, 0, 0, 0, i, j};
       std::string folded = normalised_words(t.substr(i, j - i));
@@ -286,6 +298,10 @@ std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i
                                       std::optional<unsigned> weekday) {
   const auto month = named(t[k].word, kMonths);
   if (!month || k + 1 >= t.size()) return std::nullopt;
+  // Welsh "hyd" is October written short, and "until": "hyd 31 Awst".
+  if (t[k].word == "hyd" && k + 2 < t.size() && t[k + 2].kind == Tok::kWord &&
+      named(t[k + 2].word, kMonths))
+    return std::nullopt;
   const Token& d = t[k + 1];
   if (d.kind != Tok::kNumber || d.digits > 2 || d.value < 1 || d.value > 31) return std::nullopt;
   Mention m;
@@ -389,7 +405,7 @@ enum class Join { kNone, kRange, kList };
 
 // What joins the mention ending at token a to one starting at b.
 Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
-  if (b == a + 1) return Join::kList;  // two dates side by side (cells run together)
+  if (b == a + 1) return Join::kNone;  // side by side, nothing joins them (cells run together)
   std::vector<std::string> words;
   bool dash = false, list = false;
   for (std::size_t k = a + 1; k < b; ++k) {
@@ -416,7 +432,7 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   for (const auto& x : words) w += (w.empty() ? "" : " ") + x;
   if (w == "to" || w == "until" || w == "till" || w == "til" || w == "through" ||
       w == "until and including" || w == "up to and including" || w == "to and including" ||
-      w == "up to" || w == "i" || w == "hyd at" || w == "tan")
+      w == "up to" || w == "i" || w == "hyd" || w == "hyd at" || w == "tan")
     return list && !dash ? Join::kNone : Join::kRange;
   if (w.empty()) {
     if (dash && !list) return Join::kRange;
@@ -487,6 +503,32 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     if (y == 0) {
       f.year_guessed = true;
       std::vector<int> candidates;
+      // A date of the same line with its year: the year that puts this day
+      // nearest it ("18 October 2024 (a local holiday - 14 October)").
+      std::optional<sys_days> near_day;
+      for (const Mention& o : ms)
+        if (o.year != 0 && o.month > 0) {
+          const year_month_day d{year{o.year}, month{static_cast<unsigned>(o.month)},
+                                 day{static_cast<unsigned>(o.day)}};
+          if (d.ok()) near_day = sys_days{d};
+          if (&o > &m) break;
+        }
+      if (near_day) {
+        const int ny = static_cast<int>(year_month_day{*near_day}.year());
+        int best = ny;
+        long best_gap = -1;
+        for (int c : {ny - 1, ny, ny + 1}) {
+          const year_month_day d{year{c}, month{static_cast<unsigned>(m.month)},
+                                 day{static_cast<unsigned>(m.day)}};
+          if (!d.ok()) continue;
+          const long gap = std::abs((sys_days{d} - *near_day).count());
+          if (best_gap < 0 || gap < best_gap) {
+            best = c;
+            best_gap = gap;
+          }
+        }
+        candidates.push_back(best);
+      }
       if (hints.calendar_year) candidates.push_back(*hints.calendar_year);
       if (hints.school_year)
         candidates.push_back(m.month >= 8 ? *hints.school_year : *hints.school_year + 1);
@@ -553,6 +595,14 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
         !(i + 2 < ms.size() && joins[i + 1] == Join::kRange)) {
       p.range = true;
       p.days = {days[i], days[i + 1]};
+      // A last day whose year was guessed, before the first: the next year's
+      // ("1 September until 31 August").
+      FoundDay& last = p.days[1];
+      if (last.resolved && last.year_guessed && p.days[0].resolved &&
+          sys_days{last.date} < sys_days{p.days[0].date}) {
+        const year_month_day next{last.date.year() + years{1}, last.date.month(), last.date.day()};
+        if (next.ok()) last.date = next;
+      }
       i += 2;
     } else {
       p.days = {days[i]};

@@ -16,6 +16,8 @@ using namespace std::chrono;
 constexpr int kTextHeading = 7;
 // A line of more words than this with no date is prose, not a heading.
 constexpr std::size_t kProseWords = 14;
+// A line with dates and more words than this beside them is a sentence.
+constexpr std::size_t kProseWordsBesideDates = 8;
 
 std::string trimmed(std::string_view s) {
   constexpr std::string_view kEdge = " \t|:;,.-*()[]";
@@ -78,6 +80,17 @@ int generic_marker(std::string_view text, std::string& word) {
   return 0;
 }
 
+// Words naming a part of the school: a closure for them alone leaves the
+// day a pupil day, as staggered starts and ends are.
+bool some_pupils(std::string_view text) {
+  const std::string n = normalised_words(text);
+  for (auto w : {"secondary", "primary", "nursery", "sixth form", "reception", "infants", "juniors",
+                 "year 7",    "year 11", "year 12", "year 13",    "y7",        "y11",     "y12",
+                 "y13",       "ks1",     "ks2",     "ks3",        "ks4",       "ks5"})
+    if (contains(n, w)) return true;
+  return false;
+}
+
 bool decisive(const TermWords& w) {
   return w.kind == TermClass::kOpen || w.kind == TermClass::kClosed ||
          w.kind == TermClass::kStart || w.kind == TermClass::kEnd;
@@ -102,6 +115,9 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   const int generic = range ? 0 : generic_marker(own, marker_word);
   if (w.kind == TermClass::kStart || w.kind == TermClass::kEnd || w.kind == TermClass::kUnknown)
     return w;
+  if (w.kind == TermClass::kClosed && w.day && some_pupils(own))
+    // "Secondary School closed for ...", "Y7 INSET": the other pupils come in.
+    return {TermClass::kNote, false, false, w.by + " for some pupils only"};
   if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
     if (generic != 0) {
       const bool closure = w.kind == TermClass::kClosed;
@@ -112,10 +128,15 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   }
   // Pupils come back or go home on a school day (at a time of day, perhaps):
   // a term's first or last day, whatever holiday the heading names.
-  for (std::string_view pupils : {"return", "returns", "back", "reopens", "re opens"})
+  for (std::string_view pupils :
+       {"return", "returns", "back", "reopens", "re opens", "resume", "resumes"})
     if (marker_word == pupils) return {TermClass::kStart, false, false, marker_word};
   for (std::string_view pupils : {"go home", "breaks up", "finish"})
     if (marker_word == pupils) return {TermClass::kEnd, false, false, marker_word};
+  // "School Open" alone against a date, in a list of events: the day it
+  // opens again after a break (beside other words it keeps the day open).
+  if (const std::string n = normalised_words(own); n == " school open " || n == " open ")
+    return {TermClass::kStart, false, false, "school open, alone"};
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
     if (!decisive(b)) continue;
@@ -215,6 +236,7 @@ struct Table {
   std::vector<std::optional<Role>> roles;
   std::vector<std::string> names;
   bool active = false;
+  std::string last_label;  // the label of the row above
 };
 
 std::string cell_where(const SourceLine& line, std::size_t cell) {
@@ -444,6 +466,26 @@ class Reader {
       }
     }
     if (has_words(trail)) owns.back() += (owns.back().empty() ? "" : " ") + trail;
+    // Two days side by side after a term's or a holiday's name, nothing
+    // between them ("Autumn Term 2025 | Wednesday 3rd September | Thursday
+    // 18th December", cells pasted together): its first and last days.
+    if (phrases.size() == 2 && !phrases[0].range && !phrases[1].range &&
+        phrases[0].days.size() == 1 && phrases[1].days.size() == 1 && !has_words(owns[1]) &&
+        has_words(lead)) {
+      const TermWords subject = decide(lead, bases, true);
+      const FoundDay& a = phrases[0].days[0];
+      const FoundDay& b = phrases[1].days[0];
+      if ((subject.kind == TermClass::kOpen || subject.kind == TermClass::kClosed) && a.resolved &&
+          b.resolved && sys_days{a.date} < sys_days{b.date}) {
+        DatePhrase span;
+        span.range = true;
+        span.days = {a, b};
+        span.begin = phrases[0].begin;
+        span.end = phrases[1].end;
+        if (checked_days(span, text, where)) add_phrase(span, where, line, subject, whole);
+        return;
+      }
+    }
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
       std::string own = owns[i];
@@ -496,8 +538,21 @@ class Reader {
     }
     std::vector<std::optional<Role>> roles(line.cells.size());
     const bool aligned = line.cells.size() == table_.roles.size();
-    if (aligned) {
+    std::size_t filled = 0;
+    for (const SourceCell& c : line.cells) filled += !c.text.empty() || c.date.has_value();
+    // A row shorter than a header that names its first column lines up from
+    // the left (a last column of totals left empty); under a header whose
+    // first columns are blank the cells have moved, and take the date
+    // columns in order.
+    const bool from_left = line.cells.size() < table_.roles.size() && table_.roles.front() &&
+                           std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
+                             return !table_.roles[i] || date_role(*table_.roles[i]);
+                           });
+    if (aligned || from_left) {
       for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
+    } else if (filled < 2) {
+      // One cell that does not line up: its columns cannot be told.
+      for (auto& r : roles) r = Role::kLabel;
     } else {
       // Cells that do not line up with the header: the dated cells take the
       // date columns in order, the first cell is the label.
@@ -547,7 +602,34 @@ class Reader {
           break;
         }
       }
+    // A row with no label of its own continues the one above (a label a
+    // spreadsheet leaves blank under itself).
+    // (Only a list of closed days continues so; a blank under a term or a
+    // holiday is the next part of the year, told by the header.)
+    const bool single_days = std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return std::all_of(phrases[i].begin(), phrases[i].end(),
+                         [](const DatePhrase& p) { return !p.range; });
+    });
+    if (!has_words(label) && !dated.empty() && single_days && words_of(table_.last_label).day)
+      label = table_.last_label;
+    if (has_words(label)) table_.last_label = label;
     TermWords row_words = decide(label, bases);
+    // (Under "Closes" and "Re-opens" the dates are school days around it.)
+    const bool around = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return roles[i] == Role::kCloses || roles[i] == Role::kReopens;
+    });
+    if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
+      // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
+      // date of the row, whatever its column.
+      for (std::size_t i : dated)
+        for (const DatePhrase& p : phrases[i]) {
+          if (!line.cells[i].date && !checked_days(p, line.cells[i].text, cell_where(line, i)))
+            continue;
+          if (line.cells[i].date) dates_.found.push_back(p.days[0].date);
+          add_phrase(p, cell_where(line, i), line.number, row_words, row_text);
+        }
+      return;
+    }
     const std::string where_row = line.where;
     bool in_role = false;
     for (std::size_t i : dated)
@@ -578,6 +660,14 @@ class Reader {
           note_bases.emplace_back(words_of(table_.names[i]),
                                   "header " + quoted_text(table_.names[i]));
         read_text(text, where, line.number, note_bases);
+        continue;
+      }
+      if (r == Role::kDate && phrases[i].size() > 1 && !line.cells[i].date) {
+        // A cell of the row's days with more dates and words of their own
+        // ("Tuesday 22 April to Friday 23 May (Bank Holiday 5 May)").
+        auto cell_bases = bases;
+        cell_bases.insert(cell_bases.begin(), {row_words, quoted_text(label)});
+        read_text(text, where, line.number, cell_bases);
         continue;
       }
       for (const DatePhrase& p : phrases[i]) {
@@ -670,6 +760,7 @@ class Reader {
         table_.table = line.table;
         table_.roles.clear();
         table_.names.clear();
+        table_.last_label.clear();
         for (const SourceCell& c : line.cells) {
           table_.roles.push_back(role_of(c.text));
           table_.names.push_back(c.text);
@@ -686,12 +777,25 @@ class Reader {
     }
     // A row of one cell under a table ("Monday 2nd September" below "INSET
     // dates") is read as text: its columns cannot be told.
-    const bool row = table_.active && filled >= 2;
+    const bool row =
+        table_.active &&
+        (filled >= 2 || (line.table_row && line.table != 0 && line.table == table_.table));
     if (row) {
       read_row(line, heading_bases());
       return;
     }
-    read_text(text, line.where, line.number, heading_bases());
+    // A sentence of prose ("The school year runs from 1 September to 31
+    // August") speaks for itself; the headings do not name its dates.
+    std::string words;  // the line without its dates
+    std::size_t from = 0;
+    for (const DatePhrase& p : find_date_phrases(text, hints(text))) {
+      words += text.substr(from, p.begin - from) + " ";
+      from = p.end;
+    }
+    words += text.substr(std::min(from, text.size()));
+    const bool prose = line.heading_level == 0 && word_count(words) > kProseWordsBesideDates;
+    read_text(text, line.where, line.number,
+              prose ? std::vector<std::pair<TermWords, std::string>>{} : heading_bases());
   }
 };
 

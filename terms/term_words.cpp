@@ -61,6 +61,8 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"schools reopen", Kind::kTermStart},
     {"pupils return", Kind::kTermStart},
     {"schools return", Kind::kTermStart},
+    {"pupils resume", Kind::kTermStart},
+    {"children resume", Kind::kTermStart},
     {"school returns", Kind::kTermStart},
     {"return date for pupils", Kind::kTermStart},
     {"return date for students", Kind::kTermStart},
@@ -151,6 +153,8 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"lunchtime", Kind::kPartOfDay},
     {"@", Kind::kPartOfDay},
     {"return date for teachers", Kind::kClosure},
+    {"staff resume", Kind::kClosure},
+    {"teachers resume", Kind::kClosure},
     {"return date for staff", Kind::kClosure},
     {"half term", Kind::kHoliday},
     {"halfterm", Kind::kHoliday},
@@ -340,6 +344,11 @@ std::string normalised_words(std::string_view text) {
       letter = folded(c, static_cast<unsigned char>(text[i + 1]));
       if (letter) ++i;
     }
+    // Words run together part at a capital ("AutumnTerm", "2025First").
+    const bool capital = text[i] >= 'A' && text[i] <= 'Z';
+    const bool after_small = i > 0 && ((text[i - 1] >= 'a' && text[i - 1] <= 'z') ||
+                                       (text[i - 1] >= '0' && text[i - 1] <= '9'));
+    if (letter && capital && after_small && out.back() != ' ') out += ' ';
     if (letter) {
       out += letter;
     } else if (out.back() != ' ') {
@@ -413,7 +422,7 @@ TermWords classify_term_words(std::string_view text) {
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
-  if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure)};
+  if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};
   if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
   if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};

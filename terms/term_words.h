@@ -24,6 +24,9 @@ struct TermWords {
   bool closure = false;  // a start or end marker of a closure ("Half term starts")
   bool season = false;   // only a season is named ("Christmas"): unknown over school days
   std::string by;        // the words that decided it, as the table has them, or why not
+  // A closed day of its own ("INSET", "Bank holiday"), not a holiday of
+  // weeks ("Half term"): every date it is given is a day closed.
+  bool day = false;
 };
 
 TermWords classify_term_words(std::string_view text);

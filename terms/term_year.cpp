@@ -15,6 +15,8 @@ using namespace std::chrono;
 // The start date is held with a two-digit year, and the schedule's last day
 // must still sort after it: 2049 is the last year whose key does.
 constexpr int kLastStartYear = 2048;
+// A holiday a term may be read to: at least three weekdays closed.
+constexpr int kShortestHoliday = 3;
 
 std::string at(int line) {
   return line > 0 ? "line " + std::to_string(line) + ": " : "";
@@ -194,6 +196,74 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         marker_notes.emplace_back(m, "confirms line " + std::to_string((*confirmed)->line));
         if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
         continue;
+      }
+      // A term's start with no end, where the next start comes straight
+      // after a holiday the file closes ("return to school" 13 April, a half
+      // term 31 May to 4 June, "return" 8 June): the term runs to the
+      // holiday, a finding.
+      if (!closure && start) {
+        const TermEntry* next = nullptr;
+        for (const TermEntry* o : term_markers)
+          if (o->kind == TermClass::kStart && sys_days{o->from} > sys_days{m->from} &&
+              (!next || sys_days{o->from} < sys_days{next->from}))
+            next = o;
+        auto closed_at = [&](sys_days d) {
+          return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& c) {
+            return c.closed && sys_days{c.from} <= d && d <= sys_days{c.to};
+          });
+        };
+        if (next || start) {
+          // The last term of the year: bounded by the year's end.
+          const sys_days bound = next ? sys_days{next->from} : end;
+          sys_days d = bound - days{1};
+          int weekdays_closed = 0;
+          while (d > sys_days{m->from} && (!is_weekday(d) || closed_at(d))) {
+            weekdays_closed += is_weekday(d);
+            d -= days{1};
+          }
+          // Or an early finish before it ("School closes at 12 noon" on the
+          // last day before an unnamed Christmas holiday).
+          const TermEntry* early = nullptr;
+          for (const TermEntry* e : inside) {
+            const bool part_day =
+                e->kind == TermClass::kNote &&
+                (e->by.find("close") != std::string::npos ||
+                 e->by.find("finish") != std::string::npos || e->by == "half day" ||
+                 e->by == "noon" || e->by == "midday" || e->by == "lunchtime");
+            if (part_day && sys_days{e->from} > sys_days{m->from} && sys_days{e->from} < bound &&
+                (!early || sys_days{e->from} > sys_days{early->from}))
+              early = e;
+          }
+          if (weekdays_closed < kShortestHoliday && early) {
+            const bool later_open = std::any_of(inside.begin(), inside.end(), [&](auto* e) {
+              return e != early && sys_days{e->from} > sys_days{early->from} &&
+                     sys_days{e->from} < bound && e->kind != TermClass::kClosed &&
+                     e->kind != TermClass::kNote;
+            });
+            if (!later_open) {
+              y.spans.push_back({m->from, early->from, false, m->line});
+              marker_notes.emplace_back(
+                  m, "to the early finish of line " + std::to_string(early->line));
+              y.doubts.push_back(
+                  at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
+                  ") has no end: read to " + day_text(early->from) + ", the early finish of line " +
+                  std::to_string(early->line) +
+                  (next ? " before the next start (line " + std::to_string(next->line) + ")"
+                        : ", the year's last"));
+              continue;
+            }
+          }
+          if (next && weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
+            y.spans.push_back({m->from, CivilDate{d}, false, m->line});
+            marker_notes.emplace_back(m,
+                                      "to the holiday before line " + std::to_string(next->line));
+            y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
+                               ") has no end: read to " + day_text(CivilDate{d}) +
+                               ", the day before the holiday the next start (line " +
+                               std::to_string(next->line) + ") comes back from");
+            continue;
+          }
+        }
       }
       // A holiday's first day with no end after every term ("Summer holiday
       // from Tuesday 21 July"), or its last before them, closes no school day.

@@ -17,6 +17,7 @@ constexpr std::uint64_t kLargestPackage = 256ull * 1024 * 1024;
 constexpr std::size_t kEndRecord = 22;
 constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::size_t kDirectoryEntry = 46;
+constexpr std::size_t kLocalHeader = 30;
 
 std::uint32_t le(std::string_view b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
@@ -43,13 +44,23 @@ void Package::check_sizes(std::string_view b) {
   std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < entries; ++i) {
     if (at + kDirectoryEntry > b.size() || le(b, at, 4) != 0x02014b50) return;  // orcus refuses it
+    const std::uint64_t packed = le(b, at + 20, 4);
     const std::uint64_t size = le(b, at + 24, 4);
     const std::size_t name_length = le(b, at + 28, 2);
-    total += size;
-    if (size > kLargestPart || total > kLargestPackage) {
+    // A part's own header says the same again, and no part is packed
+    // into more bytes than the file has.
+    const std::size_t local = le(b, at + 42, 4);
+    const bool local_fits = local + kLocalHeader <= b.size();
+    const std::uint64_t local_packed = local_fits ? le(b, local + 18, 4) : 0;
+    const std::uint64_t local_size = local_fits ? le(b, local + 22, 4) : 0;
+    if (packed > b.size() || local_packed > b.size())
+      throw SourceError("the workbook is damaged: a part claims more bytes than the file has");
+    total += std::max(size, local_size);
+    if (std::max(size, local_size) > kLargestPart || total > kLargestPackage) {
       const std::string name(b.substr(std::min(at + kDirectoryEntry, b.size()), name_length));
       throw SourceError("the workbook's part " + cell_text(name) + " unpacks to " +
-                        std::to_string(size / (1024 * 1024)) + " MB: not a table of term dates");
+                        std::to_string(std::max(size, local_size) / (1024 * 1024)) +
+                        " MB: not a table of term dates");
     }
     at += kDirectoryEntry + name_length + le(b, at + 30, 2) + le(b, at + 32, 2);
   }

@@ -33,35 +33,54 @@ long seconds_of_day(const std::string& time_text) {
          decimal_value(mid(time_text, 7, 2));
 }
 
-// Seconds since 1 January 1970 of a valid date and time, or nothing.
-std::optional<long long> moment(int year, int month, int day, int hour, int minute, int second) {
+constexpr long long kNearMoment = 3600;  // seconds
+
+}  // namespace
+
+std::optional<long long> seconds_since_1970(const DateTime& t) {
   using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{unsigned(month)},
-                            std::chrono::day{unsigned(day)}};
-  if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+  const year_month_day date{std::chrono::year{t.year}, std::chrono::month{unsigned(t.month)},
+                            std::chrono::day{unsigned(t.day)}};
+  if (!date.ok() || t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+      t.second > 59)
     return std::nullopt;
-  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 +
-         minute * 60 + second;
+  return static_cast<long long>(sys_days{date}.time_since_epoch().count()) * 86400 + t.hour * 3600 +
+         t.minute * 60 + t.second;
 }
 
-// The unit's clock as a moment. Its two-digit year is put in the century
-// that brings it nearest the PC's year.
-std::optional<long long> unit_moment(const UnitClock& u, int pc_year) {
+DateTime date_time_at(long long seconds) {
+  using namespace std::chrono;
+  long long days_count = seconds / 86400;
+  long long rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days_count;
+  }
+  const year_month_day d{sys_days{days{days_count}}};
+  DateTime t;
+  t.year = static_cast<int>(d.year());
+  t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
+std::optional<DateTime> clock_date_time(const UnitClock& u, int near_year) {
   int parts[6];
   for (int i = 0; i < 6; ++i) {
     const auto value = bcd_value(u[i]);
     if (!value) return std::nullopt;
     parts[i] = *value;
   }
-  int year = pc_year - pc_year % 100 + parts[0];
-  if (year - pc_year > 50) year -= 100;
-  if (pc_year - year > 50) year += 100;
-  return moment(year, parts[1], parts[2], parts[3], parts[4], parts[5]);
+  int year = near_year - near_year % 100 + parts[0];
+  if (year - near_year > 50) year -= 100;
+  if (near_year - year > 50) year += 100;
+  const DateTime t{year, parts[1], parts[2], parts[3], parts[4], parts[5], 0};
+  if (!seconds_since_1970(t)) return std::nullopt;
+  return t;
 }
-
-constexpr long long kNearMoment = 3600;  // seconds
-
-}  // namespace
 
 UnitClock clock_bytes(const DateTime& t) {
   return {bcd(t.year % 100), bcd(t.month), bcd(t.day), bcd(t.hour), bcd(t.minute), bcd(t.second)};
@@ -122,10 +141,12 @@ ClockComparison compare_clocks(const UnitClock& u, const DateTime& pc) {
   c.pc_date_text =
       two_digits(pc.day) + ":" + two_digits(pc.month) + ":" + two_digits(pc.year % 100);
   c.pc_time_text = two_digits(pc.hour) + ":" + two_digits(pc.minute) + ":" + two_digits(pc.second);
-  const auto unit_at = unit_moment(u, pc.year);
-  const auto pc_at = moment(pc.year, pc.month, pc.day, pc.hour, pc.minute, pc.second);
-  if (unit_at && pc_at && std::llabs(*unit_at - *pc_at) < kNearMoment) {
-    c.error_text = number_text(static_cast<long>(*unit_at - *pc_at));
+  const auto unit_time = clock_date_time(u, pc.year);
+  const auto pc_at = seconds_since_1970(pc);
+  const long long apart =
+      unit_time && pc_at ? seconds_since_1970(*unit_time).value_or(0) - *pc_at : kNearMoment;
+  if (std::llabs(apart) < kNearMoment) {
+    c.error_text = number_text(static_cast<long>(apart));
   } else if (c.unit_date_text != c.pc_date_text) {
     c.error_text = "GROSS ERROR";
   } else {

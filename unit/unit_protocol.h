@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ inline constexpr std::size_t kNumberReply = 3;
 using UnitClock = std::array<std::uint8_t, 6>;
 
 UnitClock clock_bytes(const DateTime& t);
+// The unit's clock as a date and time (the one reading of its bytes, for
+// the PC and for the simulated unit): its two-digit year in the century that
+// brings it nearest `near_year`, the PC's. Nothing when a byte is not BCD or
+// the fields are no real date and time.
+std::optional<DateTime> clock_date_time(const UnitClock& clock, int near_year);
+// Seconds since 1 January 1970 of a date and time (its milliseconds left
+// out), nothing when it is no real one; and back.
+std::optional<long long> seconds_since_1970(const DateTime& t);
+DateTime date_time_at(long long seconds);
 
 // The bytes on the wire for each command.
 std::vector<std::uint8_t> write_block_command(const ScheduleBlock& block);

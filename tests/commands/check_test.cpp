@@ -57,6 +57,33 @@ TEST(Check, CleanPlanHasNoFindings) {
   EXPECT_EQ(r.status, 0);
 }
 
+// --nation says whose bank holidays a plan must not run on: a plan clean for
+// England runs on days Scotland and Northern Ireland close (St Andrew's Day,
+// 2 January's substitute, St Patrick's Day); Wales shares England's.
+TEST(Check, TheNationsOwnBankHolidays) {
+  TempDir dir;
+  dir.write("SCHOOL.926", clean_plan().bytes());
+  const std::string file = dir.file("SCHOOL.926").string();
+  const Result scotland = check({"--nation", "scotland", file});
+  EXPECT_EQ(scotland.status, 1);
+  EXPECT_NE(scotland.out.find("Mon 30 Nov 2026: table 1 runs on a bank holiday (St Andrew's Day)"),
+            std::string::npos)
+      << scotland.out;
+  EXPECT_NE(scotland.out.find("Mon 4 Jan 2027: table 1 runs on a bank holiday (2nd January "
+                              "(substitute day))"),
+            std::string::npos)
+      << scotland.out;
+  const Result ireland = check({"--nation", "northern-ireland", file});
+  EXPECT_NE(ireland.out.find("Wed 17 Mar 2027: table 1 runs on a bank holiday (St Patrick's Day)"),
+            std::string::npos)
+      << ireland.out;
+  EXPECT_EQ(check({"--nation", "wales", file}).status, 0);
+  const Result bad = check({"--nation", "ulster", file});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--nation ulster: england, wales, scotland or northern-ireland"),
+            std::string::npos);
+}
+
 TEST(Check, OneFindingOfEachKind) {
   TempDir dir;
   PlanBuilder b = clean_plan();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,50 @@ TEST(UsageErrors, AreTheMessageAndTheHintToHelpWithStatusTwo) {
   EXPECT_EQ(usage_or_help(parse_args(help, kSpecs), "check", "HELP", out, err), 0);
   EXPECT_EQ(out.str(), "HELP");
   EXPECT_EQ(err.str(), "");
+}
+
+// The options a command declares bound to its variables, as it reads them.
+struct Bound {
+  std::optional<std::string> output;
+  std::vector<std::string> holidays;
+  bool quiet = false;
+
+  std::array<BoundOption, 4> table() {
+    return {value(kSpecs[0], output), values(kSpecs[1], holidays), flag(kSpecs[2], quiet),
+            answered(kHelpOption)};
+  }
+};
+
+TEST(BoundOptions, SetTheirVariablesTheLastValueOrEveryOneAndLeaveThemOnABadLine) {
+  Bound b;
+  const std::array<std::string_view, 8> args{"-o", "a.pdf",    "--holidays=x", "F",
+                                             "-q", "--output", "b.pdf",        "--holidays=y"};
+  const ParsedArgs p = parse_options(args, b.table());
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(b.output, "b.pdf");
+  EXPECT_EQ(b.holidays, (std::vector<std::string>{"x", "y"}));
+  EXPECT_TRUE(b.quiet);
+  EXPECT_EQ(p.operands, std::vector<std::string>{"F"});
+
+  Bound untouched;
+  const std::array<std::string_view, 2> unknown{"-q", "--colour"};
+  EXPECT_EQ(parse_options(unknown, untouched.table()).error, "unknown option '--colour'");
+  EXPECT_FALSE(untouched.quiet);
+  EXPECT_EQ(help_text("", b.table()), options_help(std::span(kSpecs).first(4)));
+}
+
+TEST(BoundOptions, AMistakenTableOrANameItDoesNotHoldFailsAtOnce) {
+  bool given = false;
+  std::optional<std::string> last;
+  EXPECT_THROW(flag(kSpecs[0], given), std::logic_error);  // --output takes a value
+  EXPECT_THROW(value(kSpecs[2], last), std::logic_error);  // --quiet takes none
+  EXPECT_THROW(answered(kSpecs[0]), std::logic_error);     // it sets nothing
+  const std::array<std::string_view, 1> args{"-q"};
+  const ParsedArgs p = parse_args(args, kSpecs);
+  EXPECT_TRUE(p.has("--quiet"));
+  EXPECT_THROW(p.has("--quite"), std::logic_error);
+  EXPECT_THROW(p.value("--outptu"), std::logic_error);
+  EXPECT_THROW(p.values("--holiday"), std::logic_error);
 }
 
 }  // namespace

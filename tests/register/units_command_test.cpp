@@ -526,6 +526,15 @@ TEST_F(UnitsCommand, NoRegisterOrAForeignOneIsStatus2) {
   EXPECT_EQ(units({"--export", "1234"}).status, 2) << "-o is needed";
 }
 
+TEST_F(UnitsCommand, ADayTheCalendarDoesNotHaveIsAUsageError) {
+  for (const char* option : {"--since", "--at", "--today"}) {
+    const Outcome r = units({option, "2026-02-31"});
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_NE(r.err.find(std::string(option) + " needs a date as yyyy-mm-dd"), std::string::npos)
+        << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace lampcom::testing
 

@@ -42,6 +42,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 27st October 2025", "27/10/2025"},
       {"Monday 20July 2026", "20/07/2026"},
       {"Monday 17th February2025", "17/02/2025"},
+      // Cells pasted together: two days, neither joined to the other.
+      {"Wednesday 3rd SeptemberThursday 18th December", "03/09/2025; 18/12/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},
       {"dydd Mawrth 2 Medi 2025", "02/09/2025"},
       // Month first, as some pages (and Welsh ones) write it.
@@ -49,6 +51,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Mer Medi 3ydd 2025", "03/09/2025"},
       {"Gwe Rha 19 2025", "19/12/2025"},
       {"Monday, September 1st 2025", "01/09/2025"},
+      {"Llun Hydref 27 2025 – Gwe Hyd 31 2025", "27/10/2025-31/10/2025"},
+      {"o 1 Medi hyd 31 Awst", "01/09/2025-31/08/2026"},
       {"21 Gorffenaf 2025", "21/07/2025"},
       {"03/09/2025", "03/09/2025"},
       {"Tuesday 1.9.26", "01/09/2026"},
@@ -90,6 +94,8 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"2025/26", ""},
       {"Staff Development Day 2 and 3", ""},
       {"Mon Tue Wed Thu Fri", ""},
+      {"Y1-Y6 Tuesday 30th June 2026", "30/06/2026"},
+      {"KS2 SATs week", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(shown(find_date_phrases(c.text, hints)), c.days) << c.text;
 }

@@ -21,6 +21,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       // Terms, as schools and school information systems name them.
       {"Autumn Term", kOpen, "term"},
       {"Autumn Term 2026", kOpen, "term"},
+      {"AutumnTerm 2025", kOpen, "term"},
+      {"Half TermMonday", kClosed, "half term"},
       {"SPRING TERM 2", kOpen, "term"},
       {"Autumn 1", kOpen, "autumn #"},
       {"Spring 2", kOpen, "spring #"},

@@ -57,6 +57,16 @@ const std::set<std::string> kReadRight = {
     "westholme-specialist-college-2025-26.txt",
     "curran-primary-2025-26.txt",
     "poolbridge-grammar-2025-26.ics",
+    "stoke-ashwell-primary-2026-27.xlsx",
+    "st-mauras-mount-academy-2025-26.html",
+    "eastmoor-high-2025-26.pdf",
+    "wheatcroft-meadow-infants-2026-27.html",
+    "ysgol-plas-y-garn-2025-26.html",
+    "callow-croft-primary-2025-26.ods",
+    "walmsgate-junior-2026-27.pdf",
+    "monksburn-primary-2024-25.html",
+    "dunmore-primary-2025-26.html",
+    "hazelnut-preschool-2025-26.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {

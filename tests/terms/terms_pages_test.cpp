@@ -126,6 +126,24 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
        "lampcom terms: page.txt: line 18: \"Thursday 10th October 2025\" names a Thursday, but "
        "10/10/2025 is a Friday; read as 09/10/2025 the year differs: no reading is safe "
        "(correct the page, or give --open or --close for the day)\n"},
+      // The spring term's end left out; the summer term's start comes
+      // straight after the Easter holiday: the term runs to the holiday.
+      {"a term with no end before a holiday",
+       "Starts: Monday 5th January 2026 Ends: Friday 27th March 2026",
+       "Starts: Monday 5th January 2026\nEaster holiday: Monday 30th March - Friday 10th April "
+       "2026",
+       1,
+       "page.txt: line 9: \"Starts: Monday 5th January 2026\" (Monday 05/01/2026) has no end: read "
+       "to Friday 27/03/2026, the day before the holiday the next start (line 14) comes back "
+       "from\n"},
+      // The autumn term's end given only as an early finish on its last day.
+      {"a term whose end is an early finish",
+       "Starts: Wednesday 3rd September 2025 Ends: Friday 19th December 2025",
+       "Starts: Wednesday 3rd September 2025\nSchool closes at 1.30pm on Friday 19th December 2025",
+       1,
+       "page.txt: line 5: \"Starts: Wednesday 3rd September 2025\" (Wednesday 03/09/2025) has no "
+       "end: read to Friday 19/12/2025, the early finish of line 6 before the next start (line "
+       "10)\n"},
       {"a range that runs backwards", "Half term: Monday 25th May to Friday 29th May 2026",
        "Half term: Friday 29th May to Monday 25th May 2026", 1,
        "page.txt: line 15: \"Friday 29th May to Monday 25th May 2026\" runs backwards: not read\n"},
@@ -136,7 +154,7 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
     EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
     EXPECT_NE((c.status == 2 ? r.err : r.out).find(c.said), std::string::npos) << c.name << "\n"
                                                                                << r.out << r.err;
-    if (c.status == 1 && c.from.starts_with("Ends")) {
+    if (c.status == 1 && (c.from.starts_with("Ends") || c.from.starts_with("Starts"))) {
       EXPECT_EQ(periods(r.out), kPeriods) << c.name;
     }
   }

@@ -1,6 +1,7 @@
 // The unit protocol's bytes and computations, case by case.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,46 @@ TEST(ClockComparisons, ThePcTextsAreItsDateAndTime) {
   EXPECT_EQ(c.pc_date_text, "04:03:01");
   EXPECT_EQ(c.pc_time_text, "05:06:07");
 }
+
+struct ClockReading {
+  const char* name;
+  UnitClock unit;
+  int near_year;
+  std::optional<DateTime> read;
+};
+
+class ClockDateTimes : public ::testing::TestWithParam<ClockReading> {};
+
+TEST_P(ClockDateTimes, TakeTheCenturyNearestThePcAndOnlyRealDates) {
+  const auto t = clock_date_time(GetParam().unit, GetParam().near_year);
+  ASSERT_EQ(t.has_value(), GetParam().read.has_value());
+  if (!t) return;
+  const DateTime& want = *GetParam().read;
+  EXPECT_EQ(
+      std::vector<int>({t->year, t->month, t->day, t->hour, t->minute, t->second}),
+      std::vector<int>({want.year, want.month, want.day, want.hour, want.minute, want.second}));
+  // The simulated unit keeps its clock as seconds: the same moment back.
+  EXPECT_EQ(clock_bytes(date_time_at(*seconds_since_1970(*t))), GetParam().unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, ClockDateTimes,
+    ::testing::Values(
+        ClockReading{"NinetyOneBeside2026", kChristmas, 2026, DateTime{1991, 12, 25, 10, 0, 5, 0}},
+        ClockReading{"NinetyOneBeside1991", kChristmas, 1991, DateTime{1991, 12, 25, 10, 0, 5, 0}},
+        ClockReading{"TwentySixBeside1999",
+                     {0x26, 0x09, 0x03, 0x08, 0x15, 0x00},
+                     1999,
+                     DateTime{2026, 9, 3, 8, 15, 0, 0}},
+        ClockReading{"ALeapDay",
+                     {0x24, 0x02, 0x29, 0x23, 0x59, 0x59},
+                     2026,
+                     DateTime{2024, 2, 29, 23, 59, 59, 0}},
+        ClockReading{"NoLeapDayIn2026", {0x26, 0x02, 0x29, 0x00, 0x00, 0x00}, 2026, std::nullopt},
+        ClockReading{"NotBcd", {0x91, 0x1A, 0x25, 0x10, 0x00, 0x05}, 2026, std::nullopt},
+        ClockReading{"Hour24", {0x26, 0x09, 0x03, 0x24, 0x00, 0x00}, 2026, std::nullopt},
+        ClockReading{"Minute60", {0x26, 0x09, 0x03, 0x08, 0x60, 0x00}, 2026, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplyLimits, AreTheWireTimeAt4800BitsPlusTheMargin) {
   EXPECT_EQ(wire_time(480), std::chrono::milliseconds(1000));
