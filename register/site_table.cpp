@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "register/record_json.h"
 #include "register/sqlite_handle.h"
