@@ -1,6 +1,5 @@
 #include "app/recoveries.h"
 
-#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -9,7 +8,9 @@
 #include "blend/update_blend.h"
 #include "data/data_files.h"
 #include "data/load_save_delete.h"
+#include "psion/psion_link.h"
 #include "shell/link_records.h"
+#include "shell/no_reply_advice.h"
 #include "shell/shell.h"
 #include "views/from_to_extraction.h"
 
@@ -26,26 +27,13 @@ constexpr std::array<ScreenText, 2> kUnexpectedErrorMessage = {{
     {21, 12, "We are restarting the program all data will be lost", kBlackOnWhite},
 }};
 
-// Not a word came back: most often the port is the wrong one (a USB
-// adapter, while the default is the board's first port). The next step, in
-// the operator's words, on the rows the register's note leaves free.
+// Not a word came back: the next step, in the operator's words, on the
+// rows the register's note leaves free.
 void no_reply_next_step(Session& s, const NoReplyError& silent) {
-  const long seconds = std::max<long>(1, (silent.waited.count() + 500) / 1000);
-  write_at(s, 20, 4,
-           within_row(silent.device + ": no reply in " + std::to_string(seconds) + " s", 4),
-           kBlackOnGreen);
-  write_at(
-      s, 22, 4,
-      within_row("Is the lead on another port? LAMPCOM_COM1 or --com1 names the one to use", 4),
-      kBlackOnGreen);
-  std::string ports;
-  for (const auto& p : s.platform.serial.ports_on_this_machine())
-    if (p != silent.device) ports += (ports.empty() ? "" : "  ") + p;
-  write_at(s, 23, 4,
-           within_row(ports.empty() ? "No other serial port found on this PC"
-                                    : "Serial ports on this PC: " + ports,
-                      4),
-           kBlackOnGreen);
+  const NoReplyAdvice advice = no_reply_advice(s, silent);
+  write_at(s, 20, 4, within_row(advice.waited, 4), kBlackOnGreen);
+  write_at(s, 22, 4, within_row(advice.other_port, 4), kBlackOnGreen);
+  write_at(s, 23, 4, within_row(advice.ports, 4), kBlackOnGreen);
 }
 
 void run_recovery(Session& s, const Fault& fault) {
@@ -123,7 +111,7 @@ void psion_file_recovery_message(Session& s, const Fault& fault) {
   write_at(s, s.screen().row(), 1, "Aborting COMMS activity and returning to PSION menu");
   // What failed (the file, the disc's or the link's reason), so the
   // operator knows what to fix, as the serial link recovery shows it.
-  write_at(s, s.screen().row(), 1, within_row(std::string(" ") + fault.what(), 1));
+  show_psion_fault_reason(s, fault, s.screen().row());
   set_colour(s, kBlackOnWhite);
   show_register_note(s, 23, 1);
   press_any_key(s);

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "terms/csv_records.h"
+#include "sources/csv_records.h"
 #include "terms/term_dates.h"
 #include "text/letter_case.h"
 
@@ -127,7 +127,7 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
   std::vector<CsvRecord> records;
   try {
     records = csv_records(text, separator_of(text));
-  } catch (const TermDatesError& e) {
+  } catch (const SourceError& e) {
     // "line N: ..." from the reader.
     const std::string what = e.what();
     const auto colon = what.find(':');

@@ -331,6 +331,14 @@ std::string summary_line(const SiteRun& run) {
 
 int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
              std::ostream* progress_to) {
+  // A list is read before a register is made for it, so a list that cannot
+  // be read leaves nothing behind.
+  std::size_t bad_lines = 0;
+  std::vector<Site> listed;
+  if (a.list) {
+    listed = sites_to_make(a, nullptr, out, bad_lines);
+    if (listed.empty() && bad_lines == 0) throw PlanRefusal("no sites to make plans for");
+  }
   std::error_code ec;
   const bool exists = std::filesystem::exists(a.register_path, ec);
   std::unique_ptr<reg::UnitRegister> r;
@@ -344,9 +352,9 @@ int run_year(const YearArgs& a, const std::string& directory, std::ostream& out,
     throw PlanRefusal(
         shown_name(a.register_path) +
         ": no register here, so no sites: give SITES.csv, or lampcom sites import it");
-  std::size_t bad_lines = 0;
+  if (!a.list) listed = sites_to_make(a, r.get(), out, bad_lines);
   std::vector<SiteRun> runs;
-  for (Site& s : sites_to_make(a, r.get(), out, bad_lines)) {
+  for (Site& s : listed) {
     SiteRun& run = runs.emplace_back();
     run.site = std::move(s);
   }

@@ -24,9 +24,12 @@ struct SerialError : Fault {
 // Psion is on another port than the one opened.
 struct NoReplyError : SerialError {
   NoReplyError(const std::string& device_name, std::chrono::milliseconds wait)
-      : SerialError(device_name + ": no reply within " + std::to_string(wait.count()) + " ms"),
-        device(device_name),
-        waited(wait) {}
+      : NoReplyError(device_name, wait,
+                     device_name + ": no reply within " + std::to_string(wait.count()) + " ms") {}
+  // The same silence told in the words of the step that waited for it.
+  NoReplyError(const std::string& device_name, std::chrono::milliseconds wait,
+               const std::string& what)
+      : SerialError(what), device(device_name), waited(wait) {}
   std::string device;
   std::chrono::milliseconds waited;
 };

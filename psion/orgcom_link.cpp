@@ -155,6 +155,9 @@ std::vector<std::uint8_t> Link::read_group(std::size_t count, milliseconds limit
                                            const std::string& what) {
   try {
     return port_.read_exact(count, limit);
+  } catch (const NoReplyError& silent) {
+    // Not a byte at all: the operator is told the next step.
+    throw NoReplyError(silent.device, silent.waited, what);
   } catch (const SerialError&) {
     throw SerialError(what);
   }

@@ -131,7 +131,8 @@ class Link {
 
   bool byte_waiting() { return port_.bytes_waiting() > 0; }
   std::size_t bytes_waiting() { return port_.bytes_waiting(); }
-  // Exactly `count` bytes, or SerialError with `what` once `limit` passes.
+  // Exactly `count` bytes, or SerialError with `what` once `limit` passes
+  // (NoReplyError when not a byte came).
   std::vector<std::uint8_t> read_group(std::size_t count, milliseconds limit,
                                        const std::string& what);
   std::uint8_t read_byte(milliseconds limit, const std::string& what);

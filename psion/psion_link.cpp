@@ -5,6 +5,7 @@
 #include "model/text_values.h"
 #include "platform/errors.h"
 #include "shell/link_records.h"
+#include "shell/no_reply_advice.h"
 #include "shell/shell.h"
 
 namespace lampcom {
@@ -30,6 +31,9 @@ constexpr int kPleaseWaitCol = 46;
 constexpr std::chrono::milliseconds kBlinkInterval{1000};
 // How often the wait looks at the keyboard, which ends it.
 constexpr std::chrono::milliseconds kKeyLook{20};
+
+// Where "PRESS ANY KEY TO CONTINUE" stands.
+constexpr int kKeyPromptRow = 24, kKeyPromptCol = 54;
 
 constexpr int kBoxTop = 15, kBoxBottom = 23, kBoxCol = 10, kBoxInside = 54;
 
@@ -134,6 +138,27 @@ PsionConfiguration psion_configuration_query(Session& s, orgcom::Link& link) {
   return result;
 }
 
+void show_psion_fault_reason(Session& s, const std::exception& fault, int row) {
+  const auto* silent = dynamic_cast<const NoReplyError*>(&fault);
+  if (!silent) {
+    write_at(s, row, 1, within_row(std::string(" ") + fault.what(), 1));
+    return;
+  }
+  const NoReplyAdvice advice = no_reply_advice(s, *silent);
+  write_at(s, row, 1, within_row(" " + advice.waited, 1));
+  // The register's note, when there is one, keeps the row under the reason.
+  if (!s.register_note.empty() || row + 2 > kKeyPromptRow) return;
+  write_at(s, row + 1, 1, within_row(" " + advice.other_port, 1));
+  // Whole names only, left of the key prompt when they share its row.
+  std::string ports = " " + advice.ports;
+  const std::size_t room = row + 2 == kKeyPromptRow ? kKeyPromptCol - 2 : ScreenModel::kCols - 1;
+  if (ports.size() > room) {
+    const std::size_t gap = ports.rfind("  ", room);
+    ports.resize(gap == std::string::npos ? room : gap);
+  }
+  write_at(s, row + 2, 1, ports, false);
+}
+
 void psion_fault_message(Session& s, const std::exception& fault) {
   const bool disc = dynamic_cast<const DiscError*>(&fault) != nullptr;
   write_at(s, 20, 10,
@@ -141,7 +166,7 @@ void psion_fault_message(Session& s, const std::exception& fault) {
                 : "The link to the PSION has failed                   ",
            kBlackOnGreen);
   write_at(s, 21, 1, "Aborting COMMS activity and returning to PSION menu");
-  write_at(s, 22, 1, within_row(std::string(" ") + fault.what(), 1));
+  show_psion_fault_reason(s, fault, 22);
   set_colour(s, kBlackOnWhite);
   show_register_note(s, 23, 1);
   press_any_key(s);

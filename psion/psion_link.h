@@ -25,6 +25,11 @@ struct PsionConfiguration {
 // pressed while the PC waits, ends it with SerialError.
 PsionConfiguration psion_configuration_query(Session& s, orgcom::Link& link);
 
+// Why a Psion operation failed, from column 1 of `row`. When not a byte came
+// back, the device and its wait instead, and on the two rows under it what
+// to do next.
+void show_psion_fault_reason(Session& s, const std::exception& fault, int row);
+
 // A Psion operation that failed (the link or the disc): what happened, the
 // line that says the PC goes back to the Psion menu, and a key.
 void psion_fault_message(Session& s, const std::exception& fault);

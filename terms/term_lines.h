@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "terms/source_lines.h"
+#include "sources/source_lines.h"
 #include "terms/term_dates.h"
 
 namespace lampcom {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "sources/read_source.h"
 #include "terms/date_phrases.h"
 #include "terms/nation_words.h"
-#include "terms/read_source.h"
 #include "terms/term_calendar_ics.h"
 #include "terms/term_lines.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "terms/csv_records.h"
+#include "sources/csv_records.h"
 #include "terms/term_dates.h"
 #include "text/letter_case.h"
 
@@ -36,9 +36,17 @@ bool blank(const CsvRecord& r) {
 
 // The rows of the file read with one separator; throws for a field that is
 // meant as a date and is none.
+std::vector<CsvRecord> records_of(std::string_view text, char separator) {
+  try {
+    return csv_records(text, separator);
+  } catch (const SourceError& e) {
+    throw TermDatesError(e.what());
+  }
+}
+
 std::vector<Row> rows_of(std::string_view text, char separator, bool strict) {
   std::vector<Row> rows;
-  for (CsvRecord& r : csv_records(text, separator)) {
+  for (CsvRecord& r : records_of(text, separator)) {
     if (blank(r)) continue;
     if (r.fields.front().starts_with('#')) continue;  // a comment
     Row row{r.line, std::move(r.fields), {}, false};

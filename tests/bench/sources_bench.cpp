@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "terms/read_source.h"
-#include "tests/terms/leaflet_pdf.h"
+#include "sources/read_source.h"
+#include "tests/sources/leaflet_pdf.h"
 
 using namespace lampcom;
 using Clock = std::chrono::steady_clock;

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"UnitsOperand", {"units", "--register", "R.DB", "BAD"}, "lampcom units"},
         CommandCase{"SitesRegister", {"sites", "--register", "BAD"}, "lampcom sites"},
         CommandCase{"SitesImport", {"sites", "import", "BAD"}, "lampcom sites"},
-        CommandCase{"YearList", {"year", "BAD", "--register", "R.DB"}, "lampcom year"},
+        CommandCase{"YearList", {"year", "BAD"}, "lampcom year"},
         CommandCase{"UnknownOption", {"units", "--BAD"}, "lampcom units"},
         CommandCase{"UnknownCommand", {"BAD"}, "lampcom"}),
     testing::case_name<CommandCase>);

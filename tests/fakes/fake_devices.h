@@ -83,6 +83,7 @@ class FakeSerialPort : public SerialPort {
                                        std::chrono::milliseconds timeout) override {
     if (!is_open) throw SerialError("COM1 is not open");
     timeouts.push_back(timeout);
+    if (incoming.empty() && no_reply_device) throw NoReplyError(*no_reply_device, timeout);
     if (incoming.size() < count) {
       incoming.clear();
       throw SerialError("the link stopped answering");
@@ -107,6 +108,9 @@ class FakeSerialPort : public SerialPort {
   std::string open_error = "COM1 cannot be opened";
   // The device goes away once this many bytes have been written.
   std::optional<std::size_t> fail_writes_after;
+  // As the real port: a read that finds not a byte says so, naming this
+  // device. Without it, every read that comes short is a plain SerialError.
+  std::optional<std::string> no_reply_device;
   std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)> peer;
 
   bool is_open = false;

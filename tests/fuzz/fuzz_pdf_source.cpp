@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terms/source_readers.h"
+#include "sources/source_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lampcom;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sources/source_text.h"
 #include "terms/date_phrases.h"
-#include "terms/source_text.h"
 #include "terms/term_lines.h"
 #include "terms/term_year.h"
 #include "terms/year_judge.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "terms/read_source.h"
-#include "terms/source_encoding.h"
-#include "terms/source_text.h"
+#include "sources/read_source.h"
+#include "sources/source_encoding.h"
+#include "sources/source_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lampcom;

@@ -26,16 +26,17 @@ set(uses_unit views editors data shell model terminal printer ${device_free})
 set(uses_psion views editors data shell model terminal printer ${device_free})
 set(uses_register model ${device_free})
 set(uses_plan model ${device_free})
-set(uses_terms plan model ${device_free})
+set(uses_sources text)
+set(uses_terms sources plan model ${device_free})
 set(uses_renderers plan model ${device_free})
-set(uses_commands register renderers terms plan model options process printer ${device_free})
+set(uses_commands register renderers terms sources plan model options process printer ${device_free})
 set(uses_app commands register unit psion views blend editors data shell model options terminal
     serial process printer ${device_free})
 # The unit simulator speaks the unit's protocol, which has no screen code.
 set(uses_simulators unit model options serial ${device_free})
 set(uses_tools model ${device_free})
 set(layers platform text options files terminal serial process printer model shell data editors
-    views blend unit psion register plan terms renderers commands app simulators tools)
+    views blend unit psion register plan sources terms renderers commands app simulators tools)
 
 set(failures "")
 function(check_include file layer line)

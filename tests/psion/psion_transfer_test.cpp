@@ -159,6 +159,78 @@ TEST(PsionSend, ATransferThatBreaksRunsThePsionFileRecovery) {
   EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ"));
 }
 
+// The Psion goes quiet after the query, and the port says not a byte came:
+// in place of the step's own words, the device and its wait, then where the
+// lead may be and the ports this PC has, on the rows above the key prompt.
+// The record keeps the step's words. A note from the register keeps its row,
+// and the advice under the reason gives way to it.
+TEST(PsionBreaks, NotAByteBackNamesTheDeviceAndTheNextStep) {
+  struct Case {
+    const char* what;
+    char option;
+    std::vector<std::string> ports;
+    std::string refused;  // the register's note
+    std::string row23, row24;
+    const char* outcome;
+  };
+  const std::string lead =
+      " Is the lead on another port? LAMPCOM_COM1 or --com1 names the one to use";
+  const std::string note = "Record not in LAMPCOM.DB (disk I/O error); kept in LAMPCOM.REG.txt";
+  const Case cases[] = {
+      {"a list, through its own message",
+       '3',
+       {"/dev/ttyS0", "/dev/ttyUSB0"},
+       "",
+       lead,
+       " Serial ports on this PC: /dev/ttyUSB0",
+       "break: the PSION stopped in the middle of its list"},
+      {"a send, through the file recovery",
+       '1',
+       {"/dev/ttyS0"},
+       "",
+       lead,
+       " No other serial port found on this PC",
+       "break: the PSION did not answer the send command"},
+      {"more ports than the row holds before the key prompt",
+       '3',
+       {"/dev/ttyUSB0", "/dev/ttyUSB10", "/dev/ttyACM0"},
+       "",
+       lead,
+       " Serial ports on this PC: /dev/ttyUSB0",
+       "break: the PSION stopped"},
+      {"a register note", '3', {"/dev/ttyUSB0"}, note, note, "", "break: the PSION stopped"},
+  };
+  for (const auto& c : cases) {
+    PsionHarness p;
+    p.h.dir.write("TEST.191", control_file(1, 9, 91));
+    p.h.serial.ports = c.ports;
+    p.h.serial.no_reply_device = "/dev/ttyS0";
+    p.h.link_register.refuse = c.refused;
+    std::string outcome;
+    p.h.link_register.on_keep = [&](const LinkRecord& r) { outcome = r.outcome; };
+    p.attach();
+    p.h.serial.peer = [&](std::span<const std::uint8_t> bytes) {
+      const std::string sent(bytes.begin(), bytes.end());
+      if (sent == "1111111111" || sent == "3333333333") p.peer->faults().silent = true;
+      return p.peer->take(bytes);
+    };
+    p.h.type(std::string("x4") + c.option + "a " + (c.option == '1' ? "TEST.191\r\r" : ""));
+    p.h.run_program();
+    EXPECT_TRUE(p.h.has_text(21, 1, "Aborting COMMS activity and returning to PSION menu"))
+        << c.what << "\n"
+        << p.h.dump();
+    EXPECT_TRUE(p.h.has_text(22, 1, " /dev/ttyS0: no reply in 5 s ")) << c.what;
+    EXPECT_EQ(p.h.text(23).substr(0, c.row23.size() + 1), c.row23 + " ") << c.what;
+    EXPECT_EQ(p.h.text(24).substr(0, 53), c.row24 + std::string(53 - c.row24.size(), ' '))
+        << c.what;
+    EXPECT_TRUE(p.h.has_text(24, 54, "PRESS ANY KEY TO CONTINUE")) << c.what;
+    EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << c.what << ": " << outcome;
+    p.h.type(" ");
+    p.h.wait();
+    EXPECT_TRUE(p.h.screen.contains("OPTION No.4 menu links you to the PSION LZ")) << c.what;
+  }
+}
+
 TEST(PsionGet, OntoAFullDiscNoFileIsListedAsTransferred) {
   PsionHarness p;
   p.on_pak('A', "TEST.191", control_file(1, 9, 91));

@@ -9,9 +9,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "tests/e2e/orgcom_sim_process.h"
 #include "tests/e2e/pty_terminal.h"
@@ -434,6 +436,154 @@ TEST(RegisterPsionE2e, AGetOntoAnExistingFileKeepsTheOldOneAndTheRegisterNamesIt
                   {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--wide"});
   EXPECT_NE(r.out.find("TEST.191 replaced; the old one kept as TEST.191.~1~"), std::string::npos)
       << r.out << r.err;
+}
+
+}  // namespace
+}  // namespace lampcom::testing
+
+namespace lampcom::testing {
+namespace {
+
+// The cells of one CSV line, quotes taken off.
+std::vector<std::string> csv_cells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      cells.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+// One run of a technician going from unit to unit: option 1 on unit 1001,
+// then the lead goes into unit 2002 for a send (option 4) and a get (option
+// 5). COM1 is a link the test points from the one simulator to the other
+// between the operations, as the lead moves; each simulator keeps what it
+// received.
+struct TwoUnitRun {
+  std::vector<std::string> units;     // each record's unit, in order
+  std::vector<std::string> read;      // each record's unit_read
+  std::vector<std::string> outcomes;  // each record's outcome
+  Bytes wire_1001, wire_2002;
+};
+
+TwoUnitRun run_across_two_units(bool read_unit) {
+  TempDir dir, state;
+  TwoUnitRun out;
+  dir.write("KEEP.189", loaded_file());
+  dir.write("OTHER.492", control_data_file(1, 4, 92, 77));
+  const std::string log_1001 = dir.file("1001.bin").string();
+  const std::string log_2002 = dir.file("2002.bin").string();
+  SimProcess first({"--unit-number", "1001", "--log", log_1001});
+  SimProcess next(
+      {"--unit-number", "2002", "--data", dir.file("OTHER.492").string(), "--log", log_2002});
+  const auto com1 = dir.file("COM1");
+  std::filesystem::create_symlink(first.device(), com1);
+
+  std::vector<std::string> env = {"LAMPCOM_COM1=" + com1.string(),
+                                  "XDG_STATE_HOME=" + state.path().string(),
+                                  "HOME=" + state.path().string()};
+  if (read_unit) env.push_back("LAMPCOM_READ_UNIT=1");
+  PtyTerminal term;
+  term.start(lampcom_binary(), dir.path().string(), env);
+  auto back_to_menu = [&term] {
+    term.send(" ");
+    const auto end = std::chrono::steady_clock::now() + seconds(5);
+    while (term.contains("PRESS ANY KEY TO CONTINUE") && std::chrono::steady_clock::now() < end)
+      term.pump(milliseconds(20));
+    EXPECT_TRUE(term.wait_for(kLinkMenu)) << term.screen_text();
+  };
+  EXPECT_TRUE(term.wait_for("within LAMPCOM")) << term.screen_text();
+  term.send(" 21");
+  EXPECT_TRUE(term.wait_for("that you are going to Load,Save or Delete"));
+  term.send("KEEP.189\rL");
+  EXPECT_TRUE(term.wait_for("OPTION No. 2 menu")) << term.screen_text();
+  term.send("5");
+  EXPECT_TRUE(term.wait_for(kLinkMenu)) << term.screen_text();
+
+  term.send("1x");
+  EXPECT_TRUE(term.wait_for("BEACONEER UNIT No.... 1001", seconds(10))) << term.screen_text();
+  back_to_menu();
+  // The lead goes into the next unit: the link is replaced whole, never
+  // missing for a moment.
+  const auto moved = dir.file("COM1.next");
+  std::filesystem::create_symlink(next.device(), moved);
+  std::filesystem::rename(moved, com1);
+  term.send("4");
+  EXPECT_TRUE(term.wait_for("If the checksums agree", seconds(15))) << term.screen_text();
+  back_to_menu();
+  term.send("5");
+  EXPECT_TRUE(term.wait_for("Data now in the computer", seconds(10))) << term.screen_text();
+  back_to_menu();
+  term.send("\rq");
+  EXPECT_EQ(term.wait_exit(), 0) << term.screen_text();
+
+  const auto r =
+      run_program(lampcom_binary(),
+                  {"units", "--register", dir.file("LAMPCOM.DB").string(), "--all", "--csv=plain"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);
+  const auto header = csv_cells(line);
+  auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t unit = column("unit"), read = column("unit_read"), outcome = column("outcome");
+  EXPECT_LT(std::max({unit, read, outcome}), header.size()) << line;
+  while (std::getline(lines, line)) {
+    const auto cells = csv_cells(line);
+    if (cells.size() != header.size()) {
+      ADD_FAILURE() << "a record of " << cells.size() << " cells: " << line;
+      continue;
+    }
+    out.units.push_back(cells[unit]);
+    out.read.push_back(cells[read]);
+    out.outcomes.push_back(cells[outcome]);
+  }
+  out.wire_1001 = dir.read("1001.bin");
+  out.wire_2002 = dir.read("2002.bin");
+  return out;
+}
+
+// Each record names only the unit its own operation read: the send and the
+// get after the switch read no number and say so, unless the unit is read
+// first, which puts that read, and nothing else, in front of each on the
+// wire.
+TEST(RegisterUnitSwitchE2e, EachRecordNamesTheUnitItsOperationReadAcrossARealSwitch) {
+  const TwoUnitRun plain = run_across_two_units(false);
+  EXPECT_EQ(plain.units, (std::vector<std::string>{"1001", "", ""}));
+  EXPECT_EQ(plain.read, (std::vector<std::string>{"yes", "no", "no"}));
+  const TwoUnitRun read = run_across_two_units(true);
+  EXPECT_EQ(read.units, (std::vector<std::string>{"1001", "2002", "2002"}));
+  EXPECT_EQ(read.read, (std::vector<std::string>{"yes", "yes", "yes"}));
+  for (const auto* run : {&plain, &read})
+    for (const auto& o : run->outcomes) EXPECT_EQ(o.rfind("done", 0), 0u) << o;
+
+  // Unit 1001 heard option 1 alone, the same either way.
+  EXPECT_EQ(read.wire_1001, plain.wire_1001);
+  EXPECT_EQ(plain.wire_1001, (Bytes{0x7F, '6', '3'}));
+  // Unit 2002: the send with its check, then the get; with the unit read
+  // first, the wake-up, "6" and the clock's "3" before each.
+  const Bytes get = {0x7F, '1', '5', 0, '5', 1, '5', 2, '5', 3};
+  const Bytes number_and_clock = {0x7F, '6', '3'};
+  ASSERT_GT(plain.wire_2002.size(), get.size());
+  const auto send_end = plain.wire_2002.end() - static_cast<std::ptrdiff_t>(get.size());
+  EXPECT_EQ(Bytes(send_end, plain.wire_2002.end()), get);
+  Bytes expected = number_and_clock;
+  expected.insert(expected.end(), plain.wire_2002.begin(), send_end);
+  expected.insert(expected.end(), number_and_clock.begin(), number_and_clock.end());
+  expected.insert(expected.end(), get.begin(), get.end());
+  EXPECT_EQ(read.wire_2002, expected);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "terms/read_source.h"
+#include "sources/read_source.h"
 
 #include <algorithm>
 #include <string>
 
-#include "terms/source_encoding.h"
-#include "terms/source_readers.h"
-#include "terms/source_text.h"
+#include "sources/source_encoding.h"
+#include "sources/source_readers.h"
+#include "sources/source_text.h"
 #include "text/letter_case.h"
 
 namespace lampcom {

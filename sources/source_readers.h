@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "terms/source_lines.h"
+#include "sources/source_lines.h"
 
 namespace lampcom {
 

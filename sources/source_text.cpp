@@ -1,12 +1,11 @@
-#include "terms/source_text.h"
+#include "sources/source_text.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 
-#include "terms/csv_records.h"
-#include "terms/source_encoding.h"
-#include "terms/term_dates.h"
+#include "sources/csv_records.h"
+#include "sources/source_encoding.h"
 
 namespace lampcom {
 namespace {
@@ -85,7 +84,7 @@ std::optional<char> table_separator(std::string_view text) {
     std::vector<CsvRecord> records;
     try {
       records = csv_records(text, sep);
-    } catch (const TermDatesError&) {
+    } catch (const SourceError&) {
       continue;
     }
     std::map<std::size_t, std::size_t> counts;  // fields -> records
@@ -132,12 +131,7 @@ SourceDocument text_source(std::string_view text) {
 }
 
 SourceDocument table_source(std::string_view text, char separator) {
-  std::vector<CsvRecord> records;
-  try {
-    records = csv_records(text, separator);
-  } catch (const TermDatesError& e) {
-    throw SourceError(e.what());
-  }
+  const std::vector<CsvRecord> records = csv_records(text, separator);
   SourceDocument doc;
   doc.kind = SourceKind::kTable;
   for (const CsvRecord& r : records) {

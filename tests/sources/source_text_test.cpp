@@ -1,12 +1,12 @@
 // Pasted text and saved tables as lines and cells: the encodings Notepad,
 // Excel and browsers write, cells split as pages lay them out, and the kind
 // of a source told from its bytes.
-#include "terms/source_text.h"
+#include "sources/source_text.h"
 
 #include <gtest/gtest.h>
 
-#include "terms/read_source.h"
-#include "terms/source_encoding.h"
+#include "sources/read_source.h"
+#include "sources/source_encoding.h"
 
 namespace lampcom {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terms/source_lines.h"
+#include "sources/source_lines.h"
 
 namespace lampcom::testing {
 

@@ -2,8 +2,8 @@
 // its order, with the page's tables kept as rows of cells.
 #include <gtest/gtest.h>
 
-#include "terms/source_readers.h"
-#include "tests/terms/source_shown.h"
+#include "sources/source_readers.h"
+#include "tests/sources/source_shown.h"
 
 namespace lampcom {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/terms/leaflet_pdf.h"
+#include "tests/sources/leaflet_pdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "terms/source_encoding.h"
-#include "terms/source_readers.h"
-#include "terms/workbook_parts.h"
-#include "terms/workbook_sheets.h"
+#include "sources/source_encoding.h"
+#include "sources/source_readers.h"
+#include "sources/workbook_parts.h"
+#include "sources/workbook_sheets.h"
 #include "text/letter_case.h"
 
 namespace lampcom {

@@ -1,11 +1,11 @@
-#include "terms/workbook_parts.h"
+#include "sources/workbook_parts.h"
 
 #include <libxml/xmlerror.h>
 
 #include <cstdint>
 
-#include "terms/source_encoding.h"
-#include "terms/source_lines.h"
+#include "sources/source_encoding.h"
+#include "sources/source_lines.h"
 
 namespace lampcom {
 namespace {

@@ -2,9 +2,9 @@
 // a table's columns kept apart and in their places, larger type a heading.
 #include <gtest/gtest.h>
 
-#include "terms/source_readers.h"
-#include "tests/terms/leaflet_pdf.h"
-#include "tests/terms/source_shown.h"
+#include "sources/source_readers.h"
+#include "tests/sources/leaflet_pdf.h"
+#include "tests/sources/source_shown.h"
 
 namespace lampcom {
 namespace {

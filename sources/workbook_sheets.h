@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "terms/source_lines.h"
+#include "sources/source_lines.h"
 
 namespace lampcom {
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/source_lines.h"
+
 namespace lampcom {
 
 struct CsvRecord {
@@ -15,7 +17,7 @@ struct CsvRecord {
   std::vector<std::string> fields;
 };
 
-// Throws TermDatesError for a quoted field that is never closed.
+// Throws SourceError for a quoted field that is never closed.
 std::vector<CsvRecord> csv_records(std::string_view text, char separator);
 
 }  // namespace lampcom

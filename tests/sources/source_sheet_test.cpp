@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "terms/source_readers.h"
-#include "terms/workbook_sheets.h"
-#include "tests/terms/source_shown.h"
+#include "sources/source_readers.h"
+#include "sources/workbook_sheets.h"
+#include "tests/sources/source_shown.h"
 
 namespace lampcom {
 namespace {

@@ -1,4 +1,4 @@
-#include "terms/source_encoding.h"
+#include "sources/source_encoding.h"
 
 #include <iconv.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "terms/source_lines.h"
+#include "sources/source_lines.h"
 
 namespace lampcom {
 namespace {

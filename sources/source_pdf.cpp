@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "terms/source_encoding.h"
-#include "terms/source_readers.h"
+#include "sources/source_encoding.h"
+#include "sources/source_readers.h"
 
 namespace lampcom {
 namespace {

@@ -1,6 +1,4 @@
-#include "terms/csv_records.h"
-
-#include "terms/term_dates.h"
+#include "sources/csv_records.h"
 
 namespace lampcom {
 namespace {
@@ -59,9 +57,9 @@ std::vector<CsvRecord> csv_records(std::string_view text, char separator) {
     }
   }
   if (in_quotes)
-    throw TermDatesError("line " + std::to_string(quote_line) +
-                         ": a field opened with \" is never closed: end it with \" (write \"\" "
-                         "for a quote inside it)");
+    throw SourceError("line " + std::to_string(quote_line) +
+                      ": a field opened with \" is never closed: end it with \" (write \"\" "
+                      "for a quote inside it)");
   end_field();
   records.push_back(std::move(record));
   return records;

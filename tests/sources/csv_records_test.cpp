@@ -1,10 +1,8 @@
 // The records of a spreadsheet's table (RFC 4180 and what spreadsheets
 // really write).
-#include "terms/csv_records.h"
+#include "sources/csv_records.h"
 
 #include <gtest/gtest.h>
-
-#include "terms/term_dates.h"
 
 namespace lampcom {
 namespace {
@@ -39,7 +37,7 @@ TEST(CsvRecords, AQuoteNeverClosedNamesItsLine) {
   try {
     csv_records("a,b\n\"c,d\ne,f\n", ',');
     ADD_FAILURE() << "accepted";
-  } catch (const TermDatesError& e) {
+  } catch (const SourceError& e) {
     EXPECT_STREQ(e.what(),
                  "line 2: a field opened with \" is never closed: end it with \" (write \"\" for "
                  "a quote inside it)");

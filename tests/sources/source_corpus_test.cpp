@@ -8,8 +8,8 @@
 #include <iterator>
 #include <set>
 
-#include "terms/read_source.h"
-#include "tests/terms/source_shown.h"
+#include "sources/read_source.h"
+#include "tests/sources/source_shown.h"
 
 namespace lampcom {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "terms/source_encoding.h"
-#include "terms/source_readers.h"
-#include "terms/source_text.h"
+#include "sources/source_encoding.h"
+#include "sources/source_readers.h"
+#include "sources/source_text.h"
 #include "text/letter_case.h"
 
 namespace lampcom {
