@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -129,15 +128,6 @@ constexpr std::string_view kHelpHead =
 constexpr std::string_view kHelpTail =
     "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
     "record not whole or left out, or --verify found something; 2 an error.\n";
-
-std::string today_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
 
 // The most a unit's two bytes of number can give.
 constexpr int kHighestUnitNumber = 25755;
