@@ -68,8 +68,12 @@ class TermDatesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A year's term dates are a few kilobytes; anything near these is not one.
-inline constexpr std::size_t kLargestDatesFile = 1024 * 1024;
+// A year's term dates are a few kilobytes, but they come inside the pages
+// that publish them: a saved web page with its scripts and styles runs to a
+// few megabytes, a PDF booklet to more. Anything near this is not one.
+inline constexpr std::size_t kLargestDatesFile = 16 * 1024 * 1024;
+// The longest line of pasted text or a table (a saved page's lines are
+// markup and are not held to it).
 inline constexpr std::size_t kLongestDatesLine = 4096;
 
 struct TermReadOptions {

@@ -440,7 +440,7 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
     std::string text;
     std::string error;
   };
-  const std::string big = "03/09/2026,23/10/2026\n" + std::string(10 * 1024 * 1024, '#');
+  const std::string big = "03/09/2026,23/10/2026\n" + std::string(20 * 1024 * 1024, '#');
   const Case cases[] = {
       {"empty", "", "the file is empty"},
       {"binary",
@@ -448,7 +448,7 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
                    "ELF\x02\x01\x01\0\0\0",
                    10),
        "not a text file (byte 0x02 at offset 4)"},
-      {"10 MB", big, "more than 1048576 bytes"},
+      {"20 MB", big, "more than 16777216 bytes"},
       {"a line of 100,000 characters", "From,To\n" + std::string(100000, ','),
        "line 2: longer than 4096 characters: not term dates"},
       // Its dates are found, but nothing says what they are.
@@ -501,6 +501,30 @@ TEST(TermsCommand, TheProgramRunsItBeforeTouchingTheTerminal) {
   const Bytes err = dir.read("err.txt");
   EXPECT_EQ(std::string(err.begin(), err.end()),
             "lampcom terms: TERMS.926 exists: give --force to replace it\n");
+}
+
+// A saved page carries its scripts and styles: megabytes around the few
+// kilobytes of dates. It is read as the page without them.
+TEST(TermsCommand, ASavedPageOfMegabytesIsReadAsItsDates) {
+  std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tests/terms/pages/saved-2026-27.html",
+                   std::ios::binary);
+  const std::string page{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t head = page.find("</head>");
+  ASSERT_NE(head, std::string::npos);
+  std::string script = "<script>\n";
+  while (script.size() < 5 * 1024 * 1024)
+    script += "var shown = \"" + std::string(200, 'x') + "\";\n";
+  script += "</script>\n";
+  TempDir small, large;
+  for (const TempDir* dir : {&small, &large}) dir->write("SCHOOL.TBL", switch_table_file());
+  small.write("page.html", page);
+  large.write("page.html", page.substr(0, head) + script + page.substr(head));
+  const std::vector<std::string> a = args({"page.html", "-o", "PAGE", "--year", "2026"});
+  const Result alone = terms(small, a);
+  const Result within = terms(large, a);
+  ASSERT_LT(alone.status, 2) << alone.err;
+  EXPECT_EQ(within.status, alone.status) << within.err;
+  EXPECT_EQ(large.read("PAGE.926"), small.read("PAGE.926"));
 }
 
 }  // namespace
