@@ -188,13 +188,6 @@ int import_list(reg::UnitRegister* r, const std::string& path, const std::string
   return list.refused.empty() ? 0 : 1;
 }
 
-std::optional<int> unit_number_of(const std::string& text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const int n = std::stoi(text);
-  return n <= kLargestUnitNumber ? std::optional<int>(n) : std::nullopt;
-}
-
 }  // namespace
 
 int sites_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {

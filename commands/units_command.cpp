@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "commands/due_list.h"
+#include "commands/site_list.h"
 #include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
@@ -135,27 +135,6 @@ constexpr std::string_view kHelpHead =
 constexpr std::string_view kHelpTail =
     "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
     "record not whole or left out, or --verify found something; 2 an error.\n";
-
-std::string today_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
-// The most a unit's two bytes of number can give.
-constexpr int kHighestUnitNumber = 25755;
-
-std::optional<int> unit_number(const std::string& text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  const int n = std::stoi(text);
-  if (n > kHighestUnitNumber) return std::nullopt;
-  return n;
-}
 
 // --export writes a control data file: abcdefgh.MYY.
 bool is_control_data_name(const std::string& path) {
@@ -346,10 +325,10 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   for (const auto& [u, given] :
        {std::pair{"--history", &a.history}, {"--assign", &a.assign}, {"--export", &a.exported}}) {
     if (!*given) continue;
-    unit = unit_number(**given);
+    unit = unit_number_of(**given);
     if (!unit)
       return run.usage(std::string(u) + " needs a unit number from 0 to " +
-                       std::to_string(kHighestUnitNumber));
+                       std::to_string(kLargestUnitNumber));
   }
   if (a.exported && !a.output) return run.usage("--export needs -o NAME");
   if (a.output && !is_control_data_name(*a.output))
