@@ -283,7 +283,7 @@ int report_merge(const reg::MergeResult& merged, const std::string& other, std::
   for (const auto& code : sites.not_sites)
     out << "site \"" << shown_name(code) << "\" of " << name
         << " left out: not a site (a code of 1 to 8 letters and digits, a unit from 0 to "
-        << kHighestUnitNumber << ")\n";
+        << kLargestUnitNumber << ")\n";
   for (const auto& id : merged.left_out_ids)
     run.refuse("record " + id + " of " + other + " left out");
   return merged.left_out || !sites.clean() ? 1 : 0;
