@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <iostream>
 
 #include "files/output_stream.h"
@@ -61,6 +62,15 @@ int print_program_text(std::string_view text) {
         return 0;
       },
       std::span(&text, 1));
+}
+
+std::string today_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 }  // namespace lampcom

@@ -57,4 +57,7 @@ int run_command(std::string_view command, CommandFunction function,
 // Text the program itself prints (its --help, its --version) the same way.
 int print_program_text(std::string_view text);
 
+// Today in local time, yyyy-mm-dd: what --today stands for when not given.
+std::string today_text();
+
 }  // namespace lampcom

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -42,15 +41,6 @@ std::array<BoundOption, 6> sheet_options(SheetArgs& a) {
 }
 
 constexpr const char* kNoArea = "No area given";
-
-std::string today_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
 
 std::string drift_text(const std::optional<double>& d) {
   if (!d) return {};

@@ -95,13 +95,6 @@ bool is_code(std::string_view s) {
   });
 }
 
-std::optional<int> unit_of(std::string_view s) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const int n = std::stoi(std::string(s));
-  return n <= kLargestUnitNumber ? std::optional<int>(n) : std::nullopt;
-}
-
 }  // namespace
 
 std::optional<Nation> site_nation(std::string_view text) {
@@ -199,7 +192,7 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
     s.terms = field("terms");
     s.tables = field("tables");
     s.area = field("area");
-    const auto unit = unit_of(field("unit"));
+    const auto unit = unit_number_of(field("unit"));
     const auto nation = site_nation(field("nation"));
     if (nation) s.nation = std::string(nation_title(*nation));
     std::string reason;
@@ -238,6 +231,14 @@ SiteList read_site_list(std::string_view text, const std::string& folder) {
     list.sites.push_back(std::move(s));
   }
   return list;
+}
+
+std::optional<int> unit_number_of(std::string_view text) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const int n = std::stoi(std::string(text));
+  return n <= kLargestUnitNumber ? std::optional<int>(n) : std::nullopt;
 }
 
 }  // namespace lampcom

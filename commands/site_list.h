@@ -39,6 +39,10 @@ struct SiteList {
 // so that its files are found from there).
 SiteList read_site_list(std::string_view text, const std::string& folder);
 
+// A unit number as written on a command line or in a list: up to five
+// digits, 0 to kLargestUnitNumber; nothing for anything else.
+std::optional<int> unit_number_of(std::string_view text);
+
 // The nation, from the ways lists write it ("england", "Cymru", "NI",
 // "Northern Ireland"); nothing when it is none of the four. The register
 // keeps its title ("Northern Ireland").

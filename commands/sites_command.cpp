@@ -98,16 +98,7 @@ std::string column(const std::string& text, std::size_t width) {
 
 std::string what_changed(const Site& a, const Site& b) {
   std::string out;
-  auto note = [&](bool differs, const char* name) {
-    if (differs) out += (out.empty() ? "" : ", ") + std::string(name);
-  };
-  note(a.name != b.name, "name");
-  note(a.school != b.school, "school");
-  note(a.nation != b.nation, "nation");
-  note(a.terms != b.terms, "terms");
-  note(a.tables != b.tables, "tables");
-  note(a.area != b.area, "area");
-  note(a.notes != b.notes, "notes");
+  for (const auto& column : a.differences(b)) out += (out.empty() ? "" : ", ") + column;
   return out;
 }
 
@@ -195,13 +186,6 @@ int import_list(reg::UnitRegister* r, const std::string& path, const std::string
     out << "; written to " << shown_name(path) << "\n";
   }
   return list.refused.empty() ? 0 : 1;
-}
-
-std::optional<int> unit_number_of(const std::string& text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const int n = std::stoi(text);
-  return n <= kLargestUnitNumber ? std::optional<int>(n) : std::nullopt;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "commands/command_files.h"
 #include "commands/command_run.h"
 #include "commands/due_list.h"
+#include "commands/site_list.h"
 #include "commands/units_listing.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
@@ -22,6 +22,7 @@
 #include "plan/plan_file.h"
 #include "register/fallback_file.h"
 #include "register/register_location.h"
+#include "register/site_table.h"
 #include "register/sqlite_handle.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
@@ -71,7 +72,7 @@ std::array<BoundOption, 20> units_options(UnitsArgs& a) {
             a.output),
       flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
       value({"--merge", 0, true, "OTHER.DB",
-             "adds the records of another register that this one lacks"},
+             "adds the records and sites of another register that this\none lacks"},
             a.merge),
       flag({"--verify",
             0,
@@ -110,12 +111,17 @@ constexpr std::string_view kHelpHead =
     "\n"
     "The unit register keeps a record of every operation of the unit link and\n"
     "the Psion link (sub-menus 3 and 4), each sealed and chained. Without an\n"
-    "action, a table of the units: its site, the last contact, the data it holds\n"
+    "action, a table of the units: its site (by its code where lampcom sites\n"
+    "knows it), the plan assigned to it (the last lampcom year or --assign;\n"
+    "none when there is none), the day of the last contact, the data it holds\n"
     "as far as the records prove (the last send or get; not known after one\n"
     "broken off, a check that disagreed, a damaged record), its last clock error\n"
     "and drift, and the flags that call for a visit: check disagreed, holds\n"
     "another plan than assigned, plan ends in N days, clock N s off, not seen\n"
     "since. Texts from registers are shown with control characters escaped.\n"
+    "--merge takes the records, assignments and sites of another register that\n"
+    "this one lacks; a site held here is kept as it is, and where the other's\n"
+    "differs, or its unit is another site's here, that is said on a line.\n"
     "\n"
     "--due lists every unit of a site in service (lampcom sites) that no record\n"
     "shows holding its assigned plan (the last lampcom year or --assign): sent and\n"
@@ -129,27 +135,6 @@ constexpr std::string_view kHelpHead =
 constexpr std::string_view kHelpTail =
     "\nExit status: 0 done (no unit flagged, the chain whole); 1 a unit is flagged, a\n"
     "record not whole or left out, or --verify found something; 2 an error.\n";
-
-std::string today_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
-// The most a unit's two bytes of number can give.
-constexpr int kHighestUnitNumber = 25755;
-
-std::optional<int> unit_number(const std::string& text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  const int n = std::stoi(text);
-  if (n > kHighestUnitNumber) return std::nullopt;
-  return n;
-}
 
 // --export writes a control data file: abcdefgh.MYY.
 bool is_control_data_name(const std::string& path) {
@@ -253,6 +238,57 @@ int assign(UnitRegister& reg, int unit, const ParsedArgs& p, const std::optional
   return 0;
 }
 
+// ---- merge
+
+// A site's field as the sites list shows it.
+std::string site_field(const reg::Site& s, const std::string& column) {
+  if (column == "unit") return std::to_string(s.unit);
+  if (column == "retired") return s.retired ? "retired" : "in service";
+  if (column == "notes") {
+    std::string notes;
+    for (const auto& [c, v] : s.notes) notes += (notes.empty() ? "" : "; ") + c + "=" + v;
+    return "\"" + shown_name(notes) + "\"";
+  }
+  const std::string& text = column == "name"     ? s.name
+                            : column == "school" ? s.school
+                            : column == "nation" ? s.nation
+                            : column == "terms"  ? s.terms
+                            : column == "tables" ? s.tables
+                                                 : s.area;
+  return "\"" + shown_name(text) + "\"";
+}
+
+// What came in, and every site of the other that was not taken as it is
+// there, one line each: a site here is never changed by another's.
+int report_merge(const reg::MergeResult& merged, const std::string& other, std::ostream& out,
+                 const CommandRun& run) {
+  const std::string name = shown_name(other);
+  const reg::SiteMerge& sites = merged.sites;
+  out << name << ": " << merged.added << " records added";
+  if (sites.theirs)
+    out << ", " << sites.added.size() << (sites.added.size() == 1 ? " site" : " sites") << " added";
+  if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
+  out << "\n";
+  for (const auto& [here, theirs] : sites.differing) {
+    out << "site " << here.code << " kept as it is here; " << name << " has";
+    const auto columns = here.differences(theirs);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      out << (i ? ", " : " ") << columns[i] << " " << site_field(theirs, columns[i]) << " (here "
+          << site_field(here, columns[i]) << ")";
+    out << "\n";
+  }
+  for (const auto& [theirs, here] : sites.unit_taken)
+    out << "site " << theirs.code << " of " << name << " not added: its unit " << theirs.unit
+        << " is site " << here.code << "'s here\n";
+  for (const auto& code : sites.not_sites)
+    out << "site \"" << shown_name(code) << "\" of " << name
+        << " left out: not a site (a code of 1 to 8 letters and digits, a unit from 0 to "
+        << kLargestUnitNumber << ")\n";
+  for (const auto& id : merged.left_out_ids)
+    run.refuse("record " + id + " of " + other + " left out");
+  return merged.left_out || !sites.clean() ? 1 : 0;
+}
+
 }  // namespace
 
 int units_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -289,10 +325,10 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
   for (const auto& [u, given] :
        {std::pair{"--history", &a.history}, {"--assign", &a.assign}, {"--export", &a.exported}}) {
     if (!*given) continue;
-    unit = unit_number(**given);
+    unit = unit_number_of(**given);
     if (!unit)
       return run.usage(std::string(u) + " needs a unit number from 0 to " +
-                       std::to_string(kHighestUnitNumber));
+                       std::to_string(kLargestUnitNumber));
   }
   if (a.exported && !a.output) return run.usage("--export needs -o NAME");
   if (a.output && !is_control_data_name(*a.output))
@@ -344,15 +380,7 @@ int units_command(std::span<const std::string_view> args, std::ostream& out, std
     style.byte_order_mark = a.csv.value_or("") != "plain";
     style.wide = a.wide;
     const std::string since = a.since.value_or("");
-    if (a.merge) {
-      const reg::MergeResult merged = reg->merge(*a.merge);
-      out << shown_name(*a.merge) << ": " << merged.added << " records added";
-      if (merged.left_out) out << ", " << merged.left_out << " left out (not readable or changed)";
-      out << "\n";
-      for (const auto& id : merged.left_out_ids)
-        run.refuse("record " + id + " of " + *a.merge + " left out");
-      return merged.left_out ? 1 : 0;
-    }
+    if (a.merge) return report_merge(reg->merge(*a.merge), *a.merge, out, run);
     if (a.verify) {
       const reg::ChainReport report = reg->verify();
       for (const auto& f : report.findings) out << shown_name(f) << "\n";

@@ -16,8 +16,9 @@ using reg::StoredRecord;
 
 constexpr std::string_view kEllipsis = "\u2026";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The narrow list: 5 + 10 + 16 + 16 + 6 + 5 + 15 and six gaps make 79.
-constexpr std::size_t kFlagsWidth = 15;
+// The narrow list: 5 + 8 + 12 + 10 + 16 + 6 + 5 + 10 and seven gaps make
+// 79. The site's code and the plan's file name are 8 and 12 at most.
+constexpr std::size_t kFlagsWidth = 10;
 
 // The length of a UTF-8 sequence led by `c`, or 0 when `c` leads none.
 
@@ -187,8 +188,10 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
   std::size_t flagged = 0;
   if (style.csv) {
     if (style.byte_order_mark) out << kByteOrderMark;
+    // The columns of earlier lists keep their places: what came later is
+    // added at the end.
     out << "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-           "held_doubt,clock_error_s,drift_s_per_day,flags\n";
+           "held_doubt,clock_error_s,drift_s_per_day,flags,site_code,plan,plan_checksum\n";
   }
   std::vector<std::vector<std::vector<std::string>>> rows;
   for (const auto& u : units) {
@@ -205,7 +208,9 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
       else
         out << ",,,,";
       out << "," << csv_cell(u.held_doubt) << "," << clock << "," << drift << ","
-          << csv_cell(joined(u.flags, "; ")) << "\n";
+          << csv_cell(joined(u.flags, "; ")) << "," << csv_cell(u.site_code) << ","
+          << csv_cell(u.plan_name) << ","
+          << (u.plan_checksum ? std::to_string(*u.plan_checksum) : std::string()) << "\n";
       continue;
     }
     std::string holds = "nothing known";
@@ -240,9 +245,29 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
       flags.push_back(line);
     }
     if (flags.empty()) flags.push_back("");
+    // The site by its code where the sites know it (the whole of it, wide);
+    // else as --assign named it.
+    std::string site = shown_name(u.site);
+    if (!u.site_code.empty()) {
+      const std::string code = shown_name(u.site_code);
+      site = style.wide && !u.site.empty() ? code + " " + site : code;
+    }
+    // The plan assigned: narrow, its file's name alone.
+    std::string plan = "none";
+    if (u.plan_checksum) {
+      const std::string sum = "#" + std::to_string(*u.plan_checksum);
+      plan = u.plan_name.empty()
+                 ? sum
+                 : shown_name(u.plan_name) + (style.wide ? " " + sum : std::string());
+    }
+    // Narrow, the day of the last contact; wide, its time too.
+    const std::string seen = u.last_contact.empty() ? "never"
+                             : style.wide           ? shown_name(u.last_contact)
+                                                    : shown_name(u.last_contact.substr(0, 10));
     rows.push_back({{std::to_string(u.unit)},
-                    {shown_name(u.site)},
-                    {u.last_contact.empty() ? "never" : shown_name(u.last_contact)},
+                    {site},
+                    {plan},
+                    {seen},
                     {holds},
                     {clock.empty() ? "" : clock + (u.clock_gross ? "" : " s")},
                     {drift},
@@ -250,8 +275,9 @@ int list_units(reg::UnitRegister& reg, const std::string& today, const std::stri
   }
   if (!style.csv) {
     print_table({{"UNIT", 5},
-                 {"SITE", 10},
-                 {"LAST CONTACT", 16},
+                 {"SITE", 8},
+                 {"PLAN", 12},
+                 {"LAST SEEN", 10},
                  {"HOLDS", 16},
                  {"CLOCK", 6},
                  {"S/DAY", 5},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "register/record_json.h"
 #include "register/sqlite_handle.h"
@@ -75,9 +76,110 @@ void name_unit(Database& db, int unit, const std::string& site, std::int64_t utc
 }  // namespace
 
 bool Site::same_as(const Site& o) const {
-  return code == o.code && name == o.name && unit == o.unit && school == o.school &&
-         nation == o.nation && terms == o.terms && tables == o.tables && area == o.area &&
-         notes == o.notes && retired == o.retired;
+  return code == o.code && differences(o).empty();
+}
+
+std::vector<std::string> Site::differences(const Site& o) const {
+  std::vector<std::string> out;
+  auto note = [&](bool differs, const char* column) {
+    if (differs) out.emplace_back(column);
+  };
+  note(unit != o.unit, "unit");
+  note(name != o.name, "name");
+  note(school != o.school, "school");
+  note(nation != o.nation, "nation");
+  note(terms != o.terms, "terms");
+  note(tables != o.tables, "tables");
+  note(area != o.area, "area");
+  note(notes != o.notes, "notes");
+  note(retired != o.retired, "retired");
+  return out;
+}
+
+namespace {
+
+// The most a unit's two bytes of number can give.
+constexpr int kMostUnitNumber = 25755;
+constexpr std::size_t kLongestCode = 8;
+
+// What an import keeps as a code: it names a file, so nothing else may
+// come in from another register.
+bool is_site_code(const std::string& code) {
+  if (code.empty() || code.size() > kLongestCode) return false;
+  return std::all_of(code.begin(), code.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+bool has_table(Database& db, const char* schema, const char* table) {
+  Statement st(db, (std::string("SELECT count(*) FROM \"") + schema +
+                    "\".sqlite_master WHERE type = 'table' AND name = ?1")
+                       .c_str());
+  st.bind(1, std::string(table));
+  return st.step() && st.integer(0) > 0;
+}
+
+}  // namespace
+
+SiteMerge merge_sites(Database& db) {
+  SiteMerge m;
+  if (!has_table(db, "other", "sites")) return m;
+  // Made here as the import makes them; what is there already stays.
+  if (!has_table(db, "main", "sites") || !has_table(db, "main", "site_plans")) db.exec(kSiteSchema);
+  std::map<std::string, Site> here;
+  std::map<int, std::string> in_service;  // unit: code
+  {
+    Statement st(db, (std::string("SELECT ") + kSiteColumns + " FROM main.sites").c_str());
+    while (st.step()) {
+      Site s = site_from(db, st);
+      if (!s.retired) in_service[s.unit] = s.code;
+      here.emplace(s.code, std::move(s));
+    }
+  }
+  std::optional<Statement> plan;
+  if (has_table(db, "other", "site_plans"))
+    plan.emplace(db,
+                 "INSERT OR REPLACE INTO main.site_plans(code, plan_name, terms_digest, "
+                 "school_year, utc_ms) SELECT o.code, o.plan_name, o.terms_digest, o.school_year, "
+                 "o.utc_ms FROM other.site_plans AS o WHERE o.code = ?1 AND NOT EXISTS "
+                 "(SELECT 1 FROM main.site_plans AS h WHERE h.code = o.code AND h.utc_ms >= "
+                 "o.utc_ms)");
+  auto take_plan = [&](const std::string& code) {
+    if (!plan) return;
+    plan->bind(1, code);
+    plan->step();
+    plan->reset();
+  };
+  Statement st(
+      db,
+      (std::string("SELECT ") + kSiteColumns + ", utc_ms FROM other.sites ORDER BY code").c_str());
+  while (st.step()) {
+    ++m.theirs;
+    Site s = site_from(db, st);
+    if (!is_site_code(s.code) || s.unit < 0 || s.unit > kMostUnitNumber ||
+        st.integer(2) != s.unit) {
+      m.not_sites.push_back(s.code);
+      continue;
+    }
+    if (const auto h = here.find(s.code); h != here.end()) {
+      if (h->second.same_as(s))
+        take_plan(s.code);
+      else
+        m.differing.emplace_back(h->second, s);
+      continue;
+    }
+    if (!s.retired) {
+      if (const auto u = in_service.find(s.unit); u != in_service.end()) {
+        m.unit_taken.emplace_back(s, here.at(u->second));
+        continue;
+      }
+      in_service[s.unit] = s.code;
+    }
+    put(db, s, st.integer(11));
+    take_plan(s.code);
+    here.emplace(s.code, s);
+    m.added.push_back(std::move(s));
+  }
+  return m;
 }
 
 SiteTable::SiteTable(UnitRegister& reg) : reg_(reg) {}

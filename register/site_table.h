@@ -13,6 +13,7 @@
 namespace lampcom::reg {
 
 class UnitRegister;
+class Database;
 
 // The tables, made with the register's own (and in a register made before
 // them, when it is first written).
@@ -57,6 +58,9 @@ struct Site {
 
   // The same site, as far as a list says (the folder aside).
   bool same_as(const Site& other) const;
+  // The fields in which `other` differs, by their columns' names ("unit",
+  // "name", ..., "notes", "retired"), in that order.
+  std::vector<std::string> differences(const Site& other) const;
 };
 
 // How a site's plan was last made by `lampcom year`.
@@ -84,6 +88,22 @@ struct SiteChanges {
     return added.empty() && moved.empty() && changed.empty() && retired.empty();
   }
 };
+
+// What a merge makes of another register's sites: one unknown here is
+// added; one known here is kept as it is here, and differs or not.
+struct SiteMerge {
+  std::size_t theirs = 0;  // the sites the other register holds
+  std::vector<Site> added;
+  std::vector<std::pair<Site, Site>> differing;   // (here, theirs)
+  std::vector<std::pair<Site, Site>> unit_taken;  // (theirs, here's in service with its unit)
+  std::vector<std::string> not_sites;             // codes of rows that cannot be sites
+  bool clean() const { return differing.empty() && unit_taken.empty() && not_sites.empty(); }
+};
+
+// The other register's sites into this one's, in the caller's transaction,
+// with the other attached to `db` as "other"; with each site taken, how its
+// last plan was made, when the other's is the newer.
+SiteMerge merge_sites(Database& db);
 
 class SiteTable {
  public:

@@ -934,14 +934,29 @@ MergeResult UnitRegister::merge(const std::string& other_path) {
       Adder adder(*db_);
       for (const auto& r : theirs) result.added += adder.add(r) ? 1 : 0;
     }
+    // A unit of a site in service here keeps the site's name as it is here.
+    std::string of_sites_here;
+    {
+      Statement st(*db_,
+                   "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = "
+                   "'sites'");
+      if (st.step() && st.integer(0) > 0)
+        of_sites_here =
+            " AND units.unit_number NOT IN (SELECT unit_number FROM main.sites WHERE retired = 0)";
+    }
     db_->exec(
-        "INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units "
-        "  WHERE unit_number BETWEEN 0 AND 25755;"  // kMostUnitNumber
-        "UPDATE main.units SET site = o.site, site_utc_ms = o.site_utc_ms FROM other.units AS o "
-        "  WHERE o.unit_number = units.unit_number AND o.site_utc_ms > units.site_utc_ms;"
-        "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = o.plan_utc_ms "
-        "  FROM other.units AS o "
-        "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;");
+        ("INSERT OR IGNORE INTO main.units(unit_number) SELECT unit_number FROM other.units "
+         "  WHERE unit_number BETWEEN 0 AND 25755;"  // kMostUnitNumber
+         "UPDATE main.units SET site = o.site, site_utc_ms = o.site_utc_ms FROM other.units AS o "
+         "  WHERE o.unit_number = units.unit_number AND o.site_utc_ms > units.site_utc_ms" +
+         of_sites_here +
+         ";"
+         "UPDATE main.units SET plan = o.plan, plan_name = o.plan_name, plan_utc_ms = "
+         "o.plan_utc_ms "
+         "  FROM other.units AS o "
+         "  WHERE o.unit_number = units.unit_number AND o.plan_utc_ms > units.plan_utc_ms;")
+            .c_str());
+    result.sites = merge_sites(*db_);
     t.commit();
     return result;
   } catch (const RegisterError&) {

@@ -14,6 +14,7 @@
 
 #include "model/link_record.h"
 #include "register/register_file.h"
+#include "register/site_table.h"
 
 namespace lampcom::reg {
 
@@ -62,6 +63,7 @@ struct MergeResult {
   std::size_t added = 0;
   std::size_t left_out = 0;  // records of the other that are unreadable or changed
   std::vector<std::string> left_out_ids;
+  SiteMerge sites;
 };
 
 struct RecordFilter {
@@ -149,7 +151,8 @@ class UnitRegister {
 
   // The records of another register that this one lacks, each read and its
   // seal checked as a record of this one (what cannot be is left out and
-  // counted), and its newer assignments.
+  // counted), its newer assignments, and its sites (merge_sites): the site
+  // name of a unit of a site in service here stays as it is here.
   MergeResult merge(const std::string& other_path);
   // PRAGMA integrity_check: "ok" or SQLite's findings.
   std::string integrity();

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "model/calendar.h"
 #include "model/control_data.h"
 #include "model/file_layouts.h"
 #include "model/iso_date.h"
+#include "register/site_table.h"
 
 namespace lampcom::reg {
 namespace {
@@ -141,7 +143,11 @@ unsigned long seconds_off(long error) {
 void finish(UnitRegister& reg, UnitPass& p, const Assignment* assigned,
             const std::optional<sys_days>& today) {
   UnitSummary& u = p.u;
-  if (assigned) u.site = assigned->site;
+  if (assigned) {
+    u.site = assigned->site;
+    u.plan_name = assigned->plan_name;
+    if (!assigned->plan.empty()) u.plan_checksum = data_checksum(assigned->plan);
+  }
   if (p.last_row) u.last_contact = reg.texts_of(p.last_row).local_time.substr(0, 16);
   u.drift_per_day = fitted_drift(p.points);
   if (!u.drift_per_day) u.drift_per_day = p.earlier_drift;
@@ -232,6 +238,21 @@ std::vector<UnitSummary> unit_summaries(UnitRegister& reg, const std::string& to
     finish(reg, p, &a, today_day);
     out.push_back(std::move(p.u));
   }
+  // A unit has one site in service at most: an import gives each unit one.
+  // A site's unit the register knows nothing else of is listed too.
+  std::map<int, std::string> code_of;
+  for (auto& s : SiteTable(reg).sites(false)) code_of.emplace(s.unit, std::move(s.code));
+  std::set<int> listed;
+  for (const auto& u : out) listed.insert(u.unit);
+  for (const auto& entry : code_of) {
+    if (listed.contains(entry.first)) continue;
+    UnitPass p;
+    p.u.unit = entry.first;
+    finish(reg, p, nullptr, today_day);
+    out.push_back(std::move(p.u));
+  }
+  for (auto& u : out)
+    if (const auto c = code_of.find(u.unit); c != code_of.end()) u.site_code = c->second;
   std::sort(out.begin(), out.end(),
             [](const UnitSummary& x, const UnitSummary& y) { return x.unit < y.unit; });
   return out;

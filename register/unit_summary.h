@@ -33,7 +33,12 @@ struct HeldData {
 
 struct UnitSummary {
   int unit = 0;
-  std::string site;
+  std::string site;       // as --assign --site (or the import of the sites) named it
+  std::string site_code;  // of the site in service whose unit it is, if any
+  // The plan it should hold (the last lampcom year or --assign): its file's
+  // name and checksum; no checksum when none is assigned.
+  std::string plan_name;
+  std::optional<long> plan_checksum;
   std::string last_contact;  // yyyy-mm-dd hh:mm
   std::optional<HeldData> held;
   // Why the records cannot say what the unit holds now (an operation

@@ -3,10 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "renderers/pdf_page.h"
 #include "renderers/pdf_text.h"
 
 namespace lampcom {
@@ -28,7 +28,6 @@ constexpr double kLegendTop = kGridTop + 3 * kMonthHeight + 2 * kRowGap + 12;
 constexpr double kLineHeight = 11;
 constexpr double kFindingsTop = kLegendTop + 5 * kLineHeight + 6;
 constexpr double kFindingLineHeight = 8;
-constexpr const char* kFont = "DejaVu Sans";
 constexpr Rgb kHolidayColour = {0.80, 0.0, 0.0};
 constexpr Rgb kDamagedColour = {1.0, 0.2, 0.2};
 
@@ -44,29 +43,6 @@ double month_x(int index) {
 }
 double month_y(int index) {
   return kGridTop + (index / kColumns) * (kMonthHeight + kRowGap);
-}
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-void colour(cairo_t* cr, Rgb c) {
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
-
-void font(cairo_t* cr, double size, bool bold = false) {
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
 }
 
 void rectangle(cairo_t* cr, double x, double y, double w, double h, Rgb fill) {
@@ -222,12 +198,11 @@ Box calendar_cell(const CalendarYear& cal, int month_index, int day) {
 std::vector<std::uint8_t> calendar_pdf(const CalendarYear& cal) {
   std::vector<std::uint8_t> bytes;
   {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(append_bytes, &bytes, kPageWidth, kPageHeight));
+    CairoSurface surface = pdf_surface(bytes);
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                    ("Calendar of " + cal.file_name).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "lampcom calendar");
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    CairoContext cr(cairo_create(surface.get()));
     draw_heading(cr.get(), cal);
     for (int i = 0; i < 12; ++i) draw_month(cr.get(), cal, i);
     draw_legend(cr.get(), cal);

@@ -4,10 +4,10 @@
 #include <cairo.h>
 
 #include <array>
-#include <memory>
 #include <stdexcept>
 
 #include "renderers/calendar_pdf.h"
+#include "renderers/pdf_page.h"
 #include "renderers/pdf_text.h"
 
 namespace lampcom {
@@ -25,7 +25,6 @@ constexpr double kFootBaseline = kPageHeight - kMargin + 6;
 constexpr double kRowsBottom = kFootBaseline - 14;
 constexpr double kTextSize = 8;
 constexpr double kCellPadding = 3;
-constexpr const char* kFont = "DejaVu Sans";
 constexpr Rgb kDueFill = {1.0, 0.86, 0.86};
 constexpr Rgb kDueText = {0.75, 0.0, 0.0};
 constexpr Rgb kStripeFill = {0.95, 0.95, 0.95};
@@ -74,29 +73,6 @@ std::string cell_of(const FleetRow& r, std::size_t c) {
     default:
       return r.flags;
   }
-}
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-void colour(cairo_t* cr, Rgb c) {
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
-
-void font(cairo_t* cr, double size, bool bold = false) {
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
 }
 
 void fill(cairo_t* cr, double y, Rgb c) {
@@ -190,11 +166,10 @@ std::vector<std::vector<SheetLine>> fleet_sheet_pages(const FleetSheet& sheet) {
 std::vector<std::uint8_t> fleet_sheet_pdf(const FleetSheet& sheet) {
   std::vector<std::uint8_t> bytes;
   {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        cairo_pdf_surface_create_for_stream(append_bytes, &bytes, kPageWidth, kPageHeight));
+    CairoSurface surface = pdf_surface(bytes);
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
                                    valid_utf8(sheet.title).c_str());
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    CairoContext cr(cairo_create(surface.get()));
     const auto pages = fleet_sheet_pages(sheet);
     std::size_t stripe = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {

@@ -26,18 +26,6 @@ int count_of(const Xml& xml, std::string_view name) {
   return n;
 }
 
-std::optional<year_month_day> iso_day(std::string_view s) {
-  int y = 0;
-  unsigned m = 0, d = 0;
-  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
-  if (std::from_chars(s.data(), s.data() + 4, y).ec != std::errc() ||
-      std::from_chars(s.data() + 5, s.data() + 7, m).ec != std::errc() ||
-      std::from_chars(s.data() + 8, s.data() + 10, d).ec != std::errc())
-    return std::nullopt;
-  const year_month_day date{year{y}, month{m}, day{d}};
-  return date.ok() ? std::optional(date) : std::nullopt;
-}
-
 // The words a cell shows: its paragraphs, one blank between them; its
 // comments (office:annotation) are no part of it.
 std::string shown_text(Xml& xml, std::string_view cell) {
@@ -100,8 +88,8 @@ class OdsReader {
         SourceCell cell;
         // A date keeps the words the sheet shows it in.
         cell.text = cell_text(text);
-        if (type == "date" && date_value && iso_day(*date_value)) {
-          cell.date = iso_day(*date_value);
+        if (type == "date" && date_value && workbook_iso_date(*date_value)) {
+          cell.date = workbook_iso_date(*date_value);
           if (cell.text.empty()) cell = date_cell(*cell.date);
         }
         const bool filled = !cell.text.empty() || cell.date;

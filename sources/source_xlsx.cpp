@@ -172,19 +172,6 @@ std::optional<std::pair<int, int>> address(std::string_view a) {
   return std::pair{static_cast<int>(row - 1), static_cast<int>(column - 1)};
 }
 
-// A date written as ISO 8601 text (a cell of type "d").
-std::optional<year_month_day> iso_date(std::string_view s) {
-  int y = 0;
-  unsigned m = 0, d = 0;
-  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
-  if (std::from_chars(s.data(), s.data() + 4, y).ec != std::errc() ||
-      std::from_chars(s.data() + 5, s.data() + 7, m).ec != std::errc() ||
-      std::from_chars(s.data() + 8, s.data() + 10, d).ec != std::errc())
-    return std::nullopt;
-  const year_month_day date{year{y}, month{m}, day{d}};
-  return date.ok() ? std::optional(date) : std::nullopt;
-}
-
 struct Book {
   std::vector<std::string> strings;
   std::vector<bool> dates;  // by cell format
@@ -205,7 +192,7 @@ SourceCell cell_value(const std::string& type, const std::string& v, const std::
   if (type == "str" || type == "e") return {cell_text(unescaped(v)), std::nullopt};
   if (type == "b") return {v == "1" ? "TRUE" : "FALSE", std::nullopt};
   if (type == "d") {
-    if (const auto d = iso_date(v)) return date_cell(*d);
+    if (const auto d = workbook_iso_date(v)) return date_cell(*d);
     return {cell_text(v), std::nullopt};
   }
   if (v.empty()) return {};

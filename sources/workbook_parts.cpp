@@ -2,6 +2,7 @@
 
 #include <libxml/xmlerror.h>
 
+#include <charconv>
 #include <cstdint>
 
 #include "sources/source_encoding.h"
@@ -78,6 +79,19 @@ void Xml::broken() {
   const xmlError* e = xmlGetLastError();
   const std::string why = e && e->message ? cell_text(e->message) : std::string("broken XML");
   throw SourceError("the workbook cannot be read: a part is not well-formed XML (" + why + ")");
+}
+
+std::optional<std::chrono::year_month_day> workbook_iso_date(std::string_view s) {
+  using namespace std::chrono;
+  int y = 0;
+  unsigned m = 0, d = 0;
+  if (s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  if (std::from_chars(s.data(), s.data() + 4, y).ec != std::errc() ||
+      std::from_chars(s.data() + 5, s.data() + 7, m).ec != std::errc() ||
+      std::from_chars(s.data() + 8, s.data() + 10, d).ec != std::errc())
+    return std::nullopt;
+  const year_month_day date{year{y}, month{m}, day{d}};
+  return date.ok() ? std::optional(date) : std::nullopt;
 }
 
 }  // namespace lampcom

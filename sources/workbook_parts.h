@@ -4,6 +4,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <orcus/zip_archive.hpp>
@@ -95,5 +96,10 @@ class Xml {
   }
   std::unique_ptr<xmlTextReader, ReaderFree> reader_;
 };
+
+// A date as both workbook formats write one in their XML: ISO 8601 text
+// ("2026-09-03", a time after it ignored); none for anything else or a day
+// the calendar has not.
+std::optional<std::chrono::year_month_day> workbook_iso_date(std::string_view s);
 
 }  // namespace lampcom

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "terms/date_names.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -39,39 +40,6 @@ struct Token {
   std::size_t begin = 0, end = 0;
   bool month_first = false;
 };
-
-struct Name {
-  std::string_view name;
-  unsigned value;
-};
-
-constexpr auto kMonths = std::to_array<Name>({
-    {"january", 1},    {"february", 2},  {"march", 3},  {"april", 4},     {"may", 5},
-    {"june", 6},       {"july", 7},      {"august", 8}, {"september", 9}, {"october", 10},
-    {"november", 11},  {"december", 12}, {"jan", 1},    {"feb", 2},       {"mar", 3},
-    {"apr", 4},        {"jun", 6},       {"jul", 7},    {"aug", 8},       {"sep", 9},
-    {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
-    {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
-    {"gorffennaf", 7}, {"gorffenaf", 7}, {"awst", 8},   {"medi", 9},      {"hydref", 10},
-    {"tachwedd", 11},  {"rhagfyr", 12},  {"ion", 1},    {"hyd", 10},      {"chwe", 2},
-    {"maw", 3},        {"ebr", 4},       {"meh", 6},    {"gorff", 7},     {"tach", 11},
-    {"rhag", 12},      {"rha", 12},
-});
-
-constexpr auto kWeekdays = std::to_array<Name>({
-    {"monday", 1},   {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5},
-    {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
-    {"wed", 3},      {"weds", 3},    {"thu", 4},       {"thur", 4},     {"thurs", 4},
-    {"fri", 5},      {"sat", 6},     {"sun", 7},       {"llun", 1},     {"iau", 4},
-    {"gwener", 5},   {"sadwrn", 6},  {"sul", 7},       {"mercher", 3},  {"mer", 3},
-    {"gwe", 5},      {"sad", 6},
-});
-
-std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {
-  for (const Name& n : names)
-    if (n.name == word) return n.value;
-  return std::nullopt;
-}
 
 bool digit(char c) {
   return c >= '0' && c <= '9';
@@ -296,11 +264,11 @@ bool year_token(const Token& t) {
 // day, a year or none.
 std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i, std::size_t k,
                                       std::optional<unsigned> weekday) {
-  const auto month = named(t[k].word, kMonths);
+  const auto month = month_named_loosely(t[k].word);
   if (!month || k + 1 >= t.size()) return std::nullopt;
   // Welsh "hyd" is October written short, and "until": "hyd 31 Awst".
   if (t[k].word == "hyd" && k + 2 < t.size() && t[k + 2].kind == Tok::kWord &&
-      named(t[k + 2].word, kMonths))
+      month_named_loosely(t[k + 2].word))
     return std::nullopt;
   const Token& d = t[k + 1];
   if (d.kind != Tok::kNumber || d.digits > 2 || d.value < 1 || d.value > 31) return std::nullopt;
@@ -335,12 +303,12 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
   }
   if (m.weekday) {
     // the weekday is read; the day follows
-  } else if (k < t.size() && t[k].kind == Tok::kWord && !named(t[k].word, kWeekdays)) {
+  } else if (k < t.size() && t[k].kind == Tok::kWord && !weekday_named_loosely(t[k].word)) {
     // Month first, as some pages write it: "September 3rd 2025", "Medi 3ydd 2025".
     return month_first_at(t, i, k, std::nullopt);
   }
   if (!m.weekday && k < t.size() && t[k].kind == Tok::kWord) {
-    const auto wd = named(t[k].word, kWeekdays);
+    const auto wd = weekday_named_loosely(t[k].word);
     if (!wd) return std::nullopt;
     m.weekday = *wd;
     ++k;
@@ -351,7 +319,7 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
     if (is_word(t, k, "the")) ++k;
   }
   if (k >= t.size()) return std::nullopt;
-  if (t[k].kind == Tok::kWord && named(t[k].word, kMonths))
+  if (t[k].kind == Tok::kWord && month_named_loosely(t[k].word))
     return month_first_at(t, i, k, m.weekday);
   if (t[k].kind == Tok::kNumeric) {
     m.day = t[k].d;
@@ -370,7 +338,7 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
   std::size_t n = k + 1;
   if (is_word(t, n, "of")) ++n;
   if (n < t.size() && t[n].kind == Tok::kWord) {
-    if (auto month = named(t[n].word, kMonths)) {
+    if (auto month = month_named_loosely(t[n].word)) {
       m.month = static_cast<int>(*month);
       m.last = n;
       std::size_t y = n + 1;
@@ -646,7 +614,7 @@ std::vector<int> years_named(std::string_view text) {
     if (t[i].kind != Tok::kNumber || t[i].digits != 4 || t[i].ordinal) continue;
     if (t[i].value < kFirstYear || t[i].value > kLastYear) continue;
     // A date's year: a month word before it.
-    if (i > 0 && t[i - 1].kind == Tok::kWord && named(t[i - 1].word, kMonths)) continue;
+    if (i > 0 && t[i - 1].kind == Tok::kWord && month_named_loosely(t[i - 1].word)) continue;
     out.push_back(t[i].value);
   }
   return out;

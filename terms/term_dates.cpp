@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "terms/date_names.h"
 #include "text/letter_case.h"
 
 namespace lampcom {
@@ -63,38 +64,6 @@ std::optional<std::array<std::string_view, 3>> numeric_parts(std::string_view te
   return std::nullopt;
 }
 
-struct Name {
-  std::string_view name;
-  unsigned value;
-};
-
-// English, three-letter and Welsh month names.
-constexpr auto kMonths = std::to_array<Name>({
-    {"january", 1},    {"february", 2},  {"march", 3},  {"april", 4},     {"may", 5},
-    {"june", 6},       {"july", 7},      {"august", 8}, {"september", 9}, {"october", 10},
-    {"november", 11},  {"december", 12}, {"jan", 1},    {"feb", 2},       {"mar", 3},
-    {"apr", 4},        {"jun", 6},       {"jul", 7},    {"aug", 8},       {"sep", 9},
-    {"sept", 9},       {"oct", 10},      {"nov", 11},   {"dec", 12},      {"ionawr", 1},
-    {"chwefror", 2},   {"mawrth", 3},    {"ebrill", 4}, {"mai", 5},       {"mehefin", 6},
-    {"gorffennaf", 7}, {"awst", 8},      {"medi", 9},   {"hydref", 10},   {"tachwedd", 11},
-    {"rhagfyr", 12},
-});
-
-// Monday 1 to Sunday 7, English and Welsh ("dydd Iau").
-constexpr auto kWeekdays = std::to_array<Name>({
-    {"monday", 1},   {"tuesday", 2}, {"wednesday", 3}, {"thursday", 4}, {"friday", 5},
-    {"saturday", 6}, {"sunday", 7},  {"mon", 1},       {"tue", 2},      {"tues", 2},
-    {"wed", 3},      {"thu", 4},     {"thur", 4},      {"thurs", 4},    {"fri", 5},
-    {"sat", 6},      {"sun", 7},     {"llun", 1},      {"iau", 4},      {"gwener", 5},
-    {"sadwrn", 6},   {"sul", 7},     {"mercher", 3},
-});
-
-std::optional<unsigned> named(std::string_view word, std::span<const Name> names) {
-  for (const Name& n : names)
-    if (n.name == word) return n.value;
-  return std::nullopt;
-}
-
 // "3", "3rd", "21st": the day of a date in words.
 std::optional<unsigned> day_word(std::string_view w) {
   for (std::string_view suffix : {"st", "nd", "rd", "th"})
@@ -149,8 +118,8 @@ DateRead date_in_words(std::string_view text) {
   std::size_t i = 0;
   std::optional<unsigned> weekday;
   if (w[i] == "dydd" && w.size() > 1) ++i;
-  if (auto wd = named(w[i], kWeekdays);
-      wd && w.size() > i + 1 && !digits(w[i]) && !named(w[i], kMonths).has_value()) {
+  if (auto wd = weekday_named(w[i]);
+      wd && w.size() > i + 1 && !digits(w[i]) && !month_named(w[i]).has_value()) {
     weekday = wd;
     ++i;
   } else if (w[0] == "dydd" && w.size() > 1 && w[1] == "mawrth" && w.size() > 2 && day_word(w[2])) {
@@ -158,13 +127,13 @@ DateRead date_in_words(std::string_view text) {
     i = 2;
   }
   const std::size_t rest = w.size() - i;
-  if (rest >= 2 && day_word(w[i]) && named(w[i + 1], kMonths)) {
+  if (rest >= 2 && day_word(w[i]) && month_named(w[i + 1])) {
     if (rest == 2) return bad(text, "has no year: write " + std::string(kDateForms));
     if (rest != 3 || !digits(w[i + 2])) return {};
     if (w[i + 2].size() != 4) return bad(text, "is not a date: write the year with four digits");
-    return checked(text, number(w[i + 2]), *named(w[i + 1], kMonths), *day_word(w[i]), weekday);
+    return checked(text, number(w[i + 2]), *month_named(w[i + 1]), *day_word(w[i]), weekday);
   }
-  if (rest >= 2 && named(w[i], kMonths) && day_word(w[i + 1]) && rest <= 3)
+  if (rest >= 2 && month_named(w[i]) && day_word(w[i + 1]) && rest <= 3)
     return bad(text, "gives the month first: write the day first, " + std::string(kDateForms));
   return {};
 }

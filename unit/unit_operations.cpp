@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_present_check.h"
@@ -88,13 +89,10 @@ void hard_copy_prompt(Session& s) {
   unit_state(s).report_print_choice = s.current_key;
 }
 
-// Steps 3 to 6 of the clock read: the unit's number and clock, the report.
-// Alone (option 1) the record is kept before the report is shown.
-void clock_report(Session& s, OperationRecord& rec, bool alone) {
-  set_colour(s, kBlackOnWhite);
-  clear_screen(s);
-  UnitLink link = link_of(s);
-  open_unit_port(s, link);
+// The unit's number and clock over the open link, closed after; the
+// record names the unit.
+std::pair<int, unit::ClockComparison> read_number_and_clock(Session& s, UnitLink& link,
+                                                            OperationRecord& rec) {
   const int number = link.read_unit_number();
   link.settle_pause();
   const unit::UnitClock unit_clock = link.read_clock();
@@ -102,13 +100,27 @@ void clock_report(Session& s, OperationRecord& rec, bool alone) {
   const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
   rec->unit_number = number;
   rec->unit_number_read = true;
+  return {number, c};
+}
+
+// The unit's clock and its error as the record keeps them.
+void record_unit_clock(OperationRecord& rec, const unit::ClockComparison& c) {
+  rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
+  rec->gross_error = c.error_text == "GROSS ERROR";
+  if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+}
+
+// Steps 3 to 6 of the clock read: the unit's number and clock, the report.
+// Alone (option 1) the record is kept before the report is shown.
+void clock_report(Session& s, OperationRecord& rec, bool alone) {
+  set_colour(s, kBlackOnWhite);
+  clear_screen(s);
+  UnitLink link = link_of(s);
+  open_unit_port(s, link);
+  const auto [number, c] = read_number_and_clock(s, link, rec);
   // Option 6 with the unit read first keeps the clock as it was before its
   // reset: that error is the drift.
-  if (!rec->clock_before_reset) {
-    rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
-    rec->gross_error = c.error_text == "GROSS ERROR";
-    if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
-  }
+  if (!rec->clock_before_reset) record_unit_clock(rec, c);
   if (alone) rec.keep();
   set_colour(s, kBlackOnGreen);
   const std::string lines[] = {
@@ -210,16 +222,7 @@ void read_unit_for_record(Session& s, OperationRecord& rec, bool resets) {
   try {
     link.open();
     link.wake_up_pause();
-    const int number = link.read_unit_number();
-    link.settle_pause();
-    const unit::UnitClock unit_clock = link.read_clock();
-    link.close();
-    const unit::ClockComparison c = unit::compare_clocks(unit_clock, s.now());
-    rec->unit_number = number;
-    rec->unit_number_read = true;
-    rec->unit_clock = c.unit_date_text + " " + c.unit_time_text;
-    rec->gross_error = c.error_text == "GROSS ERROR";
-    if (!rec->gross_error) rec->clock_error = std::stol(c.error_text);
+    record_unit_clock(rec, read_number_and_clock(s, link, rec).second);
     rec->clock_before_reset = resets;
   } catch (const SerialError& e) {
     try {

@@ -207,8 +207,8 @@ TEST(OutsideText, ASiteHoldingEscapeIsListedEscaped) {
     const auto listed = run_program(LAMPCOM_BINARY, args, dir.path());
     EXPECT_NE(listed.status, 2) << listed.err;
     EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << "a raw ESC reached the terminal";
-    // The site's start, as narrow columns show it.
-    EXPECT_NE(listed.out.find("A\\x1B[31m"), std::string::npos) << listed.out;
+    // The site's start, as the narrow column of 8 shows it.
+    EXPECT_NE(listed.out.find("A\\x1B[3"), std::string::npos) << listed.out;
   }
 }
 

@@ -14,11 +14,13 @@
 
 #include "commands/command_line.h"
 #include "data/data_files.h"
+#include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
 namespace {
 
+using testing::switch_table_file;
 using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 
@@ -40,15 +42,6 @@ Result terms(const TempDir& dir, const std::vector<std::string>& args) {
 std::string sample(const std::string& name) {
   std::ifstream in(kSamples + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Table 1: 08:15-09:05 and 15:00-15:45; the others empty.
-Bytes switch_table_file() {
-  Bytes tbl(kPartialSwitchTableFileSize - 1, 0);
-  const Bytes table1 = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00};
-  std::copy(table1.begin(), table1.end(), tbl.begin());
-  tbl.push_back(0x1A);
-  return tbl;
 }
 
 // A directory with the tables and a term table.

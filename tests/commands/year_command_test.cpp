@@ -16,11 +16,13 @@
 #include "model/file_layouts.h"
 #include "register/unit_register.h"
 #include "tests/fakes/run_program.h"
+#include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
 namespace {
 
+using testing::switch_table_file;
 using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 namespace fs = std::filesystem;
@@ -49,15 +51,6 @@ Result terms(const fs::path& dir, const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int status = terms_command(views(args), dir.string(), out, err);
   return {status, out.str(), err.str()};
-}
-
-// Table 1: 08:15-09:05 and 15:00-15:45; the others empty.
-Bytes switch_table_file() {
-  Bytes tbl(kPartialSwitchTableFileSize - 1, 0);
-  const Bytes table1 = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00};
-  std::copy(table1.begin(), table1.end(), tbl.begin());
-  tbl.push_back(0x1A);
-  return tbl;
 }
 
 std::string text_of(const fs::path& p) {

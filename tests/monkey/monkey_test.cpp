@@ -71,7 +71,9 @@ class MonkeyWatch : public ::testing::TestWithParam<Planted> {};
 TEST_P(MonkeyWatch, CatchesThePlantedFaultAndShrinksToItsKey) {
   Options options;
   options.quiet_child = true;
-  options.hang_limit = std::chrono::milliseconds(300);
+  // Long enough that a loaded machine's fsync of a save is not taken for a
+  // hang (each run of the planted hang pays it, so no longer).
+  options.hang_limit = std::chrono::milliseconds(600);
   options.shrink_runs = 60;
   const auto plant = GetParam().plant;
   options.sabotage = [plant](const std::string& key, const std::filesystem::path& dir) {

@@ -7,8 +7,10 @@
 
 #include <sstream>
 
+#include "commands/sites_command.h"
 #include "register/fallback_file.h"
 #include "register/record_json.h"
+#include "register/site_table.h"
 #include "register/unit_register.h"
 #include "register/unit_summary.h"
 #include "tests/register/register_fixture.h"
@@ -30,6 +32,13 @@ class UnitsCommand : public ::testing::Test {
     std::vector<std::string_view> views(args.begin(), args.end());
     std::ostringstream out, err;
     const int status = units_command(views, out, err);
+    return {status, out.str(), err.str()};
+  }
+  Outcome sites(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--register", db_});
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out, err;
+    const int status = sites_command(views, out, err);
     return {status, out.str(), err.str()};
   }
   void add(const LinkRecord& r) {
@@ -65,8 +74,8 @@ TEST_F(UnitsCommand, AUnitWithAnAgreedSendIsListedUnflagged) {
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "UNIT  SITE       LAST CONTACT     HOLDS            CLOCK  S/DAY FLAGS\n"
-            "1234             2026-12-22 10:30 KEEP.189 #" +
+            "UNIT  SITE     PLAN         LAST SEEN  HOLDS            CLOCK  S/DAY FLAGS\n"
+            "1234           none         2026-12-22 KEEP.189 #" +
                 std::to_string(reg::data_checksum(plan_)) +
                 "  +3 s\n"
                 "1 unit, 0 flagged\n");
@@ -128,8 +137,8 @@ TEST_F(UnitsCommand, TheDriftIsFittedOverTheClockReadsSinceTheLastReset) {
   const Outcome csv = units({"--today", "2026-10-22", "--csv=plain"});
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
             "unit,site,last_contact,held_since,held_from,held_file,held_checksum,held_check,"
-            "held_doubt,clock_error_s,drift_s_per_day,flags");
-  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,,+10,+0.50,\n"), std::string::npos)
+            "held_doubt,clock_error_s,drift_s_per_day,flags,site_code,plan,plan_checksum");
+  EXPECT_NE(csv.out.find("\n1234,,2026-10-21 10:00,,,,,,,+10,+0.50,,,,\n"), std::string::npos)
       << csv.out;
 }
 
@@ -173,11 +182,81 @@ TEST_F(UnitsCommand, AnAssignedPlanMatchesARenamedCopyByItsBytes) {
   EXPECT_EQ(a.status, 0) << a.err;
   const Outcome r = units({"--today", "2026-12-23"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\n1234  St Mary's\u2026 2026-12-22 10:30"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n1234  St Mary\u2026 RENAMED.926  2026-12-22 KEEP.189"), std::string::npos)
+      << r.out;
   const Outcome csv = units({"--today", "2026-12-23", "--csv=plain"});
   EXPECT_NE(csv.out.find("\n1234,\"St Mary's, Church Road\","), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",,RENAMED.926," + std::to_string(reg::data_checksum(plan_)) + "\n"),
+            std::string::npos)
+      << csv.out;
   dir_.write("SHORT.926", std::vector<unsigned char>(100, 1));
   EXPECT_EQ(units({"--assign", "1234", dir_.file("SHORT.926").string()}).status, 2);
+}
+
+const std::string kSites =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "NORTH012,North Road,1001,Brookfield Park,England,north.csv,SCHOOL.TBL,North\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "WEST7,West Street,1003,Ysgol y Garn,Wales,west.csv,SCHOOL.TBL,\n";
+
+// The supervisor's question: which units have not been given this year's
+// plan? Each unit's assigned plan (by lampcom year or --assign) is in the
+// table, its site by code where the sites know it.
+TEST_F(UnitsCommand, TheListShowsEachUnitsAssignedPlanAndItsSiteCode) {
+  dir_.write("SITES.csv", kSites);
+  Outcome imported = sites({"import", dir_.file("SITES.csv").string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const auto year_plan = plan_bytes(1, 9, 27, 1);
+  {
+    UnitRegister reg(db_, UnitRegister::Open::kCreate);
+    reg::SiteTable(reg).keep_plans(
+        {{"NORTH012", 1001, year_plan, {"NORTH012.927", "digest", "2027-28", 5}}});
+  }
+  const auto old_plan = plan_bytes(1, 9, 26, 2);
+  std::vector<std::uint8_t> file = old_plan;
+  file.push_back(0x1A);
+  dir_.write("OLD.926", file);
+  ASSERT_EQ(
+      units({"--assign", "77", dir_.file("OLD.926").string(), "--site", "Depot bench"}).status, 0);
+  add(sent(1001, "2027-07-20 10:30:00", old_plan));
+  const std::string year_sum = std::to_string(reg::data_checksum(year_plan));
+  const std::string old_sum = std::to_string(reg::data_checksum(old_plan));
+
+  const Outcome list = units({"--today", "2027-07-21"});
+  EXPECT_EQ(list.status, 1) << "1001 holds another plan than assigned";
+  for (const std::string& row :
+       std::vector<std::string>{"\n77    Depot b\u2026 OLD.926      never      nothing known\n",
+                                "\n1001  NORTH012 NORTH012.927 2027-07-20 KEEP.189 #" + old_sum,
+                                "\n1002  EAST3    none         never      nothing known\n",
+                                "\n1003  WEST7    none         never      nothing known\n"})
+    EXPECT_NE(list.out.find(row), std::string::npos) << row << "\n" << list.out;
+  std::size_t widest = 0, from = 0;
+  for (std::size_t end; (end = list.out.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = list.out.substr(from, end - from);
+    std::size_t chars = 0;
+    for (unsigned char c : line) chars += (c & 0xC0) != 0x80;
+    widest = std::max(widest, chars);
+  }
+  EXPECT_LE(widest, 79u) << list.out;
+
+  const Outcome wide = units({"--today", "2027-07-21", "--wide"});
+  for (const std::string& cell :
+       std::vector<std::string>{"NORTH012 North Road", "NORTH012.927 #" + year_sum, "Depot bench",
+                                "OLD.926 #" + old_sum, "2027-07-20 10:30"})
+    EXPECT_NE(wide.out.find(cell), std::string::npos) << cell << "\n" << wide.out;
+
+  const Outcome csv = units({"--today", "2027-07-21", "--csv=plain"});
+  for (const std::string& tail :
+       std::vector<std::string>{",NORTH012,NORTH012.927," + year_sum + "\n", ",EAST3,,\n",
+                                ",,OLD.926," + old_sum + "\n"})
+    EXPECT_NE(csv.out.find(tail), std::string::npos) << tail << "\n" << csv.out;
+  EXPECT_NE(csv.out.find("\n1002,East Lane,"), std::string::npos) << "the name stays in its column";
+
+  // A retired site's unit is no longer of a site in service.
+  ASSERT_EQ(sites({"--retire", "1002"}).status, 0);
+  EXPECT_NE(units({"--today", "2027-07-21"}).out.find("\n1002  East La\u2026 none"),
+            std::string::npos)
+      << units({"--today", "2027-07-21"}).out;
 }
 
 TEST_F(UnitsCommand, ExportWritesTheDataAUnitWasGivenOnOrBeforeThatDay) {
@@ -213,6 +292,135 @@ TEST_F(UnitsCommand, AMergeTwiceAddsOnce) {
   const Outcome bad = units({"--merge", dir_.file("NOTES.DB").string()});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("not a LAMPCOM register"), std::string::npos) << bad.err;
+}
+
+// Two laptops' registers, each made by an import of its own list: a site
+// one lacks comes over, one both hold alike stays one, and one they hold
+// differently is kept as it is on each, the difference said on a line.
+class SitesMerge : public UnitsCommand {
+ public:
+  std::string made_from(const std::string& list, const std::string& name) {
+    dir_.write(name + ".csv", list);
+    const std::string path = dir_.file(name + ".DB").string();
+    const Outcome r = on(path, {"import", dir_.file(name + ".csv").string()}, true);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return path;
+  }
+  Outcome on(const std::string& path, std::vector<std::string> args, bool sites_command = false) {
+    const std::string kept = db_;
+    db_ = path;
+    Outcome r = sites_command ? sites(std::move(args)) : units(std::move(args));
+    db_ = kept;
+    return r;
+  }
+  std::vector<reg::Site> sites_of(const std::string& path) {
+    UnitRegister reg(path, UnitRegister::Open::kReadOnly);
+    return reg::SiteTable(reg).sites(true);
+  }
+  static std::vector<std::string> lines_from(const std::string& text, const std::string& start) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(start)) out.push_back(line);
+    return out;
+  }
+};
+
+const std::string kListA =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "NORTH012,North Road,1001,Brookfield Park,England,north.csv,SCHOOL.TBL,North\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "CHURCH1,Church Road,1004,St Mary's,England,church.csv,SCHOOL.TBL,North\n";
+const std::string kListB =
+    "site,name,unit,school,nation,terms,tables,area\n"
+    "EAST3,East Lane,1002,Curran Primary,England,east.csv,SCHOOL.TBL,East\n"
+    "WEST7,West Street,1003,Ysgol y Garn,Wales,west.csv,SCHOOL.TBL,West\n"
+    "CHURCH1,Church Lane,1004,St Mary's,England,church.csv,SCHOOL.TBL,South\n";
+
+TEST_F(SitesMerge, BothOrdersGiveTheSameSitesAndNeitherOverwritesTheOther) {
+  const std::string a = made_from(kListA, "A"), b = made_from(kListB, "B");
+  const std::string ab = made_from(kListA, "AB"), ba = made_from(kListB, "BA");
+  // B's names of its units are the newer: they are still not taken for a
+  // unit of a site here.
+  query(b, "UPDATE units SET site_utc_ms = site_utc_ms + 86400000");
+  {
+    UnitRegister reg(b, UnitRegister::Open::kCreate);
+    reg::SiteTable(reg).keep_plans(
+        {{"WEST7", 1003, plan_bytes(1, 9, 27, 3), {"WEST7.927", "digest", "2027-28", 5}}});
+  }
+  const Outcome into_a = on(ab, {"--merge", b});
+  const Outcome into_b = on(ba, {"--merge", a});
+  EXPECT_EQ(into_a.status, 1) << "a site that differs is a finding";
+  EXPECT_EQ(into_b.status, 1);
+  EXPECT_EQ(lines_from(into_a.out, b).at(0), b + ": 0 records added, 1 site added");
+  EXPECT_EQ(lines_from(into_b.out, a).at(0), a + ": 0 records added, 1 site added");
+  EXPECT_EQ(lines_from(into_a.out, "site "),
+            std::vector<std::string>{"site CHURCH1 kept as it is here; " + b +
+                                     " has name \"Church Lane\" (here \"Church Road\"), area "
+                                     "\"South\" (here \"North\")"});
+  EXPECT_EQ(lines_from(into_b.out, "site "),
+            std::vector<std::string>{"site CHURCH1 kept as it is here; " + a +
+                                     " has name \"Church Road\" (here \"Church Lane\"), area "
+                                     "\"North\" (here \"South\")"});
+
+  const auto from_a = sites_of(ab), from_b = sites_of(ba);
+  ASSERT_EQ(from_a.size(), 4u);
+  ASSERT_EQ(from_b.size(), 4u);
+  for (std::size_t i = 0; i < from_a.size(); ++i) {
+    EXPECT_EQ(from_a[i].code, from_b[i].code);
+    if (from_a[i].code != "CHURCH1") {
+      EXPECT_TRUE(from_a[i].same_as(from_b[i])) << from_a[i].code;
+    }
+  }
+  EXPECT_EQ(from_a[0].name, "Church Road") << "kept as it was here";
+  EXPECT_EQ(from_b[0].name, "Church Lane");
+
+  // Merged again, nothing comes twice; the difference is still said.
+  const Outcome again = on(ab, {"--merge", b});
+  EXPECT_NE(again.out.find(b + ": 0 records added, 0 sites added\n"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(lines_from(again.out, "site CHURCH1").size(), 1u) << again.out;
+  EXPECT_EQ(sites_of(ab).size(), 4u);
+
+  // The units: the new site's unit with its name and its plan, and the name
+  // of a unit of a site here left as it is here, though the other's is newer.
+  const Outcome csv = on(ab, {"--today", "2027-07-21", "--csv=plain"});
+  const std::string west = std::to_string(reg::data_checksum(plan_bytes(1, 9, 27, 3)));
+  EXPECT_NE(csv.out.find("\n1003,West Street,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",WEST7,WEST7.927," + west + "\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\n1004,Church Road,"), std::string::npos) << csv.out;
+  UnitRegister reg(ab, UnitRegister::Open::kReadOnly);
+  const auto last = reg::SiteTable(reg).last_plan("WEST7");
+  ASSERT_TRUE(last.has_value()) << "how the site's plan was made comes with it";
+  EXPECT_EQ(last->school_year, "2027-28");
+}
+
+TEST_F(SitesMerge, ASiteWhoseUnitIsTakenHereOrThatIsNoSiteIsLeftOutAndSaid) {
+  const std::string here = made_from(kListA, "HERE");
+  const std::string other = made_from(
+      "site,name,unit,school,nation,terms,tables\n"
+      "SOUTH9,South Street,1001,Brookfield Park,England,south.csv,SCHOOL.TBL\n"
+      "OLD1,Old Lane,1002,Curran Primary,England,old.csv,SCHOOL.TBL\n",
+      "OTHER");
+  // A retired site holds no unit; a row another hand put in names a file
+  // outside the folder.
+  ASSERT_EQ(on(other, {"--retire", "1002"}, true).status, 0);
+  query(other,
+        "INSERT INTO sites SELECT '../../X', name, 77, school, nation, terms, tables, area, notes, "
+        "folder, 0, utc_ms FROM sites WHERE code = 'SOUTH9'");
+  const Outcome r = on(here, {"--merge", other});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find(other + ": 0 records added, 1 site added\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("site SOUTH9 of " + other + " not added: its unit 1001 is site NORTH012's here\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("site \"../../X\" of " + other + " left out: not a site"), std::string::npos)
+      << r.out;
+  std::vector<std::string> codes;
+  for (const auto& s : sites_of(here)) codes.push_back(s.code + (s.retired ? " retired" : ""));
+  EXPECT_EQ(codes, (std::vector<std::string>{"CHURCH1", "EAST3", "NORTH012", "OLD1 retired"}));
+  EXPECT_NE(on(here, {"--csv=plain"}).out.find("\n1001,North Road,"), std::string::npos);
 }
 
 TEST_F(UnitsCommand, AMergeTakesTheOtherLaptopsWaitingRecordsAndLeavesItsFileAlone) {
@@ -416,8 +624,8 @@ TEST_F(UnitsCommand, EveryLineFitsEightyColumnsUnlessWide) {
   const Outcome list = units({"--today", "2026-12-23"});
   EXPECT_LE(widest(list.out), 79u) << list.out;
   // Flags are broken between words, never cut.
-  EXPECT_NE(list.out.find("holds another"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("plan than"), std::string::npos) << list.out;
+  for (const char* line : {" holds\n", " another\n", " plan than\n", " assigned\n"})
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
   EXPECT_NE(list.out.find("\u2026"), std::string::npos) << "the long site is shortened";
   EXPECT_LE(widest(units({"--all"}).out), 79u) << units({"--all"}).out;
   const Outcome wide = units({"--today", "2026-12-23", "--wide"});

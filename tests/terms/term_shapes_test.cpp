@@ -20,12 +20,14 @@
 #include "commands/terms_command.h"
 #include "data/data_files.h"
 #include "terms/term_reading.h"
+#include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
 namespace {
 
 using namespace std::chrono;
+using testing::switch_table_file;
 using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 
@@ -34,15 +36,6 @@ struct Result {
   std::string out;
   std::string err;
 };
-
-// Table 1: 08:15-09:05 and 15:00-15:45.
-Bytes switch_table_file() {
-  Bytes tbl(kPartialSwitchTableFileSize - 1, 0);
-  const Bytes table1 = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00};
-  std::copy(table1.begin(), table1.end(), tbl.begin());
-  tbl.push_back(0x1A);
-  return tbl;
-}
 
 Result terms(const TempDir& dir, const std::string& name, const std::vector<std::string>& more) {
   std::vector<std::string> args = {name, "--tables", "SCHOOL.TBL", "-o", "T", "--force"};

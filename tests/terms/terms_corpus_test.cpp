@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
 
 namespace lampcom {
 namespace {
 
 using namespace std::chrono;
+using testing::switch_table_file;
 using testing::TempDir;
 using Bytes = std::vector<unsigned char>;
 
@@ -115,15 +117,6 @@ std::vector<Expected> manifest() {
     out.push_back(std::move(e));
   }
   return out;
-}
-
-// Table 1: 08:15-09:05 and 15:00-15:45.
-Bytes switch_table_file() {
-  Bytes tbl(kPartialSwitchTableFileSize - 1, 0);
-  const Bytes table1 = {0x08, 0x15, 0x00, 0x09, 0x05, 0x00, 0x15, 0x00, 0x00, 0x15, 0x45, 0x00};
-  std::copy(table1.begin(), table1.end(), tbl.begin());
-  tbl.push_back(0x1A);
-  return tbl;
 }
 
 // The days of a made file that hold a switch table, from its start date.
