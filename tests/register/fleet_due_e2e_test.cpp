@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "tests/e2e/pty_terminal.h"
 #include "tests/fakes/run_program.h"
@@ -91,13 +93,19 @@ TEST_F(FleetDueE2e, TheUnitsNeverVisitedAndThoseNotProvenAreDueWithTheirReasons)
   EXPECT_EQ(before.status, 1);
   EXPECT_NE(before.out.find("30 of 30 units due"), std::string::npos) << before.out;
 
+  // Ten technicians at ten units at once, each on a laptop of the same
+  // register: each visit is a program and a unit of its own.
   const std::string agreed = "If the checksums agree";
-  for (int i = 0; i < 8; ++i) visit(i, {}, agreed);
+  std::vector<std::thread> technicians;
+  for (int i = 0; i < 8; ++i) technicians.emplace_back([&, i] { visit(i, {}, agreed); });
   // The unit stops answering after its number and clock are read and the
   // schedule block is sent.
-  visit(8, {"--stop-after", "4"}, "There has been a break in the RS232C SERIAL LINK");
+  technicians.emplace_back([&] {
+    visit(8, {"--stop-after", "4"}, "There has been a break in the RS232C SERIAL LINK");
+  });
   // A byte of the schedule block is lost on the way: the sums differ.
-  visit(9, {"--drop-byte", "5"}, agreed);
+  technicians.emplace_back([&] { visit(9, {"--drop-byte", "5"}, agreed); });
+  for (std::thread& t : technicians) t.join();
 
   const auto due =
       run_program(LAMPCOM_BINARY, {"units", "--due", "--csv=plain", "--register", db()});
