@@ -107,6 +107,7 @@ class YearCommand : public ::testing::Test {
 };
 
 TEST_F(YearCommand, ThirtySitesOfPublishedTermDatesGiveWhatTermsGivesEachAlone) {
+  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no term-dates corpus at " << kCorpus;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(kCorpus))
     if (e.path().extension() != ".json" && e.path().extension() != ".md") files.push_back(e.path());
