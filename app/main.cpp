@@ -164,7 +164,9 @@ int main(int argc, char** argv) {
   if (!args.empty()) {
     if (const Subcommand* command = find_subcommand(args.front())) {
       const auto rest = std::span(args).subspan(1);
-      // Each command says the version it is part of, as the program does.
+      // A command answers --version from its own option table; this one is
+      // for a command handed to a program of its own, which alone on its
+      // line would answer with that program's name (lampcom-terms).
       if (rest.size() == 1 && rest.front() == "--version") {
         std::fputs(version_text("lampcom " + std::string(command->name)).c_str(), stdout);
         return 0;

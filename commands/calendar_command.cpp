@@ -33,7 +33,7 @@ struct CalendarArgs {
   std::optional<std::string> nation;
 };
 
-std::array<BoundOption, 7> calendar_options(CalendarArgs& a) {
+std::array<BoundOption, 8> calendar_options(CalendarArgs& a) {
   return {
       value({"--output", 'o', true, "OUT",
              "the file to write (default: FILE with .pdf added; with\n"
@@ -56,6 +56,7 @@ std::array<BoundOption, 7> calendar_options(CalendarArgs& a) {
              "scotland or northern-ireland"},
             a.nation),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
 }
 

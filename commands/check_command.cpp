@@ -26,7 +26,7 @@ struct CheckArgs {
 };
 
 std::vector<BoundOption> check_options(CheckArgs& a) {
-  const std::array<BoundOption, 5> own = {
+  const std::array<BoundOption, 6> own = {
       holidays_option(a.checks),
       value({"--terms", 0, true, "DATES",
              "term dates, read as lampcom terms reads them (with\n"
@@ -36,6 +36,7 @@ std::vector<BoundOption> check_options(CheckArgs& a) {
       zone_option(a.checks),
       flag({"--quiet", 'q', false, {}, "print nothing; only the exit status tells"}, a.quiet),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
   return with_term_options(own, a.term);
 }

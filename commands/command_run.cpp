@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "commands/command_line.h"
 #include "files/output_stream.h"
 #include "text/shown_name.h"
 
@@ -33,6 +34,10 @@ std::optional<int> CommandRun::usage_or_help(const ParsedArgs& p, std::string_vi
   if (!p.error.empty()) return usage(p.error);
   if (p.has(kHelpOption.name)) {
     out << help;
+    return 0;
+  }
+  if (p.has(kVersionOption.name)) {
+    out << version_text(program_);
     return 0;
   }
   return std::nullopt;

@@ -32,7 +32,8 @@ class CommandRun {
   // to --help, status 2, said even with --quiet.
   int usage(std::string_view message) const;
   // Bad arguments end the command as usage(), --help with `help` on `out`
-  // and status 0; nothing when the command goes on.
+  // and --version with the version, each with status 0; nothing when the
+  // command goes on.
   std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view help,
                                    std::ostream& out) const;
   // The command's status once `out` has taken everything it was given;

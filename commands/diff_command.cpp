@@ -29,9 +29,10 @@ constexpr std::string_view kHelpTail =
 
 int diff_command(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   bool quiet = false;
-  const std::array<BoundOption, 2> table = {
+  const std::array<BoundOption, 3> table = {
       flag({"--quiet", 'q', false, {}, "print nothing; only the exit status tells"}, quiet),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
   const ParsedArgs p = parse_options(args, table);
   CommandRun run("diff", err);

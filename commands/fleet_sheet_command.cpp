@@ -29,7 +29,7 @@ struct SheetArgs {
   bool sheet = false, print = false;
 };
 
-std::array<BoundOption, 6> sheet_options(SheetArgs& a) {
+std::array<BoundOption, 7> sheet_options(SheetArgs& a) {
   return {
       flag({"--sheet", 0, false, {}, {}}, a.sheet),
       value({"--register", 0, true, "FILE", {}}, a.register_file),
@@ -37,6 +37,7 @@ std::array<BoundOption, 6> sheet_options(SheetArgs& a) {
       flag({"--print", 0, false, {}, {}}, a.print),
       value({"--today", 0, true, "DATE", {}}, a.today),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
 }
 

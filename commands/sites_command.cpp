@@ -27,7 +27,7 @@ struct SitesArgs {
   bool dry_run = false, skip_bad = false, all = false;
 };
 
-std::array<BoundOption, 8> sites_options(SitesArgs& a) {
+std::array<BoundOption, 9> sites_options(SitesArgs& a) {
   return {
       value(
           {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
@@ -46,6 +46,7 @@ std::array<BoundOption, 8> sites_options(SitesArgs& a) {
                   false, true},
                  a.csv),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
 }
 

@@ -70,7 +70,7 @@ struct TermsArgs {
 };
 
 std::vector<BoundOption> terms_options(TermsArgs& a) {
-  const std::array<BoundOption, 7> own = {
+  const std::array<BoundOption, 8> own = {
       value({"--output", 'o', true, "NAME",
              "the new file, in the current directory; the extension\n"
              ".MYY is made from the start date when it is left out"},
@@ -86,6 +86,7 @@ std::vector<BoundOption> terms_options(TermsArgs& a) {
       flag({"--force", 0, false, {}, "replace an existing file"}, a.force),
       flag({"--dry-run", 0, false, {}, "show what would be made; write nothing"}, a.dry_run),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
   return with_term_options(own, a.given);
 }

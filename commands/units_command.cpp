@@ -43,7 +43,7 @@ struct UnitsArgs {
        print = false;
 };
 
-std::array<BoundOption, 20> units_options(UnitsArgs& a) {
+std::array<BoundOption, 21> units_options(UnitsArgs& a) {
   return {
       value(
           {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
@@ -96,6 +96,7 @@ std::array<BoundOption, 20> units_options(UnitsArgs& a) {
            a.sheet),
       flag({"--print", 0, false, {}, "with --sheet: print it with lp as well"}, a.print),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
 }
 

@@ -51,7 +51,7 @@ struct YearOptionArgs {
 };
 
 std::vector<BoundOption> year_options(YearOptionArgs& g) {
-  const std::array<BoundOption, 5> own = {
+  const std::array<BoundOption, 6> own = {
       value(
           {"--register", 0, true, "FILE", "the register (as LAMPCOM_REGISTER; default LAMPCOM.DB)"},
           g.register_file),
@@ -62,6 +62,7 @@ std::vector<BoundOption> year_options(YearOptionArgs& g) {
       flag({"--dry-run", 0, false, {}, "make and check every plan; write nothing, assign nothing"},
            g.dry_run),
       answered(kHelpOption),
+      answered(kVersionOption),
   };
   return with_term_options(own, g.term);
 }

@@ -203,18 +203,4 @@ int program_usage_error(std::string_view program, std::string_view message, std:
   return 2;
 }
 
-int usage_error(std::string_view command, std::string_view message, std::ostream& err) {
-  return program_usage_error("lampcom " + std::string(command), message, err);
-}
-
-std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
-                                 std::string_view help, std::ostream& out, std::ostream& err) {
-  if (!p.error.empty()) return usage_error(command, p.error, err);
-  if (p.has(kHelpOption.name)) {
-    out << help;
-    return 0;
-  }
-  return std::nullopt;
-}
-
 }  // namespace lampcom

@@ -100,11 +100,4 @@ std::string help_text(std::string_view head, std::span<const BoundOption> table,
 // A usage error of `program` ("lampcom", "lampcom check", "beaconeer-sim"):
 // the message and the hint to --help on `err`; returns the exit status 2.
 int program_usage_error(std::string_view program, std::string_view message, std::ostream& err);
-// The same for `lampcom COMMAND`.
-int usage_error(std::string_view command, std::string_view message, std::ostream& err);
-// The front of every command: bad arguments end it with usage_error, --help
-// with `help` and status 0; nothing when the command goes on.
-std::optional<int> usage_or_help(const ParsedArgs& p, std::string_view command,
-                                 std::string_view help, std::ostream& out, std::ostream& err);
-
 }  // namespace lampcom

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/command_run.h"
 #include "model/file_layouts.h"
+#include "options/command_args.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/fakes/case_names.h"
 #include "tests/fakes/run_program.h"
@@ -194,6 +198,42 @@ TEST_F(CommandPath, ARefusedWriteNamesTheFileOnce) {
   EXPECT_EQ(calendar.status, 2);
   EXPECT_EQ(calendar.err, "lampcom calendar: " + text + ": No space left on device\n");
   EXPECT_EQ(left, 1) << "a temporary file was left on the full disc";
+}
+
+// The front of every command: a usage error in one form, --help and
+// --version answered wherever they stand on the line.
+TEST(CommandFront, UsageErrorsHelpAndVersion) {
+  bool quiet = false;
+  const std::array<BoundOption, 3> table = {
+      flag({"--quiet", 'q', false, {}, "print nothing"}, quiet),
+      answered(kHelpOption),
+      answered(kVersionOption),
+  };
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--quiet=1"},
+       2,
+       "",
+       "lampcom check: option --quiet takes no value\n"
+       "Try 'lampcom check --help' for more information.\n"},
+      {{"-h"}, 0, "HELP", ""},
+      {{"-q", "--version"}, 0, "lampcom check 2.0", ""},
+      {{"-q"}, std::nullopt, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    const CommandRun run("check", err);
+    EXPECT_EQ(run.usage_or_help(parse_options(c.args, table), "HELP", out), c.status)
+        << c.args.front();
+    EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
+    EXPECT_EQ(out.str().empty(), c.out.empty()) << out.str();
+    EXPECT_EQ(err.str(), c.err);
+  }
 }
 
 TEST(OutsideText, ASiteHoldingEscapeIsListedEscaped) {

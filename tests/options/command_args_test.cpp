@@ -98,22 +98,11 @@ TEST(OptionsHelp, ListsTheTableInOneColumnWithLettersValuesAndFollowOnLines) {
 }
 
 TEST(UsageErrors, AreTheMessageAndTheHintToHelpWithStatusTwo) {
-  std::ostringstream err, out;
+  std::ostringstream err;
   EXPECT_EQ(program_usage_error("beaconeer-sim", "unknown option '--x'", err), 2);
   EXPECT_EQ(err.str(),
             "beaconeer-sim: unknown option '--x'\n"
             "Try 'beaconeer-sim --help' for more information.\n");
-  err.str("");
-  const std::array<std::string_view, 1> bad{"--quiet=1"};
-  EXPECT_EQ(usage_or_help(parse_args(bad, kSpecs), "check", "HELP", out, err), 2);
-  EXPECT_EQ(err.str(),
-            "lampcom check: option --quiet takes no value\n"
-            "Try 'lampcom check --help' for more information.\n");
-  const std::array<std::string_view, 1> help{"-h"};
-  err.str("");
-  EXPECT_EQ(usage_or_help(parse_args(help, kSpecs), "check", "HELP", out, err), 0);
-  EXPECT_EQ(out.str(), "HELP");
-  EXPECT_EQ(err.str(), "");
 }
 
 // The options a command declares bound to its variables, as it reads them.
