@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -75,15 +74,6 @@ constexpr std::string_view kHelpTail =
     "Exit status: 0 written, 2 the file could not be read or the calendar\n"
     "could not be written or printed.\n";
 
-Date today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  return Date{std::chrono::year{tm.tm_year + 1900},
-              std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
-              std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
-}
-
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
@@ -143,7 +133,8 @@ int calendar_command(std::span<const std::string_view> args, std::ostream& out, 
   const auto plan = plan_from_bytes(name, *bytes);
   if (!plan || !plan->has_schedule())
     return fail(name, "a partial switch table file holds no schedule to draw");
-  const auto cal = calendar_year(*plan, name, options, check_plan(name, *bytes, options), today());
+  const auto cal =
+      calendar_year(*plan, name, options, check_plan(name, *bytes, options), local_today());
   if (!cal) return fail(name, "no start date (bytes 32, 64 and 96), so there is no year to draw");
 
   const bool as_text = a.text;

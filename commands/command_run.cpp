@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 
@@ -69,12 +70,20 @@ int print_program_text(std::string_view text) {
       std::span(&text, 1));
 }
 
-std::string today_text() {
+std::chrono::year_month_day local_today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  ::localtime_r(&now, &local);
+  return {std::chrono::year{local.tm_year + 1900},
+          std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+          std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+std::string today_text() {
+  const std::chrono::year_month_day d = local_today();
   char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
   return text;
 }
 

@@ -2,6 +2,7 @@
 // The one path of every command beside the menus: its name in every
 // message, the one way it refuses, and standard output checked at the end.
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -60,5 +61,7 @@ int print_program_text(std::string_view text);
 
 // Today in local time, yyyy-mm-dd: what --today stands for when not given.
 std::string today_text();
+// The same day as a date.
+std::chrono::year_month_day local_today();
 
 }  // namespace lampcom
