@@ -22,6 +22,7 @@
 #include "terms/term_reading.h"
 #include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
+#include "tests/terms/flashing_days.h"
 
 namespace lampcom {
 namespace {
@@ -66,28 +67,11 @@ std::set<sys_days> intended(const std::vector<std::pair<const char*, const char*
 
 // The days of the made file's year that hold a switch table.
 std::set<sys_days> flashing(const Bytes& file, int first_year) {
-  std::set<sys_days> days;
-  const sys_days first{year{first_year} / September / 1};
-  for (sys_days d = first; d < sys_days{year{first_year + 1} / September / 1};
-       d += std::chrono::days{1}) {
-    const year_month_day ymd{d};
-    const auto at = static_cast<std::size_t>(32 * (static_cast<unsigned>(ymd.month()) - 1) +
-                                             static_cast<unsigned>(ymd.day()) - 1);
-    if (file.at(at) != 0) days.insert(d);
-  }
-  return days;
+  return testing::flashing_days(file, sys_days{year{first_year} / September / 1});
 }
 
 std::string listed(const std::set<sys_days>& days) {
-  std::string out;
-  for (sys_days d : days) {
-    const year_month_day ymd{d};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, " %04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    out += buf;
-  }
-  return out;
+  return testing::listed_days(days);
 }
 
 std::string vcalendar(const std::string& events) {

@@ -23,6 +23,7 @@
 #include "data/data_files.h"
 #include "tests/fakes/switch_table_sample.h"
 #include "tests/fakes/temp_dir.h"
+#include "tests/terms/flashing_days.h"
 
 namespace lampcom {
 namespace {
@@ -121,29 +122,15 @@ std::vector<Expected> manifest() {
 
 // The days of a made file that hold a switch table, from its start date.
 std::set<sys_days> flashing(const Bytes& file) {
-  const sys_days start{year{2000 + file.at(95)} / month{file.at(63)} / day{file.at(31)}};
-  const sys_days end{year_month_day{start} + years{1}};
-  std::set<sys_days> out;
-  for (sys_days d = start; d < end; d += days{1}) {
-    const year_month_day ymd{d};
-    const auto at = static_cast<std::size_t>(32 * (static_cast<unsigned>(ymd.month()) - 1) +
-                                             static_cast<unsigned>(ymd.day()) - 1);
-    if (file.at(at) != 0) out.insert(d);
-  }
-  return out;
+  return testing::flashing_days(
+      file, sys_days{year{2000 + file.at(95)} / month{file.at(63)} / day{file.at(31)}});
 }
 
+// A message lists the first days of a difference only.
+constexpr std::size_t kLongestListing = 120;
+
 std::string listed(const std::set<sys_days>& days) {
-  std::string out;
-  for (sys_days d : days) {
-    const year_month_day ymd{d};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, " %04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    out += buf;
-    if (out.size() > 120) return out + " ...";
-  }
-  return out;
+  return testing::listed_days(days, kLongestListing);
 }
 
 TEST(TermsCorpus, NoFileIsQuietlyWrongAndTheFilesReadRightStaySo) {
