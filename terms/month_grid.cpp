@@ -194,7 +194,10 @@ std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std
     } else if (month_heading(line)) {
       return std::nullopt;  // a month that stops short
     }
-    const bool columnar = columns && line.cells.size() == kWeekDays;
+    // Under weekday columns a cell holds a day and perhaps its event ("12
+    // Half Term"); a full week's row shows each day's column (a shorter one
+    // may have lost its blank cells).
+    const bool full_week = columns && line.cells.size() == kWeekDays;
     for (std::size_t k = 0; k < line.cells.size(); ++k) {
       const SourceCell& cell = line.cells[k];
       if (cell.date) return std::nullopt;  // a typed date is no day of a grid
@@ -202,7 +205,7 @@ std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std
       if (t.empty()) continue;
       std::vector<int> numbers = day_numbers(t);
       std::string event;
-      if (numbers.empty() && columnar) {
+      if (numbers.empty() && columns) {
         if (const auto de = day_and_event(t)) {
           numbers = {de->first};
           event = de->second;
@@ -213,19 +216,20 @@ std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std
         grid.days.push_back({*today, t, line.where, line.number});
         continue;
       }
-      if (columnar && numbers.size() != 1) return std::nullopt;
+      if (columns && line.cells.size() > 1 && numbers.size() != 1) return std::nullopt;
       for (int n : numbers) {
         if (n != next || n > last_day) return std::nullopt;  // out of order, past the end
         today = grid.month / day{static_cast<unsigned>(n)};
         ++next;
-        if (columnar && !grid.columns_wrong) {
+        if (full_week && !grid.columns_wrong) {
           const unsigned real = weekday{sys_days{*today}}.iso_encoding();
           if ((*columns)[k] != real)
-            grid.columns_wrong = line.where + ": the month grid of " + month_year_text(grid.month) +
-                                 " puts " + std::to_string(n) + " under " +
-                                 weekday_name((*columns)[k]) + ", but " + std::to_string(n) + " " +
-                                 month_year_text(grid.month) + " is a " + weekday_name(real) +
-                                 ": the grid's month or year is wrong, not read";
+            grid.columns_wrong = MonthGrid::Fault{
+                line.where, "the month grid of " + month_year_text(grid.month) + " puts " +
+                                std::to_string(n) + " under " + weekday_name((*columns)[k]) +
+                                ", but " + std::to_string(n) + " " + month_year_text(grid.month) +
+                                " is a " + weekday_name(real) +
+                                ": the grid's month or year is wrong, not read"};
         }
       }
       if (!event.empty()) grid.days.push_back({*today, event, line.where, line.number});

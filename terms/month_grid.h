@@ -31,9 +31,13 @@ struct MonthGrid {
   std::size_t end = 0;        // the first line after the grid
   std::vector<GridDay> days;  // the events, in the order of the days
   // Where the grid sets its days under weekday columns and a day is under
-  // another weekday's column: what is wrong, one line; the grid's days
-  // cannot be trusted.
-  std::optional<std::string> columns_wrong;
+  // another weekday's column, the grid's days cannot be trusted: where that
+  // is, and what is wrong (one line).
+  struct Fault {
+    std::string where;
+    std::string text;
+  };
+  std::optional<Fault> columns_wrong;
 };
 
 // The grid that starts at lines[at], if one does. A heading that names only

@@ -258,7 +258,7 @@ class Reader {
     for (std::size_t i = 0; i < doc.lines.size();) {
       const YearHints h = hints("");
       if (auto grid = month_grid_at(doc.lines, i, h.calendar_year, h.school_year)) {
-        take_grid(*grid, doc.lines[i]);
+        take_grid(*grid);
         i = grid->end;
         continue;
       }
@@ -366,10 +366,10 @@ class Reader {
   // from one month's grid into the next.
   std::vector<GridDay> grid_days_;
 
-  void take_grid(const MonthGrid& grid, const SourceLine& heading) {
+  void take_grid(const MonthGrid& grid) {
     table_.active = false;
     if (grid.columns_wrong) {
-      finding(heading.where, *grid.columns_wrong, true);
+      finding(grid.columns_wrong->where, grid.columns_wrong->text, true);
       return;
     }
     grid_days_.insert(grid_days_.end(), grid.days.begin(), grid.days.end());
