@@ -161,14 +161,20 @@ bool weekend(sys_days d) {
 }  // namespace
 
 std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std::size_t at,
-                                       std::optional<int> calendar_year,
-                                       std::optional<int> school_year) {
+                                       const GridYears& years) {
   if (at >= lines.size()) return std::nullopt;
   const auto heading = month_heading(lines[at]);
   if (!heading) return std::nullopt;
   std::optional<int> y = heading->year;
-  if (!y) y = calendar_year;
-  if (!y && school_year) y = heading->month >= 9 ? *school_year : *school_year + 1;
+  if (!y && years.previous) {
+    // The first such month after the grid before.
+    year_month ym = *years.previous + months{1};
+    while (static_cast<unsigned>(ym.month()) != heading->month) ym += months{1};
+    y = static_cast<int>(ym.year());
+  }
+  if (!y) y = years.calendar_year;
+  if (!y && years.school_year)
+    y = heading->month >= 9 ? *years.school_year : *years.school_year + 1;
   if (!y) return std::nullopt;
   MonthGrid grid;
   grid.month = year{*y} / month{heading->month};

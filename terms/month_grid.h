@@ -41,12 +41,17 @@ struct MonthGrid {
 };
 
 // The grid that starts at lines[at], if one does. A heading that names only
-// the month takes its year from calendar_year, or where none is known, from
-// the school year (September to December in it, January to August after
-// it); with neither it is no grid.
+// the month takes its year from the grid before it on the page (the month
+// after that grid's), else from calendar_year, else from the school year
+// (September to December in it, January to August after it); with none of
+// these it is no grid.
+struct GridYears {
+  std::optional<std::chrono::year_month> previous;  // the page's grid before this one
+  std::optional<int> calendar_year;                 // a heading's year ("2026")
+  std::optional<int> school_year;
+};
 std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std::size_t at,
-                                       std::optional<int> calendar_year,
-                                       std::optional<int> school_year);
+                                       const GridYears& years = {});
 
 // Runs of the same event over days in a row: a day's event and the same
 // words on the next day are one run, over a weekend left blank too (a

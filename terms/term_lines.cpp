@@ -257,7 +257,7 @@ class Reader {
   TermDates read(const SourceDocument& doc) {
     for (std::size_t i = 0; i < doc.lines.size();) {
       const YearHints h = hints("");
-      if (auto grid = month_grid_at(doc.lines, i, h.calendar_year, h.school_year)) {
+      if (auto grid = month_grid_at(doc.lines, i, {last_grid_, h.calendar_year, h.school_year})) {
         take_grid(*grid);
         i = grid->end;
         continue;
@@ -365,9 +365,11 @@ class Reader {
   // The events of month grids in a row, read together: a holiday runs on
   // from one month's grid into the next.
   std::vector<GridDay> grid_days_;
+  std::optional<year_month> last_grid_;  // the month of the page's last grid
 
   void take_grid(const MonthGrid& grid) {
     table_.active = false;
+    last_grid_ = grid.month;
     if (grid.columns_wrong) {
       finding(grid.columns_wrong->where, grid.columns_wrong->text, true);
       return;

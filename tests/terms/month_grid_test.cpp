@@ -69,9 +69,8 @@ std::string day_text(year_month_day d) {
 }
 
 // "3/9 INSET day" for each event of the grid at the first line.
-std::vector<std::string> events_of(const Lines& lines, std::optional<int> calendar_year = {},
-                                   std::optional<int> school_year = {}) {
-  const auto grid = month_grid_at(document(lines).lines, 0, calendar_year, school_year);
+std::vector<std::string> events_of(const Lines& lines, const GridYears& years = {}) {
+  const auto grid = month_grid_at(document(lines).lines, 0, years);
   if (!grid) return {"no grid"};
   std::vector<std::string> out;
   if (grid->columns_wrong) out.push_back("columns wrong");
@@ -83,7 +82,7 @@ TEST(MonthGrid, AMonthsDaysInOrderWithTheirEventsIsAGrid) {
   struct Case {
     const char* name;
     Lines lines;
-    std::optional<int> calendar_year, school_year;
+    GridYears years;
     std::vector<std::string> expected;
   };
   const std::string kFull = "Monday Tuesday Wednesday Thursday Friday Saturday Sunday";
@@ -92,37 +91,34 @@ TEST(MonthGrid, AMonthsDaysInOrderWithTheirEventsIsAGrid) {
        grid_lines("September 2026", kFull, 30,
                   {{1, "Staff training day"}, {2, "Pupils return"}, {30, "Harvest assembly"}}),
        {},
-       {},
        {"1/9 Staff training day", "2/9 Pupils return", "30/9 Harvest assembly"}},
       {"weekdays as letters, two events on one day",
        grid_lines("November 2026", "M T W T F S S", 30, {{5, "Bonfire night"}, {5, "Disco"}}),
        {},
-       {},
        {"5/11 Bonfire night", "5/11 Disco"}},
       {"the year from the page's heading",
        grid_lines("March", "S M T W T F S", 31, {{19, "Closed"}}),
-       2027,
-       {},
+       {{}, 2027, {}},
        {"19/3 Closed"}},
+      {"the year from the grid before, before the headings'",
+       grid_lines("January", "", 31, {{4, "X"}}),
+       {year{2026} / December, 2025, 2024},
+       {"4/1 X"}},
       {"the year from the school year: January follows it",
        grid_lines("January", "", 31, {{4, "X"}}),
-       {},
-       2026,
+       {{}, {}, 2026},
        {"4/1 X"}},
       {"a 29th of February only in a leap year",
        grid_lines("February 2028", "", 29, {{29, "Leap"}}),
-       {},
        {},
        {"29/2 Leap"}},
       {"days run together in a week's line",
        {"October 2026", "1 2 3 4", "5 6 7 8 9 10 11", "12", "Half term", "13 14 15 16 17 18",
         "19 20 21 22 23 24 25", "26 27 28 29 30 31"},
        {},
-       {},
        {"12/10 Half term"}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(events_of(c.lines, c.calendar_year, c.school_year), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(events_of(c.lines, c.years), c.expected) << c.name;
 }
 
 TEST(MonthGrid, LoneNumbersOutOfOrderOrNotTheWholeMonthAreNoGrid) {
@@ -163,7 +159,7 @@ TEST(MonthGrid, WeekdayColumnsMustAgreeWithTheDates) {
   Lines shifted = right;
   shifted[2] = "1 INSET day|2|3 Term starts|4|5|6|";
   EXPECT_EQ(events_of(shifted).front(), "columns wrong");
-  const auto grid = month_grid_at(document(shifted).lines, 0, {}, {});
+  const auto grid = month_grid_at(document(shifted).lines, 0);
   ASSERT_TRUE(grid && grid->columns_wrong);
   EXPECT_EQ(grid->columns_wrong->where, "line 3");
   EXPECT_EQ(grid->columns_wrong->text,
@@ -176,7 +172,7 @@ TEST(MonthGrid, TheLastDaysEventsFollowItAndThePageResumesAfter) {
       joined({grid_lines("July 2027", "", 31, {{21, "End of term"}, {31, "Summer fair"}}),
               {"", "Autumn term 2027 starts Thursday 2 September"}});
   const SourceDocument doc = document(lines);
-  const auto grid = month_grid_at(doc.lines, 0, {}, {});
+  const auto grid = month_grid_at(doc.lines, 0);
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->days.size(), 2u);
   EXPECT_EQ(grid->days[1].text, "Summer fair");
@@ -188,7 +184,7 @@ TEST(MonthGrid, TheLastDaysEventsFollowItAndThePageResumesAfter) {
   const Lines dated =
       joined({grid_lines("July 2027", "", 31, {}), {"Term starts 2 September 2027"}});
   const SourceDocument doc2 = document(dated);
-  const auto grid2 = month_grid_at(doc2.lines, 0, {}, {});
+  const auto grid2 = month_grid_at(doc2.lines, 0);
   ASSERT_TRUE(grid2);
   EXPECT_TRUE(grid2->days.empty());
   EXPECT_EQ(grid2->end, doc2.lines.size() - 1);
