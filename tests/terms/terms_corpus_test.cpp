@@ -71,6 +71,7 @@ const std::set<std::string> kReadRight = {
     "dunmore-primary-2025-26.html",
     "hazelnut-preschool-2025-26.txt",
     "edinvale-term-dates-2025-26.txt",
+    "enniskeen-nursery-2025-26-spring-summer.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
