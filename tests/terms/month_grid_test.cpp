@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sources/read_source.h"
 #include "terms/term_lines.h"
 
 namespace lampcom {
@@ -271,6 +272,41 @@ TEST(MonthGrid, TheReaderTakesEachRunAsAListLineAndTheRestAsBefore) {
             (std::vector<std::string>{
                 "refused: line 3: the month grid of September 2026 puts 1 under Monday, but 1 "
                 "September 2026 is a Tuesday: the grid's month or year is wrong, not read"}));
+}
+
+// A saved page's calendar: a table a month, the weekdays its header row, a
+// cell a day with the day's event in it.
+std::string calendar_page(int first_column) {
+  std::string page = "<html><body><h1>Calendar</h1><h2>February 2026</h2><table><tr>";
+  for (const char* d : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
+    page += std::string("<th>") + d + "</th>";
+  page += "</tr>";
+  std::vector<std::string> cells(static_cast<std::size_t>(first_column));
+  for (int d = 1; d <= 28; ++d)
+    cells.push_back(std::to_string(d) + (d >= 16 && d <= 20 ? " Half term" : ""));
+  while (cells.size() % 7 != 0) cells.emplace_back();
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    page +=
+        (i % 7 == 0 ? "<tr>" : "") + ("<td>" + cells[i] + "</td>") + (i % 7 == 6 ? "</tr>" : "");
+  return page + "</table></body></html>";
+}
+
+TEST(MonthGrid, ASavedPagesCalendarTableIsReadByItsColumns) {
+  // 1 February 2026 is a Sunday: the seventh column.
+  const TermDates right = read_term_lines(read_source(calendar_page(6)), {2025});
+  ASSERT_EQ(right.entries.size(), 1u);
+  EXPECT_EQ(right.entries[0].kind, TermClass::kClosed);
+  EXPECT_EQ(term_date_text(right.entries[0].from) + "-" + term_date_text(right.entries[0].to),
+            "16/02/2026-20/02/2026");
+  EXPECT_TRUE(right.findings.empty());
+  // One column out: the page's month or year is not the grid's.
+  const TermDates shifted = read_term_lines(read_source(calendar_page(0)), {2025});
+  EXPECT_TRUE(shifted.entries.empty());
+  ASSERT_EQ(shifted.findings.size(), 1u);
+  EXPECT_TRUE(shifted.findings[0].refuse);
+  EXPECT_NE(shifted.findings[0].text.find("puts 1 under Monday, but 1 February 2026 is a Sunday"),
+            std::string::npos)
+      << shifted.findings[0].text;
 }
 
 }  // namespace
