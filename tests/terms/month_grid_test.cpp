@@ -120,6 +120,10 @@ TEST(MonthGrid, AMonthsDaysInOrderWithTheirEventsIsAGrid) {
        {"12/10 Half term"}},
   };
   for (const Case& c : cases) EXPECT_EQ(events_of(c.lines, c.years), c.expected) << c.name;
+  // A day's event beside its number, in a cell of its own.
+  Lines beside = grid_lines("April 2027", "", 30, {});
+  beside[3] = "2|Good Friday";
+  EXPECT_EQ(events_of(beside), std::vector<std::string>{"2/4 Good Friday"});
 }
 
 TEST(MonthGrid, LoneNumbersOutOfOrderOrNotTheWholeMonthAreNoGrid) {
