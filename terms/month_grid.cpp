@@ -194,7 +194,7 @@ std::optional<MonthGrid> month_grid_at(const std::vector<SourceLine>& lines, std
     if (next > last_day) {
       // After the month's last day, its events follow it at once; anything
       // further on is the page's again.
-      if (line.number != previous_line + 1 || line.heading_level > 0 || month_heading(line) ||
+      if (line.number > previous_line + 1 || line.heading_level > 0 || month_heading(line) ||
           !find_date_phrases(text).empty())
         break;
     } else if (month_heading(line)) {
