@@ -264,6 +264,10 @@ TEST(MonthGrid, TheReaderTakesEachRunAsAListLineAndTheRestAsBefore) {
                      "closed 15/02/2027-19/02/2027 line 132",
                  }));
 
+  // A row that holds only the year, above a month named alone.
+  EXPECT_EQ(entries(joined({{"2027"}, grid_lines("March", "", 31, {{26, "Good Friday"}})})),
+            std::vector<std::string>{"closed 26/03/2027 line 54"});
+
   // A grid whose order breaks is read as before: its lines hold no date.
   const Lines broken = {"January 2027", "1", "2", "3", "5", "Spring term starts"};
   EXPECT_TRUE(read_term_lines(document(broken), {2026}).entries.empty());
