@@ -618,6 +618,14 @@ class Reader {
         }
       }
     }
+    // "Holiday | Date": a column the header names for holidays, beside a
+    // column of dates, holds each row's name ("Pupils return", "Christmas"),
+    // not its days.
+    const bool date_column = std::any_of(dated.begin(), dated.end(),
+                                         [&](std::size_t i) { return roles[i] == Role::kDate; });
+    if (date_column)
+      for (std::size_t i = 0; i < roles.size(); ++i)
+        if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
     // The label: the words of the label cells.
     std::string label;
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
