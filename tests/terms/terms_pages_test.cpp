@@ -226,6 +226,23 @@ TEST(TermsPages, TheNationIsToldAndTheOperatorCorrectsTheDays) {
                               "service\"); give --nation if it is not\n"),
             std::string::npos)
       << scottish.out;
+  // St Patrick's Day is a holiday in Northern Ireland and a note in England;
+  // a Halloween disco is a school day in either.
+  const std::string irish =
+      replaced(page(), "Half term: Monday 16th - Friday 20th February 2026",
+               "Half term: Monday 16th - Friday 20th February 2026\nSt Patrick's Day: Tuesday "
+               "17th March 2026\nHalloween disco: Thursday 23rd October 2025");
+  const Result ni = terms(dir, irish, {"--nation", "northern-ireland"});
+  EXPECT_NE(ni.out.find("  17/03/2026  17/03/2026  closed   st patrick s day, a holiday in "
+                        "Northern Ireland"),
+            std::string::npos)
+      << ni.out;
+  EXPECT_NE(ni.out.find("  23/10/2025  23/10/2025  note     halloween"), std::string::npos)
+      << ni.out;
+  const Result england = terms(dir, irish, {"--nation", "england"});
+  EXPECT_NE(england.out.find("  17/03/2026  17/03/2026  note     st patrick s day"),
+            std::string::npos)
+      << england.out;
   // --close shuts a day, --open keeps one the file closes; each is a row.
   const Result corrected = terms(dir, page(), {"--close", "03/11/2025", "--open", "01/12/2025"});
   EXPECT_NE(corrected.out.find("      -  03/11/2025  03/11/2025  closed   --close\n"),
