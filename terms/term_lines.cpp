@@ -198,6 +198,9 @@ std::string spaced(std::string_view s) {
 std::optional<Role> role_of(std::string_view header) {
   const std::string n = normalised_words(spaced(header));
   if (n.size() <= 1) return std::nullopt;
+  // "2026 to 2027": a column of that school year's days, the rows saying
+  // what each is (a page that sets two years side by side).
+  if (school_year_named(header)) return Role::kDate;
   for (auto w :
        {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
         "bank holiday", "bank holidays", "closures", "events", "information", "development"})
@@ -582,7 +585,13 @@ class Reader {
         p.end = c.text.size();
         phrases[i] = {p};
       } else {
-        phrases[i] = find_date_phrases(c.text, hints(row_text));
+        YearHints h = hints(row_text);
+        if (i < table_.names.size())
+          if (const auto sy = school_year_named(table_.names[i])) {
+            h.school_year = *sy;  // a date with no year, under "2026 to 2027"
+            h.calendar_year.reset();
+          }
+        phrases[i] = find_date_phrases(c.text, h);
       }
       if (!phrases[i].empty()) dated.push_back(i);
     }
