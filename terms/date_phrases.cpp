@@ -248,6 +248,7 @@ struct Mention {
   int bad_year = 0;
   bool numeric = false;
   bool month_first = false;
+  bool month_led = false;           // the month written before the day ("October 13")
   std::size_t first = 0, last = 0;  // tokens
 };
 
@@ -277,6 +278,7 @@ std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i
   m.weekday = weekday;
   m.month = static_cast<int>(*month);
   m.day = d.value;
+  m.month_led = true;
   m.last = k + 1;
   std::size_t y = k + 2;
   if (y < t.size() && t[y].kind == Tok::kComma) ++y;
@@ -451,6 +453,18 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
       }
       if (ms[i].month == 13) ms[i].month = 12;
     }
+  }
+  // A page that writes the month first gives it once: "October 13 to 24",
+  // "November 13 and 14". A later day of the range comes after the first.
+  for (std::size_t i = 1; i < ms.size(); ++i) {
+    const Mention& before = ms[i - 1];
+    if (ms[i].month > 0 || ms[i].day <= 0 || joins[i - 1] == Join::kNone || !before.month_led ||
+        before.month <= 0)
+      continue;
+    if (joins[i - 1] == Join::kRange ? ms[i].day <= before.day : ms[i].day == before.day) continue;
+    ms[i].month = before.month;
+    ms[i].year = before.year;
+    ms[i].month_led = true;
   }
   std::vector<FoundDay> days;
   for (std::size_t i = 0; i < ms.size(); ++i) {
