@@ -71,6 +71,9 @@ const std::set<std::string> kReadRight = {
     "dunmore-primary-2025-26.html",
     "hazelnut-preschool-2025-26.txt",
     "edinvale-term-dates-2025-26.txt",
+    "kilmeen-primary-2025-26.xlsx",
+    "perthmuir-school-holidays-2025.pdf",
+    "oakmount-special-school-2025-26.ics",
 };
 
 std::string slurp(const std::filesystem::path& path) {
