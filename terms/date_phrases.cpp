@@ -465,6 +465,15 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     ms[i].month = before.month;
     ms[i].year = before.year;
     ms[i].month_led = true;
+    // The year after the last day is the first's too: "October 19 to 23, 2026".
+    std::size_t y = ms[i].last + 1;
+    if (y < t.size() && t[y].kind == Tok::kComma) ++y;
+    const bool next_starts = i + 1 < ms.size() && ms[i + 1].first <= y;
+    if (before.year == 0 && !next_starts && y < t.size() && year_token(t[y]) && t[y].digits == 4 &&
+        t[y].value >= 1900 && t[y].value <= 2100) {
+      ms[i].year = ms[i - 1].year = t[y].value;
+      ms[i].last = y;
+    }
   }
   std::vector<FoundDay> days;
   for (std::size_t i = 0; i < ms.size(); ++i) {

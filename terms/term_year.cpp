@@ -91,6 +91,9 @@ Pairing pair_markers(std::vector<const TermEntry*> markers) {
 // Ends (or starts) of one line this close together are one term's, for
 // different year groups ("Y1-Y6 Tuesday 30th June, Y7 Friday 26th June").
 constexpr int kStaggeredDays = 7;
+// Weekdays a calendar may leave unmarked inside a holiday it marks day by
+// day (Christmas Day, New Year's Day) before it is read as the return.
+constexpr int kUnmarkedInHoliday = 2;
 
 int weekdays_of(sys_days from, sys_days to) {
   int n = 0;
@@ -102,6 +105,13 @@ bool closed_by_file(const TermDates& dates, sys_days d) {
   return std::any_of(dates.entries.begin(), dates.entries.end(), [&](const TermEntry& e) {
     return e.kind == TermClass::kClosed && sys_days{e.from} <= d && d <= sys_days{e.to};
   });
+}
+
+// A season a term is named by ("Autumn", "Summer"): never read as a holiday.
+bool term_season_word(std::string_view by) {
+  for (std::string_view w : {"autumn", "spring", "summer", "winter"})
+    if (by.find(w) != std::string_view::npos) return true;
+  return false;
 }
 
 // Where a year opens that the file gives no term start for.
@@ -229,6 +239,16 @@ void take_staggered(std::vector<const TermEntry*>& markers,
   });
 }
 
+// The name, in lower case, of the closure a file gives over a day, passing
+// back over a weekend; empty where none does.
+std::string holiday_name_at(const std::vector<const TermEntry*>& entries, sys_days d) {
+  while (!is_weekday(d)) d -= days{1};
+  for (const TermEntry* e : entries)
+    if (e->kind == TermClass::kClosed && sys_days{e->from} <= d && d <= sys_days{e->to})
+      return normalised_words(e->text);
+  return {};
+}
+
 // After the year's last term end, closures with no start between them (a
 // calendar that marks each holiday day, then a half term weeks later, and
 // never says when pupils return): they return on the first weekday after
@@ -260,7 +280,24 @@ void holiday_with_no_return(const TermDates& dates, const std::vector<const Term
   while (!is_weekday(d)) d += days{1};
   if (!closed_at(d)) return;
   int shut = 0;
-  for (; d < end && (!is_weekday(d) || closed_at(d)); d += days{1}) shut += is_weekday(d);
+  std::string bridged;
+  for (;;) {
+    for (; d < end && (!is_weekday(d) || closed_at(d)); d += days{1}) shut += is_weekday(d);
+    // A day or two left unmarked inside the holiday (Christmas Day not
+    // exported) and the holiday going on after them: not the return.
+    sys_days resumes = d;
+    int unmarked = 0;
+    while (resumes < end && unmarked <= kUnmarkedInHoliday && !closed_at(resumes)) {
+      unmarked += is_weekday(resumes);
+      resumes += days{1};
+    }
+    if (resumes >= end || unmarked > kUnmarkedInHoliday) break;
+    // ... the same holiday: its days go on under the same name.
+    const std::string before_gap = holiday_name_at(inside, d - days{1});
+    if (before_gap.empty() || before_gap != holiday_name_at(inside, resumes)) break;
+    for (; d < resumes; d += days{1})
+      if (is_weekday(d)) bridged += (bridged.empty() ? "" : ", ") + term_date_text(CivilDate{d});
+  }
   if (shut < kShortestHoliday || d >= end) return;
   const CivilDate back{d};
   // Anything dated after the holiday: else the file simply stops there.
@@ -303,8 +340,12 @@ void holiday_with_no_return(const TermDates& dates, const std::vector<const Term
   y.doubts.push_back(at(last_end->line) + quoted_text(last_end->text) + " (" +
                      term_date_text(last_end->from) +
                      ") is followed by a holiday and no return: pupils are read to return on " +
-                     day_text(back) + ", the first weekday after it that is not marked, and the " +
-                     "days to run to " + day_text(to) + ", " + why);
+                     day_text(back) + ", the first weekday after it that is not marked" +
+                     (bridged.empty() ? std::string()
+                                      : " (the unmarked " + bridged +
+                                            " inside it, with the holiday going on after, read "
+                                            "as part of it)") +
+                     ", and the days to run to " + day_text(to) + ", " + why);
 }
 }  // namespace
 
@@ -444,6 +485,19 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   std::vector<TermRow> reading_rows;
   // The year's opening and its last known day, where the file gives neither.
   TermEntry opening_start, closing_end;
+  // A season's name alone ("Christmas", "Easter") in a file that gives no
+  // term before its first end: it lists closures, and the season is one.
+  std::vector<const TermEntry*> read_as_holiday;
+  if (opening)
+    for (const TermEntry* e : inside)
+      if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1 &&
+          !term_season_word(e->by)) {
+        read_as_holiday.push_back(e);
+        y.spans.push_back({e->from, e->to, true, e->line});
+        y.doubts.push_back(at(e->line) + quoted_text(e->text) + " (" + span_text(e->from, e->to) +
+                           ") names only a season, in a file that gives its closures: read as a "
+                           "holiday");
+      }
   if (opening) {
     opening_start.kind = TermClass::kStart;
     opening_start.from = opening_start.to = opening->day;
@@ -714,7 +768,12 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
                 e->by,
                 e->text,
                 e->where == "line " + std::to_string(e->line) ? std::string() : e->where};
-    if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
+    const bool season_closed =
+        std::find(read_as_holiday.begin(), read_as_holiday.end(), e) != read_as_holiday.end();
+    if (season_closed) {
+      row.kind = "closed";
+      row.by = "only \"" + e->by + "\", in a file of closures: a holiday";
+    } else if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
       row.kind = "unknown";
       row.by = "only \"" + e->by + "\": a term or a holiday?";
     }
