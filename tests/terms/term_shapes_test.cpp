@@ -703,6 +703,14 @@ TEST(TermShapes, RefusalsNameTheLineQuoteItAndSayWhatIsAccepted) {
        {},
        "a.csv: it gives closures alone (holidays, INSET days), no term: give the year's first "
        "and last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
+      {"a Scottish file of closures with nothing to bound the year's first day",
+       "kirkbrae.txt",
+       "Kirkbrae holidays 2026-27\nOctober week: 12/10/2026 to 16/10/2026\n"
+       "Christmas holiday: 23/12/2026 to 05/01/2027\nIn-service day: 16/11/2026\n",
+       {"--year", "2026", "--nation", "scotland"},
+       "kirkbrae.txt: no term start is given and nothing bounds the year's first day: a Scottish "
+       "school year starts in August on a day each council sets; give the year's first and last "
+       "school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
       {"two school years",
        "b.ics",
        kTwoYears,
