@@ -259,12 +259,18 @@ std::string holiday_name_at(const std::vector<const TermEntry*>& entries, sys_da
 void holiday_with_no_return(const TermDates& dates, const std::vector<const TermEntry*>& inside,
                             const std::vector<const TermEntry*>& term_markers, sys_days end,
                             TermYear& y, std::vector<TermRow>& rows) {
+  // The year's last term end: an end marker's day, or a term's last day.
   const TermEntry* last_end = nullptr;
+  auto last_day = [](const TermEntry* e) {
+    return sys_days{e->kind == TermClass::kOpen ? e->to : e->from};
+  };
   for (const TermEntry* m : term_markers)
-    if (m->kind == TermClass::kEnd && (!last_end || sys_days{m->from} > sys_days{last_end->from}))
-      last_end = m;
+    if (m->kind == TermClass::kEnd && (!last_end || last_day(m) > last_day(last_end))) last_end = m;
+  for (const TermEntry* e : inside)
+    if (e->kind == TermClass::kOpen && (!last_end || last_day(e) > last_day(last_end)))
+      last_end = e;
   if (!last_end) return;
-  const sys_days after{last_end->from};
+  const sys_days after = last_day(last_end);
   const bool later_term = std::any_of(term_markers.begin(), term_markers.end(),
                                       [&](auto* m) { return sys_days{m->from} > after; }) ||
                           std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
@@ -321,7 +327,7 @@ void holiday_with_no_return(const TermDates& dates, const std::vector<const Term
           "'s holiday, past which the file gives nothing";
   } else {
     y.doubts.push_back(at(last_end->line) + quoted_text(last_end->text) + " (" +
-                       term_date_text(last_end->from) +
+                       term_date_text(CivilDate{after}) +
                        ") is followed by closures and no return: no day from " +
                        term_date_text(back) + " is lit; give the term's start and end");
     return;
@@ -338,7 +344,7 @@ void holiday_with_no_return(const TermDates& dates, const std::vector<const Term
                   {},
                   {}});
   y.doubts.push_back(at(last_end->line) + quoted_text(last_end->text) + " (" +
-                     term_date_text(last_end->from) +
+                     term_date_text(CivilDate{after}) +
                      ") is followed by a holiday and no return: pupils are read to return on " +
                      day_text(back) + ", the first weekday after it that is not marked" +
                      (bridged.empty() ? std::string()

@@ -635,6 +635,19 @@ TEST(TermShapes, AYearGivenByItsClosuresIsReadWithEachReadingNamed) {
        {{"2027-04-12", "2027-07-22"}},
        {},
        {"gives several ends (16/07/2027, 22/07/2027): the term is read to end on the latest"}},
+      {"a page that stops after a term: the return after its holiday, to the last holiday",
+       "stops.txt",
+       "Autumn term: Wednesday 2 September 2026 to Friday 18 December 2026\n"
+       "Christmas holiday: Monday 21 December 2026 to Friday 1 January 2027\n"
+       "February half term: Monday 15 February to Friday 19 February 2027\n"
+       "Easter holiday: Monday 29 March to Friday 9 April 2027\n",
+       {"--year", "2026", "--nation", "wales"},
+       "T.926",
+       {{"2026-09-02", "2026-12-18"}, {"2027-01-04", "2027-02-12"}, {"2027-02-22", "2027-03-26"}},
+       {"2027-03-26"},  // Good Friday
+       {"(18/12/2026) is followed by a holiday and no return: pupils are read to return on Monday "
+        "04/01/2027, the first weekday after it that is not marked, and the days to run to Sunday "
+        "28/03/2027, the day before line 4's holiday, past which the file gives nothing"}},
       {"a calendar of holiday days with no return: to the end of its last event's month",
        "export.ics",
        vcalendar(event("Term begins", "20260902", "20260903") +
