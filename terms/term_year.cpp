@@ -148,11 +148,11 @@ std::optional<Opening> implied_opening(const TermDates& dates, const CivilDate& 
       continue;
     if (summer && summer->to != e.to)
       throw TermDatesError(
-          "no term start is given, and two summer holidays end the year's "
-          "first days (line " +
+          "no term start is given, and two summer holidays could open the year (line " +
           std::to_string(summer->line) + ", to " + term_date_text(summer->to) + "; line " +
           std::to_string(e.line) + ", to " + term_date_text(e.to) +
-          "): give the year's first school day with --open or the file");
+          "): give the year's first and last school days with --from-date dd/mm/yyyy --to-date "
+          "dd/mm/yyyy");
     if (!summer) summer = &e;
   }
   Opening o;
@@ -318,8 +318,8 @@ void holiday_with_no_return(const TermDates& dates, const std::vector<const Term
       if (sys_days{e->to} > sys_days{latest}) latest = e->to;
     cover = sys_days{latest.year() / latest.month() / std::chrono::last};
     why =
-        "the last day of the month of the calendar's last event (an export of whole months "
-        "covers no more)";
+        "the last day of the month of the calendar's last event (an export of whole months covers "
+        "no more)";
   } else if (const TermEntry* holiday = trailing_holiday(inside);
              holiday && sys_days{holiday->from} > d) {
     cover = sys_days{holiday->from} - days{1};
@@ -512,8 +512,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     reading_rows.push_back(
         {0, opening->day, opening->day, "start", "no start given: " + opening->why, {}, {}});
     y.doubts.push_back(
-        "no term start is given for the first part of the year: it is read to open "
-        "on " +
+        "no term start is given for the first part of the year: it is read to open on " +
         day_text(opening->day) + ", " + opening->why +
         "; every weekday from then is a school day unless a line closes it");
     const bool ended = std::any_of(term_markers.begin(), term_markers.end(),
@@ -549,9 +548,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       y.doubts.push_back(at(holiday->line) + quoted_text(holiday->text) + " (" +
                          span_text(holiday->from, holiday->to) +
                          ") runs past everything else the file gives: the known days stop on " +
-                         day_text(last) +
-                         ", the day before it; the rest of the year is not "
-                         "given");
+                         day_text(last) + ", the day before it; the rest of the year is not given");
     }
   }
   std::vector<const TermEntry*> read_as_end;  // a "closes" day taken as a term's last
