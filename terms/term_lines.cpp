@@ -4,6 +4,7 @@
 #include <array>
 
 #include "terms/date_phrases.h"
+#include "terms/month_grid.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -256,7 +257,17 @@ class Reader {
   Reader(const LineReadOptions& options) : options_(options) {}
 
   TermDates read(const SourceDocument& doc) {
-    for (const SourceLine& line : doc.lines) read_line(line);
+    for (std::size_t i = 0; i < doc.lines.size();) {
+      const YearHints h = hints("");
+      if (auto grid = month_grid_at(doc.lines, i, {last_grid_, h.calendar_year, h.school_year})) {
+        take_grid(*grid);
+        i = grid->end;
+        continue;
+      }
+      read_grid_days();
+      read_line(doc.lines[i++]);
+    }
+    read_grid_days();
     stray_year();
     return std::move(dates_);
   }
@@ -351,6 +362,43 @@ class Reader {
       e.to = moved.to;
       return;
     }
+  }
+
+  // The events of month grids in a row, read together: a holiday runs on
+  // from one month's grid into the next.
+  std::vector<GridDay> grid_days_;
+  std::optional<year_month> last_grid_;  // the month of the page's last grid
+
+  void take_grid(const MonthGrid& grid) {
+    table_.active = false;
+    last_grid_ = grid.month;
+    if (grid.columns_wrong) {
+      finding(grid.columns_wrong->where, grid.columns_wrong->text, true);
+      return;
+    }
+    grid_days_.insert(grid_days_.end(), grid.days.begin(), grid.days.end());
+  }
+
+  // Each run of one event as a line of a list gives it: its words decide,
+  // the calendar's title speaks for none of its days.
+  void read_grid_days() {
+    for (const GridRun& run : grid_runs(grid_days_)) {
+      const bool range = run.from != run.to;
+      DatePhrase p;
+      p.range = range;
+      FoundDay first;
+      first.date = run.from;
+      first.resolved = true;
+      p.days = {first};
+      if (range) {
+        FoundDay last = first;
+        last.date = run.to;
+        p.days.push_back(last);
+      }
+      for (const FoundDay& d : p.days) dates_.found.push_back(d.date);
+      add_phrase(p, run.where, run.line, decide(run.text, {}, range), run.text);
+    }
+    grid_days_.clear();
   }
 
   void finding(const std::string& where, const std::string& text, bool refuse = false) {

@@ -75,6 +75,7 @@ const std::set<std::string> kReadRight = {
     "kilmeen-primary-2025-26.xlsx",
     "perthmuir-school-holidays-2025.pdf",
     "oakmount-special-school-2025-26.ics",
+    "enniskeen-nursery-2025-26-spring-summer.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {
