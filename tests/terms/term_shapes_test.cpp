@@ -625,6 +625,19 @@ TEST(TermShapes, AYearGivenByItsClosuresIsReadWithEachReadingNamed) {
        {"it is read to open on Tuesday 01/09/2026, the schedule's first weekday",
         "gives several ends (21/07/2027, 16/07/2027): the term is read to end on the latest, "
         "Wednesday 21/07/2027; the earlier are pupil days for some pupils"}},
+      {"several starts for year groups on one line: the earliest",
+       "starts.txt",
+       "Autumn term 2026\n"
+       "First day for pupils: Years 1 to 6 Thursday 3 September, Reception Wednesday 9 September "
+       "2026\n"
+       "Half term: Monday 26 October - Friday 30 October 2026\n"
+       "Last day for pupils: Friday 18 December 2026\n",
+       {"--year", "2026", "--nation", "england"},
+       "T.926",
+       {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}},
+       {},
+       {"gives several starts (03/09/2026, 09/09/2026): the term is read to start on the "
+        "earliest, Thursday 03/09/2026; the later are pupil days for some pupils"}},
       {"a later part with no words of its own is the part before it, not the heading",
        "groups.txt",
        "Summer term: Monday 12 April 2027 to Thursday 22 July 2027\n"
