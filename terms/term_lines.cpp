@@ -539,6 +539,10 @@ class Reader {
         return;
       }
     }
+    // The class the part before took from its own words: a later part with
+    // no words of its own is the same ("Y7 finish on 26 June; Y1-Y6 on 30
+    // June" is two ends, whatever the heading above says).
+    std::optional<TermWords> before;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
       std::string own = owns[i];
@@ -547,8 +551,20 @@ class Reader {
         std::string word;
         if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
       }
+      const TermWords by_own = decide(own, {}, p.range);
+      std::string word;
+      const bool wordless = says_nothing(words_of(own)) && generic_marker(own, word) == 0;
+      const bool marker =
+          before && (before->kind == TermClass::kStart || before->kind == TermClass::kEnd);
+      TermWords w = decide(own, bases, p.range);
+      if (wordless && before && !(marker && p.range)) {
+        w = *before;
+        w.by = "as the part before it on the line (" + before->by + ")";
+      } else {
+        before = decisive(by_own) ? std::optional<TermWords>(by_own) : std::nullopt;
+      }
       if (!checked_days(p, text, where)) continue;
-      add_phrase(p, where, line, decide(own, bases, p.range), whole);
+      add_phrase(p, where, line, w, whole);
     }
   }
 
