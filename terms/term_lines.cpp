@@ -541,7 +541,8 @@ class Reader {
     }
     // The class the part before took from its own words: a later part with
     // no words of its own is the same ("Y7 finish on 26 June; Y1-Y6 on 30
-    // June" is two ends, whatever the heading above says).
+    // June" is two ends, whatever the heading above says; "closes at 12 noon
+    // on Friday 18th December and on Wednesday 30th June" two early finishes).
     std::optional<TermWords> before;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
@@ -561,7 +562,8 @@ class Reader {
         w = *before;
         w.by = "as the part before it on the line (" + before->by + ")";
       } else {
-        before = decisive(by_own) ? std::optional<TermWords>(by_own) : std::nullopt;
+        const bool note = by_own.kind == TermClass::kNote && !says_nothing(by_own);
+        before = decisive(by_own) || note ? std::optional<TermWords>(by_own) : std::nullopt;
       }
       if (!checked_days(p, text, where)) continue;
       add_phrase(p, where, line, w, whole);
