@@ -331,6 +331,27 @@ std::size_t match(std::string_view phrase, const std::vector<std::string>& w, st
   return i - at;
 }
 
+// "for the Christmas holidays", "for Easter", "for half term" from `at`: a
+// holiday named after "for", a season only where nothing but a holiday's
+// word follows it ("for the Christmas fair" is no holiday).
+bool for_a_holiday(const std::vector<std::string>& w, std::size_t at) {
+  if (w[at] != "for") return false;
+  std::size_t i = at + 1;
+  if (i < w.size() && w[i] == "the") ++i;
+  if (i >= w.size()) return false;
+  auto holiday_at = [&](std::size_t j) {
+    for (const TermWord& tw : kTermWords)
+      if (tw.kind == Kind::kHoliday && match(tw.phrase, w, j) > 0) return true;
+    return false;
+  };
+  if (holiday_at(i)) return true;
+  for (const TermWord& tw : kTermWords)
+    if (tw.kind == Kind::kSeason)
+      if (const std::size_t n = match(tw.phrase, w, i); n > 0)
+        return i + n == w.size() || holiday_at(i + n);
+  return false;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -425,6 +446,12 @@ TermWords classify_term_words(std::string_view text) {
   if (has(Kind::kSaysOpen)) return {TermClass::kNote, false, false, by(Kind::kSaysOpen)};
   if (has(Kind::kPartOfDay)) {
     const std::string words = by(Kind::kPartOfDay);
+    // An early finish for the holiday that follows is the term's last day
+    // ("School closes at 2pm for the Christmas holidays").
+    for (std::size_t at = 0; at < w.size(); ++at)
+      if (for_a_holiday(w, at))
+        return {TermClass::kEnd, false, false,
+                (words == "@" ? "a time of day" : words) + " for the holiday"};
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};

@@ -59,6 +59,10 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"School closes for Christmas", kEnd, "school closes for **"},
       {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
       {"Dechrau'r tymor", kStart, "dechrau r tymor"},
+      // An early finish for the holiday that follows: the term's last day.
+      {"School closes at 2pm for the Christmas holidays", kEnd, "closes at for the holiday"},
+      {"School closes at 12 noon for Easter", kEnd, "closes at for the holiday"},
+      {"Finish 1.30pm for half term", kEnd, "a time of day for the holiday"},
       {"Half term starts", kStart, "half term starts", true},
       {"Christmas holidays end", kEnd, "holidays end", true},
       // Notes: the school keeps its day.
@@ -66,6 +70,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Twilight INSET", kNote, "twilight"},
       {"School closes at 1.30pm", kNote, "closes at"},
       {"Early finish", kNote, "early finish"},
+      {"Early finish for the Christmas fair", kNote, "early finish"},
+      {"School closes at 1pm for staff training", kNote, "closes at"},
       {"Finish 2pm", kNote, "a time of day"},
       {"Sports day", kNote, "no term or closure named"},
       {"Terminal exams", kNote, "no term or closure named"},
