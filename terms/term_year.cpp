@@ -651,14 +651,25 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
               continue;
             }
           }
-          if (next && weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
+          // With no start after it, the holiday the file closes up to the
+          // year's end (a page of the opening day and its closures alone,
+          // "Summer: 1 July - 31 August") ends the term the same way.
+          if (weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
             y.spans.push_back({m->from, CivilDate{d}, false, m->line});
-            marker_notes.emplace_back(m,
-                                      "to the holiday before line " + std::to_string(next->line));
+            int holiday_line = 0;
+            for (const TermSpan& c : y.spans)
+              if (c.closed && sys_days{c.from} <= d + days{1} && d + days{1} <= sys_days{c.to})
+                holiday_line = c.line;
+            const std::string holiday = "line " + std::to_string(holiday_line);
+            marker_notes.emplace_back(
+                m, next ? "to the holiday before line " + std::to_string(next->line)
+                        : "to the holiday of " + holiday + ", the year's last");
             y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
                                ") has no end: read to " + day_text(CivilDate{d}) +
-                               ", the day before the holiday the next start (line " +
-                               std::to_string(next->line) + ") comes back from");
+                               (next ? ", the day before the holiday the next start (line " +
+                                           std::to_string(next->line) + ") comes back from"
+                                     : ", the day before the holiday of " + holiday +
+                                           ", which the year ends in, and no start after it"));
             continue;
           }
         }

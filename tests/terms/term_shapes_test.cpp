@@ -586,6 +586,28 @@ TEST(TermShapes, AYearGivenByItsClosuresIsReadWithEachReadingNamed) {
         "line 8: \"Summer holiday: Friday 23 July to Tuesday 31 August 2027\" (23/07/2027 to "
         "31/08/2027) runs past everything else the file gives: the known days stop on Thursday "
         "22/07/2027, the day before it"}},
+      {"the opening day and the closures alone: to the holiday the year ends in",
+       "opening.txt",
+       "Holidays 2026-2027\n"
+       "School opens for pupils: Tuesday 1st September 2026\n"
+       "Halloween: Monday 26th October - Friday 30th October 2026\n"
+       "Christmas: Monday 21st December 2026 - Friday 1st January 2027\n"
+       "Mid-term: Monday 15th February - Wednesday 17th February 2027\n"
+       "St Patrick's Day: Wednesday 17th March 2027\n"
+       "Easter: Friday 26th March - Friday 2nd April 2027\n"
+       "May Day: Monday 3rd May 2027\n"
+       "Summer: Thursday 1st July - Tuesday 31st August 2027\n",
+       {"--nation", "northern-ireland"},
+       "T.926",
+       {{"2026-09-01", "2027-06-30"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-12-21",
+        "2026-12-22", "2026-12-23", "2026-12-24", "2026-12-25", "2026-12-28", "2026-12-29",
+        "2026-12-30", "2026-12-31", "2027-01-01", "2027-02-15", "2027-02-16", "2027-02-17",
+        "2027-03-17", "2027-03-26", "2027-03-29", "2027-03-30", "2027-03-31", "2027-04-01",
+        "2027-04-02", "2027-05-03"},
+       {"line 2: \"School opens for pupils: Tuesday 1st September 2026\" (Tuesday 01/09/2026) "
+        "has no end: read to Wednesday 30/06/2027, the day before the holiday of line 9, which "
+        "the year ends in, and no start after it"}},
       {"a Scottish calendar-year page, month first: after the summer holiday and the "
        "in-service day on its next day",
        "glenarder.txt",
