@@ -286,11 +286,12 @@ class Reader {
     YearHints h;
     h.school_year = options_.school_year;
     // The line's own words first ("Summer Term 2026 ..."), then the headings.
-    const auto own_school_year = school_year_named(own_text);
+    const YearsWritten own = years_written(own_text);
+    const auto& own_school_year = own.school_year;
     if (own_school_year) {
       h.school_year = *own_school_year;
-    } else if (const auto ys = years_named(own_text); ys.size() == 1) {
-      h.calendar_year = ys.front();
+    } else if (own.years.size() == 1) {
+      h.calendar_year = own.years.front();
     }
     for (auto it = headings_.rbegin(); it != headings_.rend(); ++it) {
       if (!h.calendar_year && it->calendar_year && !own_school_year)
