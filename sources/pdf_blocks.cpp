@@ -1,0 +1,279 @@
+#include "sources/pdf_blocks.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace lampcom::pdf {
+namespace {
+
+constexpr double kEdge = std::numeric_limits<double>::infinity();
+// Lines further apart than this many heights are no rows of one block, as
+// they are none of one table: a blank band across the page ends the blocks.
+constexpr double kRowsApart = 3.5;
+// A side of fewer lines than this is no block: a page number beside a
+// footer, a mark beside a heading.
+constexpr std::size_t kBlockLines = 2;
+// A block holds a table of its own when at least this many of its lines
+// below the first hold two cells or more. A column of a table holds one
+// cell a row.
+constexpr std::size_t kOwnRows = 2;
+// A box's heading is set this much larger than the lines below it.
+constexpr double kBoxHeading = 1.15;
+
+struct Span {
+  double left = 0, right = 0;
+  double width() const { return right - left; }
+};
+
+// The blanks of a line a gutter may run through: before its first word,
+// between its cells and after its last word.
+std::vector<Span> blanks(const Line& l) {
+  std::vector<Span> out;
+  out.push_back({-kEdge, l.words.front().left});
+  double reach = l.words.front().right;  // the rightmost edge so far
+  for (std::size_t i = 1; i < l.words.size(); ++i) {
+    const Word& w = l.words[i];
+    const Word& before = l.words[i - 1];
+    if (w.left - reach > kCellGap * std::min(w.height(), before.height()))
+      out.push_back({reach, w.left});
+    reach = std::max(reach, w.right);
+  }
+  out.push_back({reach, kEdge});
+  return out;
+}
+
+std::optional<Span> through(const Span& gutter, const Line& l, double least) {
+  std::optional<Span> best;
+  for (const Span& b : blanks(l)) {
+    const Span both{std::max(gutter.left, b.left), std::min(gutter.right, b.right)};
+    if (both.width() > least && (!best || both.width() > best->width())) best = both;
+  }
+  return best;
+}
+
+// The gutters that run through every line of a region, left to right: blank
+// at least as wide as a cell gap, with words on both sides.
+std::vector<Span> gutters(const std::vector<Line>& region) {
+  std::vector<Span> open = {{-kEdge, kEdge}};
+  double least = kEdge;
+  for (const Line& l : region) {
+    least = std::min(least, l.height);
+    std::vector<Span> next;
+    for (const Span& s : open)
+      for (const Span& b : blanks(l)) {
+        const Span both{std::max(s.left, b.left), std::min(s.right, b.right)};
+        if (both.width() > 0) next.push_back(both);
+      }
+    open = std::move(next);
+  }
+  std::vector<Span> out;
+  for (const Span& s : open)
+    if (std::isfinite(s.left) && std::isfinite(s.right) && s.width() > kCellGap * least)
+      out.push_back(s);
+  return out;
+}
+
+// What a region holds between two cuts.
+struct Side {
+  std::size_t lines = 0;
+  bool headed = false;   // its first line is one cell
+  bool alone = false;    // and nothing else stands on that line of the region
+  std::size_t rows = 0;  // lines below the first with two cells or more
+  double head_size = 0, rest_size = 0;
+};
+
+Side side_of(const std::vector<Line>& region, double from, double to) {
+  Side s;
+  for (const Line& l : region) {
+    const Word* before = nullptr;
+    std::size_t cells = 0, beside = 0;
+    double size = 0;
+    for (const Word& w : l.words) {
+      if (w.left < from || w.left >= to) {
+        ++beside;
+        continue;
+      }
+      if (!before || parts_cells(*before, w)) ++cells;
+      size = std::max(size, w.size);
+      before = &w;
+    }
+    if (cells == 0) continue;
+    if (s.lines == 0) {
+      s.headed = cells == 1;
+      s.alone = beside == 0;
+      s.head_size = size;
+    } else {
+      if (cells >= 2) ++s.rows;
+      s.rest_size = std::max(s.rest_size, size);
+    }
+    ++s.lines;
+  }
+  return s;
+}
+
+// What makes a side a block read whole.
+enum class BlockKind {
+  kNone,
+  kHeaded,  // a heading of one cell over a table of its own
+  kBox,     // a heading set larger, on a line of its own, over lines of one cell or more
+  kTable,   // a table of its own, its header row first
+};
+
+BlockKind kind_of(const Side& s) {
+  if (s.lines < kBlockLines) return BlockKind::kNone;
+  if (s.headed && s.rows >= kOwnRows) return BlockKind::kHeaded;
+  if (s.headed && s.alone && s.head_size > kBoxHeading * s.rest_size) return BlockKind::kBox;
+  if (!s.headed && s.rows >= kOwnRows) return BlockKind::kTable;
+  return BlockKind::kNone;
+}
+
+// Whether blocks side by side are what the page sets. Each is headed over
+// rows of its own (two school years, three terms), or one is a box beside
+// the others. A table whose columns are merely far apart parts into sides
+// of which one is a column of one cell a row, or only into tables each
+// starting with a part of the header row: never so.
+bool blocks_apart(const std::vector<BlockKind>& kinds) {
+  bool box = false, table = false;
+  for (BlockKind k : kinds) {
+    if (k == BlockKind::kNone) return false;
+    box = box || k == BlockKind::kBox;
+    table = table || k == BlockKind::kTable;
+  }
+  return !table || box;
+}
+
+// The blocks of a region: the cuts, among its gutters, that part it into
+// blocks each read whole.
+class Tiler {
+ public:
+  explicit Tiler(const std::vector<Line>& region) : region_(region) {
+    for (const Span& g : gutters(region)) cuts_.push_back((g.left + g.right) / 2);
+  }
+
+  // The x of each cut, left to right; none where the region is one block.
+  std::vector<double> cuts() {
+    std::vector<double> out;
+    for (int c : tile(-1, static_cast<int>(cuts_.size()))) out.push_back(cuts_[c]);
+    return out;
+  }
+
+ private:
+  double at(int cut) const {
+    if (cut < 0) return -kEdge;
+    if (cut >= static_cast<int>(cuts_.size())) return kEdge;
+    return cuts_[cut];
+  }
+
+  // The cuts between cut `from` and cut `to` (-1 and the count for the
+  // region's edges) that part what lies between them into blocks.
+  std::vector<int> tile(int from, int to) {
+    const auto key = std::make_pair(from, to);
+    if (const auto it = tiled_.find(key); it != tiled_.end()) return it->second;
+    std::vector<int> out;
+    for (int cut = from + 1; cut < to && out.empty(); ++cut) {
+      std::vector<int> cuts = tile(from, cut);
+      cuts.push_back(cut);
+      const std::vector<int> rights = tile(cut, to);
+      cuts.insert(cuts.end(), rights.begin(), rights.end());
+      std::vector<BlockKind> kinds;
+      int left = from;
+      for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        const int right = i < cuts.size() ? cuts[i] : to;
+        kinds.push_back(kind_of(side_of(region_, at(left), at(right))));
+        left = right;
+      }
+      if (blocks_apart(kinds)) out = std::move(cuts);
+    }
+    tiled_[key] = out;
+    return out;
+  }
+
+  const std::vector<Line>& region_;
+  std::vector<double> cuts_;
+  std::map<std::pair<int, int>, std::vector<int>> tiled_;
+};
+
+// The words of each line that stand between two x, lines left without a
+// word dropped.
+std::vector<Line> within(const std::vector<Line>& lines, double from, double to) {
+  std::vector<Line> out;
+  for (const Line& l : lines) {
+    Line part;
+    part.middle = l.middle;
+    part.height = l.height;
+    for (const Word& w : l.words)
+      if (w.left >= from && w.left < to) part.words.push_back(w);
+    if (!part.words.empty()) out.push_back(std::move(part));
+  }
+  return out;
+}
+
+// The first and the last line, from line `first` on, that a gutter starting
+// as `seed` on line `at` runs through, unbroken by a blank band.
+std::pair<std::size_t, std::size_t> reach(const std::vector<Line>& lines, std::size_t at, Span seed,
+                                          std::size_t first) {
+  const double least = kCellGap * lines[at].height;
+  auto near = [&](const Line& a, const Line& b) {
+    return std::abs(a.middle - b.middle) <= kRowsApart * std::max(a.height, b.height);
+  };
+  std::size_t top = at, bottom = at;
+  Span gutter = seed;
+  while (top > first && near(lines[top - 1], lines[top])) {
+    const std::optional<Span> on = through(gutter, lines[top - 1], least);
+    if (!on) break;
+    gutter = *on;
+    --top;
+  }
+  while (bottom + 1 < lines.size() && near(lines[bottom], lines[bottom + 1])) {
+    const std::optional<Span> on = through(gutter, lines[bottom + 1], least);
+    if (!on) break;
+    gutter = *on;
+    ++bottom;
+  }
+  return {top, bottom};
+}
+
+}  // namespace
+
+std::vector<LineRun> reading_runs(std::vector<Line> lines) {
+  std::vector<LineRun> runs;
+  std::size_t done = 0;  // the lines above this one are in runs
+  auto across = [&](std::size_t to) {
+    if (to <= done) return;
+    LineRun run;
+    for (std::size_t i = done; i < to; ++i) run.lines.push_back(std::move(lines[i]));
+    runs.push_back(std::move(run));
+    done = to;
+  };
+  std::set<std::pair<std::size_t, std::size_t>> tried;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const Span& seed : blanks(lines[i])) {
+      if (!std::isfinite(seed.left) || !std::isfinite(seed.right)) continue;
+      const auto [top, bottom] = reach(lines, i, seed, done);
+      if (!tried.insert({top, bottom}).second) continue;
+      const std::vector<Line> region(lines.begin() + static_cast<std::ptrdiff_t>(top),
+                                     lines.begin() + static_cast<std::ptrdiff_t>(bottom) + 1);
+      const std::vector<double> cuts = Tiler(region).cuts();
+      if (cuts.empty()) continue;
+      across(top);
+      const int blocks = static_cast<int>(cuts.size()) + 1;
+      for (int b = 0; b < blocks; ++b) {
+        const double from = b == 0 ? -kEdge : cuts[b - 1];
+        const double to = b + 1 == blocks ? kEdge : cuts[b];
+        runs.push_back({within(region, from, to), b + 1, blocks});
+      }
+      done = bottom + 1;
+      i = bottom;
+      break;
+    }
+  }
+  across(lines.size());
+  return runs;
+}
+
+}  // namespace lampcom::pdf
