@@ -19,11 +19,16 @@ constexpr double kRowsApart = 3.5;
 // footer, a mark beside a heading.
 constexpr std::size_t kBlockLines = 2;
 // A block holds a table of its own when at least this many of its lines
-// below the first hold two cells or more. A column of a table holds one
-// cell a row.
+// below the first hold two cells or more in one row. A column of a table
+// holds one cell a row, and a line of a box that comes near a row beside it
+// stands at a height of its own.
 constexpr std::size_t kOwnRows = 2;
 // A box's heading is set this much larger than the lines below it.
 constexpr double kBoxHeading = 1.15;
+// Words whose feet are closer than this part of their height stand in one
+// row: the cells of a table's row share their baseline, a box's lines set
+// to a leading of their own only now and then come so near a row beside.
+constexpr double kSameRow = 0.15;
 
 struct Span {
   double left = 0, right = 0;
@@ -81,34 +86,49 @@ std::vector<Span> gutters(const std::vector<Line>& region) {
 // What a region holds between two cuts.
 struct Side {
   std::size_t lines = 0;
-  bool headed = false;   // its first line is one cell
-  bool alone = false;    // and nothing else stands on that line of the region
-  std::size_t rows = 0;  // lines below the first with two cells or more
+  bool headed = false;     // its first line is one cell
+  bool alone = false;      // and nothing else stands on that line of the region
+  std::size_t rows = 0;    // lines below the first with two cells or more
+  std::size_t beside = 0;  // lines below the first in one row with words of another side
   double head_size = 0, rest_size = 0;
 };
+
+bool in_one_row(const Word& a, const Word& b) {
+  return std::abs(a.bottom - b.bottom) < kSameRow * std::min(a.height(), b.height());
+}
 
 Side side_of(const std::vector<Line>& region, double from, double to) {
   Side s;
   for (const Line& l : region) {
     const Word* before = nullptr;
-    std::size_t cells = 0, beside = 0;
+    std::size_t cells = 0, outside = 0;
+    bool in_row = false;         // with a word of another side
+    bool row = false;            // two cells of its own in one row
+    const Word* cell = nullptr;  // the first word of the last cell
     double size = 0;
     for (const Word& w : l.words) {
       if (w.left < from || w.left >= to) {
-        ++beside;
+        ++outside;
         continue;
       }
-      if (!before || parts_cells(*before, w)) ++cells;
+      for (const Word& o : l.words)
+        if ((o.left < from || o.left >= to) && in_one_row(w, o)) in_row = true;
+      if (!before || parts_cells(*before, w)) {
+        ++cells;
+        if (cell && in_one_row(*cell, w)) row = true;
+        cell = &w;
+      }
       size = std::max(size, w.size);
       before = &w;
     }
     if (cells == 0) continue;
     if (s.lines == 0) {
       s.headed = cells == 1;
-      s.alone = beside == 0;
+      s.alone = outside == 0;
       s.head_size = size;
     } else {
-      if (cells >= 2) ++s.rows;
+      if (row) ++s.rows;
+      if (in_row) ++s.beside;
       s.rest_size = std::max(s.rest_size, size);
     }
     ++s.lines;
@@ -120,14 +140,15 @@ Side side_of(const std::vector<Line>& region, double from, double to) {
 enum class BlockKind {
   kNone,
   kHeaded,  // a heading of one cell over a table of its own
-  kBox,     // a heading set larger, on a line of its own, over lines of one cell or more
+  kBox,     // a heading set larger, on a line of its own, over lines mostly in no row beside
   kTable,   // a table of its own, its header row first
 };
 
 BlockKind kind_of(const Side& s) {
   if (s.lines < kBlockLines) return BlockKind::kNone;
   if (s.headed && s.rows >= kOwnRows) return BlockKind::kHeaded;
-  if (s.headed && s.alone && s.head_size > kBoxHeading * s.rest_size) return BlockKind::kBox;
+  if (s.headed && s.alone && s.head_size > kBoxHeading * s.rest_size && 2 * s.beside < s.lines - 1)
+    return BlockKind::kBox;
   if (!s.headed && s.rows >= kOwnRows) return BlockKind::kTable;
   return BlockKind::kNone;
 }

@@ -45,7 +45,7 @@ LeafletPage two_years_page() {
 }
 
 LeafletPage inset_box_page() {
-  LeafletPage page = {{50, 50, 16, "Kestrel Fields Primary"}};
+  LeafletPage page = {{50, 50, 16, "Kestrel Fields Primary"}, {50, 75, 11, "2025/26"}};
   add_rows(page, 90, 16, {50, 125, 290},
            {{"Term", "Starts", "Ends"},
             {"Autumn 1", "Wednesday 3 September 2025", "Friday 24 October 2025"},
@@ -54,9 +54,9 @@ LeafletPage inset_box_page() {
             {"Spring 2", "Monday 23 February 2026", "Friday 27 March 2026"},
             {"Summer 1", "Monday 13 April 2026", "Friday 22 May 2026"},
             {"Summer 2", "Monday 1 June 2026", "Friday 17 July 2026"}});
-  // The box's lines stand between the table's rows, at a leading of 13.
+  // The box's lines stand between the table's rows, at a leading of 13.5.
   page.push_back({445, 98, 11, "INSET days"});
-  add_rows(page, 113, 13, {445},
+  add_rows(page, 113, 13.5, {445},
            {{"Tuesday 2 September 2025"}, {"Friday 17 October 2025"}, {"Friday 20 March 2026"}});
   return page;
 }

@@ -11,9 +11,9 @@ namespace lampcom::testing {
 // without their years; a line across the page below.
 LeafletPage two_years_page();
 
-// The terms of 2025/26 as a table (Term | Starts | Ends) with no title of
-// its own, beside a box of INSET days set to a leading of its own: one
-// before the autumn term starts, two in term.
+// The terms of 2025/26 as a table (Term | Starts | Ends) under the heading
+// "2025/26", set larger, beside a box of INSET days set to a leading of its
+// own: one before the autumn term starts, two in term.
 LeafletPage inset_box_page();
 
 // 2025/26's three terms in three columns, each headed by its term and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sources/source_readers.h"
+#include "tests/sources/block_leaflets.h"
 #include "tests/sources/leaflet_pdf.h"
 #include "tests/sources/source_shown.h"
 
@@ -70,6 +71,159 @@ TEST(SourcePdf, RaisedLettersStayOnTheirLine) {
                             {60, 130, 10, "Half term"}};
   EXPECT_EQ(shown(pdf_source(leaflet_pdf({page}))),
             (Lines{"page 1, line 1: Monday 1st September 2025", "page 1, line 2: Half term"}));
+}
+
+// Blocks set side by side are read each whole, top to bottom, left to right;
+// a title across the page above them stays first, a line across below them
+// last; each block's table is its own.
+TEST(SourcePdf, BlocksSideBySideAreReadEachWhole) {
+  LeafletPage untitled_inset_box = testing::inset_box_page();
+  untitled_inset_box.erase(untitled_inset_box.begin() + 1);  // its "2025/26"
+  const struct {
+    const char* name;
+    LeafletPage page;
+    Lines lines;
+  } cases[] = {
+      {"two school years",
+       testing::two_years_page(),
+       {
+           "page 1, line 1 (h1): Harbour Lane Primary School: term dates",
+           "page 1, block 1 of 2, line 2 (h2): 2025/26",
+           "page 1, block 1 of 2, line 3 (table 1): Term | Dates",
+           "page 1, block 1 of 2, line 4 (table 1): Autumn term | 3 September \xE2\x80\x93 19 "
+           "December",
+           "page 1, block 1 of 2, line 5 (table 1): Half term | 27 \xE2\x80\x93 31 October",
+           "page 1, block 1 of 2, line 6 (table 1): Spring term | 5 January \xE2\x80\x93 27 March",
+           "page 1, block 1 of 2, line 7 (table 1): Half term | 16 \xE2\x80\x93 20 February",
+           "page 1, block 1 of 2, line 8 (table 1): Summer term | 13 April \xE2\x80\x93 17 July",
+           "page 1, block 1 of 2, line 9 (table 1): Half term | 25 \xE2\x80\x93 29 May",
+           "page 1, block 2 of 2, line 10 (h2): 2026/27",
+           "page 1, block 2 of 2, line 11 (table 2): Term | Dates",
+           "page 1, block 2 of 2, line 12 (table 2): Autumn term | 2 September \xE2\x80\x93 18 "
+           "December",
+           "page 1, block 2 of 2, line 13 (table 2): Half term | 26 \xE2\x80\x93 30 October",
+           "page 1, block 2 of 2, line 14 (table 2): Spring term | 4 January \xE2\x80\x93 26 March",
+           "page 1, block 2 of 2, line 15 (table 2): Half term | 15 \xE2\x80\x93 19 February",
+           "page 1, block 2 of 2, line 16 (table 2): Summer term | 12 April \xE2\x80\x93 21 July",
+           "page 1, block 2 of 2, line 17 (table 2): Half term | 31 May \xE2\x80\x93 4 June",
+           "page 1, line 18: Sessions run Monday to Friday in term time; the office is open in the "
+           "holidays too.",
+       }},
+      // The box's lines stand between the table's rows: read across, its
+      // dates would fall into the rows beside them.
+      // The box's lines stand between the table's rows and now and then
+      // near one: read across, its dates would fall into the rows beside.
+      // The table's heading set larger passes for no box: its first column
+      // stands in the table's rows.
+      {"a table beside a box of INSET days",
+       testing::inset_box_page(),
+       {
+           "page 1, line 1 (h1): Kestrel Fields Primary",
+           "page 1, block 1 of 2, line 2 (h2): 2025/26",
+           "page 1, block 1 of 2, line 3 (table 1): Term | Starts | Ends",
+           "page 1, block 1 of 2, line 4 (table 1): Autumn 1 | Wednesday 3 September 2025 | Friday "
+           "24 October 2025",
+           "page 1, block 1 of 2, line 5 (table 1): Autumn 2 | Monday 3 November 2025 | Friday 19 "
+           "December 2025",
+           "page 1, block 1 of 2, line 6 (table 1): Spring 1 | Monday 5 January 2026 | Friday 13 "
+           "February 2026",
+           "page 1, block 1 of 2, line 7 (table 1): Spring 2 | Monday 23 February 2026 | Friday 27 "
+           "March 2026",
+           "page 1, block 1 of 2, line 8 (table 1): Summer 1 | Monday 13 April 2026 | Friday 22 "
+           "May "
+           "2026",
+           "page 1, block 1 of 2, line 9 (table 1): Summer 2 | Monday 1 June 2026 | Friday 17 July "
+           "2026",
+           "page 1, block 2 of 2, line 10 (h2): INSET days",
+           "page 1, block 2 of 2, line 11: Tuesday 2 September 2025",
+           "page 1, block 2 of 2, line 12: Friday 17 October 2025",
+           "page 1, block 2 of 2, line 13: Friday 20 March 2026",
+       }},
+      {"a table with no heading of its own beside a box",
+       untitled_inset_box,
+       {
+           "page 1, line 1 (h1): Kestrel Fields Primary",
+           "page 1, block 1 of 2, line 2 (table 1): Term | Starts | Ends",
+           "page 1, block 1 of 2, line 3 (table 1): Autumn 1 | Wednesday 3 September 2025 | Friday "
+           "24 October 2025",
+           "page 1, block 1 of 2, line 4 (table 1): Autumn 2 | Monday 3 November 2025 | Friday 19 "
+           "December 2025",
+           "page 1, block 1 of 2, line 5 (table 1): Spring 1 | Monday 5 January 2026 | Friday 13 "
+           "February 2026",
+           "page 1, block 1 of 2, line 6 (table 1): Spring 2 | Monday 23 February 2026 | Friday 27 "
+           "March 2026",
+           "page 1, block 1 of 2, line 7 (table 1): Summer 1 | Monday 13 April 2026 | Friday 22 "
+           "May "
+           "2026",
+           "page 1, block 1 of 2, line 8 (table 1): Summer 2 | Monday 1 June 2026 | Friday 17 July "
+           "2026",
+           "page 1, block 2 of 2, line 9 (h2): INSET days",
+           "page 1, block 2 of 2, line 10: Tuesday 2 September 2025",
+           "page 1, block 2 of 2, line 11: Friday 17 October 2025",
+           "page 1, block 2 of 2, line 12: Friday 20 March 2026",
+       }},
+      {"three terms in three columns",
+       testing::three_terms_page(),
+       {
+           "page 1, line 1 (h1): Rowan Vale Infant School: term dates 2025/26",
+           "page 1, block 1 of 3, line 2: Autumn term 2025",
+           "page 1, block 1 of 3, line 3 (table 1): Starts | Wed 3 September",
+           "page 1, block 1 of 3, line 4 (table 1): Half term | 27 \xE2\x80\x93 31 October",
+           "page 1, block 1 of 3, line 5 (table 1): Ends | Fri 19 December",
+           "page 1, block 2 of 3, line 6: Spring term 2026",
+           "page 1, block 2 of 3, line 7 (table 2): Starts | Mon 5 January",
+           "page 1, block 2 of 3, line 8 (table 2): Half term | 16 \xE2\x80\x93 20 February",
+           "page 1, block 2 of 3, line 9 (table 2): Ends | Fri 27 March",
+           "page 1, block 3 of 3, line 10: Summer term 2026",
+           "page 1, block 3 of 3, line 11 (table 3): Starts | Mon 13 April",
+           "page 1, block 3 of 3, line 12 (table 3): Half term | 25 \xE2\x80\x93 29 May",
+           "page 1, block 3 of 3, line 13 (table 3): Ends | Fri 17 July",
+       }},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shown(pdf_source(leaflet_pdf({c.page}))), c.lines) << c.name;
+}
+
+// A table whose columns stand far apart has a gutter between each two of
+// them from its header row down, yet each row is one term: one table. So is
+// a table whose last column's header is set larger than its cells, and one
+// whose cells are set beside the middle of a wrapped cell.
+TEST(SourcePdf, ATableWithColumnsFarApartStaysOneTable) {
+  EXPECT_EQ(shown(pdf_source(leaflet_pdf({testing::wide_table_page()}))),
+            (Lines{
+                "page 1, line 1 (h1): Ashgrove Primary",
+                "page 1, line 2: Term dates 2025/26",
+                "page 1, line 3 (table 1): Term | Starts | Half term | Ends",
+                "page 1, line 4 (table 1): Autumn | Wed 3 September 2025 | 27 \xE2\x80\x93 31 "
+                "October | Fri 19 December",
+                "page 1, line 5 (table 1): Spring | Mon 5 January 2026 | 16 \xE2\x80\x93 20 "
+                "February | Fri 27 March",
+                "page 1, line 6 (table 1): Summer | Mon 13 April 2026 | 25 \xE2\x80\x93 29 May | "
+                "Fri 17 July",
+            }));
+  const LeafletPage larger_header = {
+      {50, 60, 9, "Term"},    {150, 60, 9, "Starts"},      {300, 60, 12, "Ends"},
+      {50, 76, 9, "Autumn"},  {150, 76, 9, "3 September"}, {300, 76, 9, "19 December"},
+      {50, 92, 9, "Spring"},  {150, 92, 9, "5 January"},   {300, 92, 9, "27 March"},
+      {50, 108, 9, "Summer"}, {150, 108, 9, "13 April"},   {300, 108, 9, "17 July"},
+  };
+  for (const std::string& line : shown(pdf_source(leaflet_pdf({larger_header}))))
+    EXPECT_EQ(line.find("block"), std::string::npos) << line;
+  const LeafletPage centred = {
+      {50, 60, 9, "Term"},
+      {150, 60, 9, "Dates"},
+      {50, 82, 9, "Autumn"},
+      {150, 76, 9, "Wednesday 3 September to"},
+      {150, 88, 9, "Friday 19 December"},
+      {50, 110, 9, "Spring"},
+      {150, 104, 9, "Monday 5 January to"},
+      {150, 116, 9, "Friday 27 March"},
+      {50, 138, 9, "Summer"},
+      {150, 132, 9, "Monday 13 April to"},
+      {150, 144, 9, "Friday 17 July"},
+  };
+  for (const std::string& line : shown(pdf_source(leaflet_pdf({centred}))))
+    EXPECT_EQ(line.find("block"), std::string::npos) << line;
 }
 
 TEST(SourcePdf, WhatHoldsNoTextIsRefused) {
