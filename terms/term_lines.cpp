@@ -139,6 +139,8 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     return {TermClass::kStart, false, false, "school open, alone"};
   if (!says_nothing(w)) return w;  // a note of its own: an early finish, open as normal
   for (const auto& [b, where] : bases) {
+    // "School Close" over a lone date: what it means the year decides.
+    if (says_closes(b)) return b;
     if (!decisive(b)) continue;
     // A holiday's season ("Christmas") under a heading of terms is no term;
     // a term's ("Autumn") is.

@@ -234,6 +234,7 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"spring #", Kind::kTerm},
     {"summer #", Kind::kTerm},
     {"tymor", Kind::kTerm},
+    {"close", Kind::kUnclear},
     {"closes", Kind::kUnclear},
     {"closing", Kind::kUnclear},
     {"christmas", Kind::kSeason},
@@ -357,6 +358,11 @@ std::string normalised_words(std::string_view text) {
   }
   if (out.back() != ' ') out += ' ';
   return out;
+}
+
+bool says_closes(const TermWords& w) {
+  return w.kind == TermClass::kUnknown &&
+         (w.by == "close" || w.by == "closes" || w.by == "closing");
 }
 
 std::string_view term_class_name(TermClass c) {

@@ -31,6 +31,10 @@ struct TermWords {
 
 TermWords classify_term_words(std::string_view text);
 
+// Only "closes" (or "close", "closing") decided it: shut that day, or the
+// last day open?
+bool says_closes(const TermWords& w);
+
 // "open", "closed", "start", "end", "note", "unknown".
 std::string_view term_class_name(TermClass c);
 

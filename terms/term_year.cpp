@@ -33,6 +33,13 @@ bool is_weekday(sys_days d) {
   return w <= 5;
 }
 
+// A day the file says the school "closes" on, no more: shut that day, or its
+// last day open? After a term's start with no end, as its last word, it is
+// read as the last day open: the lamps flash on it either way.
+bool closes_day(const TermEntry& e) {
+  return e.from == e.to && says_closes({e.kind, false, false, e.by});
+}
+
 bool term_marker(const TermEntry& e) {
   return (e.kind == TermClass::kStart || e.kind == TermClass::kEnd) && !e.closure;
 }
@@ -204,6 +211,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       closure_markers.push_back(e);
   }
   std::vector<std::pair<const TermEntry*, std::string>> marker_notes;
+  std::vector<const TermEntry*> read_as_end;  // a "closes" day taken as a term's last
   for (bool closure : {false, true}) {
     const Pairing p = pair_markers(closure ? closure_markers : term_markers);
     for (const auto& [s, e] : p.pairs) {
@@ -257,26 +265,35 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
                 (e->by.find("close") != std::string::npos ||
                  e->by.find("finish") != std::string::npos || e->by == "half day" ||
                  e->by == "noon" || e->by == "midday" || e->by == "lunchtime");
-            if (part_day && sys_days{e->from} > sys_days{m->from} && sys_days{e->from} < bound &&
-                (!early || sys_days{e->from} > sys_days{early->from}))
+            if ((part_day || closes_day(*e)) && sys_days{e->from} > sys_days{m->from} &&
+                sys_days{e->from} < bound && (!early || sys_days{e->from} > sys_days{early->from}))
               early = e;
           }
           if (weekdays_closed < kShortestHoliday && early) {
             const bool later_open = std::any_of(inside.begin(), inside.end(), [&](auto* e) {
               return e != early && sys_days{e->from} > sys_days{early->from} &&
                      sys_days{e->from} < bound && e->kind != TermClass::kClosed &&
-                     e->kind != TermClass::kNote;
+                     e->kind != TermClass::kNote && !e->closure;  // "Summer holiday from"
             });
             if (!later_open) {
               y.spans.push_back({m->from, early->from, false, m->line});
+              const bool closes = closes_day(*early);
+              const std::string line = "line " + std::to_string(early->line);
               marker_notes.emplace_back(
-                  m, "to the early finish of line " + std::to_string(early->line));
+                  m, "to the " +
+                         std::string(closes ? "\"" + early->by + "\" of " : "early finish of ") +
+                         line);
+              if (closes) read_as_end.push_back(early);
+              const std::string after =
+                  next ? " before the next start (line " + std::to_string(next->line) + ")"
+                       : ", the year's last";
               y.doubts.push_back(
                   at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
-                  ") has no end: read to " + day_text(early->from) + ", the early finish of line " +
-                  std::to_string(early->line) +
-                  (next ? " before the next start (line " + std::to_string(next->line) + ")"
-                        : ", the year's last"));
+                  ") has no end: read to " + day_text(early->from) +
+                  (closes ? ", the \"" + early->by + "\" day of " + line +
+                                ", read as the last day open, not the first day shut (the "
+                                "lamps flash on it either way)"
+                          : ", the early finish of " + line + after));
               continue;
             }
           }
@@ -409,7 +426,10 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       y.doubts.push_back(at(e->line) + quoted_text(e->text) + " is a term of one day (" +
                          term_date_text(e->from) + "): give its last day" +
                          (dates.calendar ? " (DTEND, the day after it)" : " (TO)"));
-    if (row.kind == "unknown" && weekdays_in(*e) > 0)
+    if (std::find(read_as_end.begin(), read_as_end.end(), e) != read_as_end.end()) {
+      row.kind = "end";
+      row.by += ", read as the last day open";
+    } else if (row.kind == "unknown" && weekdays_in(*e) > 0)
       y.doubts.push_back(at(e->line) + quoted_text(e->text) + " (" + span_text(e->from, e->to) +
                          ") cannot be told: " + row.by +
                          "; its days are as the other lines make them");

@@ -69,6 +69,7 @@ const std::set<std::string> kReadRight = {
     "walmsgate-junior-2026-27.pdf",
     "monksburn-primary-2024-25.html",
     "dunmore-primary-2025-26.html",
+    "tower-brae-nursery-2024-25.txt",
     "hazelnut-preschool-2025-26.txt",
     "edinvale-term-dates-2025-26.txt",
 };

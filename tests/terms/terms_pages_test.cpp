@@ -144,6 +144,14 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
        "page.txt: line 5: \"Starts: Wednesday 3rd September 2025\" (Wednesday 03/09/2025) has no "
        "end: read to Friday 19/12/2025, the early finish of line 6 before the next start (line "
        "10)\n"},
+      // The end given under "School Close": the last day open or the first
+      // day shut? Read as the last day open, which lights the day either way.
+      {"a term whose end is a day the school closes",
+       "Starts: Monday 13th April 2026 Ends: Friday 17th July 2026",
+       "Starts: Monday 13th April 2026\nSchool Close\nFriday 17th July 2026", 1,
+       "page.txt: line 13: \"Starts: Monday 13th April 2026\" (Monday 13/04/2026) has no end: "
+       "read to Friday 17/07/2026, the \"close\" day of line 15, read as the last day open, not "
+       "the first day shut (the lamps flash on it either way)\n"},
       {"a range that runs backwards", "Half term: Monday 25th May to Friday 29th May 2026",
        "Half term: Friday 29th May to Monday 25th May 2026", 1,
        "page.txt: line 15: \"Friday 29th May to Monday 25th May 2026\" runs backwards: not read\n"},
