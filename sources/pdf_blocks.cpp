@@ -1,5 +1,6 @@
 #include "sources/pdf_blocks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -173,7 +174,10 @@ bool blocks_apart(const std::vector<BlockKind>& kinds) {
 class Tiler {
  public:
   explicit Tiler(const std::vector<Line>& region) : region_(region) {
-    for (const Span& g : gutters(region)) cuts_.push_back((g.left + g.right) / 2);
+    for (const Span& g : gutters(region)) {
+      cuts_.push_back((g.left + g.right) / 2);
+      widths_.push_back(g.width());
+    }
   }
 
   // The x of each cut, left to right; none where the region is one block.
@@ -190,13 +194,26 @@ class Tiler {
     return cuts_[cut];
   }
 
+  BlockKind kind(int from, int to) {
+    const auto key = std::make_pair(from, to);
+    if (const auto it = kinds_.find(key); it != kinds_.end()) return it->second;
+    return kinds_[key] = kind_of(side_of(region_, at(from), at(to)));
+  }
+
   // The cuts between cut `from` and cut `to` (-1 and the count for the
-  // region's edges) that part what lies between them into blocks.
+  // region's edges) that part what lies between them into blocks. The
+  // widest gutters are tried first: blocks stand further apart than the
+  // columns within them (the months of a year's calendar, each a grid).
   std::vector<int> tile(int from, int to) {
     const auto key = std::make_pair(from, to);
     if (const auto it = tiled_.find(key); it != tiled_.end()) return it->second;
+    std::vector<int> order;
+    for (int cut = from + 1; cut < to; ++cut) order.push_back(cut);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return widths_[a] > widths_[b]; });
     std::vector<int> out;
-    for (int cut = from + 1; cut < to && out.empty(); ++cut) {
+    for (std::size_t n = 0; n < order.size() && out.empty(); ++n) {
+      const int cut = order[n];
       std::vector<int> cuts = tile(from, cut);
       cuts.push_back(cut);
       const std::vector<int> rights = tile(cut, to);
@@ -205,7 +222,7 @@ class Tiler {
       int left = from;
       for (std::size_t i = 0; i <= cuts.size(); ++i) {
         const int right = i < cuts.size() ? cuts[i] : to;
-        kinds.push_back(kind_of(side_of(region_, at(left), at(right))));
+        kinds.push_back(kind(left, right));
         left = right;
       }
       if (blocks_apart(kinds)) out = std::move(cuts);
@@ -215,8 +232,9 @@ class Tiler {
   }
 
   const std::vector<Line>& region_;
-  std::vector<double> cuts_;
+  std::vector<double> cuts_, widths_;
   std::map<std::pair<int, int>, std::vector<int>> tiled_;
+  std::map<std::pair<int, int>, BlockKind> kinds_;
 };
 
 // The words of each line that stand between two x, lines left without a

@@ -73,6 +73,25 @@ TEST(SourcePdf, RaisedLettersStayOnTheirLine) {
             (Lines{"page 1, line 1: Monday 1st September 2025", "page 1, line 2: Half term"}));
 }
 
+// March and April 2026 side by side as a calendar sets them, a grid of
+// weekdays each: the months stand further apart than the days.
+LeafletPage months_page() {
+  LeafletPage page;
+  const char* const weekdays[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+  const struct {
+    double x;
+    const char* name;
+    int first;  // the weekday of the 1st, Monday 0
+  } months[] = {{50, "March 2026", 6}, {260, "April 2026", 2}};
+  for (const auto& m : months) {
+    page.push_back({m.x, 60, 10, m.name});
+    for (int d = 0; d < 7; ++d) page.push_back({m.x + 24 * d, 76, 8, weekdays[d]});
+    for (int day = 1, at = m.first; day <= 12 - m.first; ++day, ++at)
+      page.push_back({m.x + 24 * (at % 7), 90 + 13.0 * (at / 7), 8, std::to_string(day)});
+  }
+  return page;
+}
+
 // Blocks set side by side are read each whole, top to bottom, left to right;
 // a title across the page above them stays first, a line across below them
 // last; each block's table is its own.
@@ -161,6 +180,18 @@ TEST(SourcePdf, BlocksSideBySideAreReadEachWhole) {
            "page 1, block 2 of 2, line 10: Tuesday 2 September 2025",
            "page 1, block 2 of 2, line 11: Friday 17 October 2025",
            "page 1, block 2 of 2, line 12: Friday 20 March 2026",
+       }},
+      {"a calendar's months",
+       months_page(),
+       {
+           "page 1, block 1 of 2, line 1 (h1): March 2026",
+           "page 1, block 1 of 2, line 2 (table 1): Mo | Tu | We | Th | Fr | Sa | Su",
+           "page 1, block 1 of 2, line 3 (table 1): \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | 1",
+           "page 1, block 1 of 2, line 4 (table 1): 2 | 3 | 4 | 5 | 6",
+           "page 1, block 2 of 2, line 5 (h1): April 2026",
+           "page 1, block 2 of 2, line 6 (table 2): Mo | Tu | We | Th | Fr | Sa | Su",
+           "page 1, block 2 of 2, line 7 (table 2): \"\" | \"\" | 1 | 2 | 3 | 4 | 5",
+           "page 1, block 2 of 2, line 8 (table 2): 6 | 7 | 8 | 9 | 10",
        }},
       {"three terms in three columns",
        testing::three_terms_page(),
