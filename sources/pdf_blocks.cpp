@@ -87,6 +87,7 @@ std::vector<Span> gutters(const std::vector<Line>& region) {
 // What a region holds between two cuts.
 struct Side {
   std::size_t lines = 0;
+  std::size_t first = 0;   // the region's line its first line stands on
   bool headed = false;     // its first line is one cell
   bool alone = false;      // and nothing else stands on that line of the region
   std::size_t rows = 0;    // lines below the first with two cells or more
@@ -124,6 +125,7 @@ Side side_of(const std::vector<Line>& region, double from, double to) {
     }
     if (cells == 0) continue;
     if (s.lines == 0) {
+      s.first = static_cast<std::size_t>(&l - region.data());
       s.headed = cells == 1;
       s.alone = outside == 0;
       s.head_size = size;
@@ -155,14 +157,22 @@ BlockKind kind_of(const Side& s) {
 }
 
 // Whether blocks side by side are what the page sets. Each is headed over
-// rows of its own (two school years, three terms), or one is a box beside
-// the others. A table whose columns are merely far apart parts into sides
-// of which one is a column of one cell a row, or only into tables each
-// starting with a part of the header row: never so.
-bool blocks_apart(const std::vector<BlockKind>& kinds) {
+// rows of its own (two school years, three terms), the headings on one line,
+// or one is a box beside the others. A table whose columns are merely far
+// apart parts into sides of which one is a column of one cell a row, or only
+// into tables each starting with a part of the header row: never so; nor
+// does a title above a table's first columns and a heading over its last
+// ones make them two blocks.
+bool blocks_apart(const std::vector<Side>& sides) {
   bool box = false, table = false;
-  for (BlockKind k : kinds) {
+  std::optional<std::size_t> headings;
+  for (const Side& s : sides) {
+    const BlockKind k = kind_of(s);
     if (k == BlockKind::kNone) return false;
+    if (k == BlockKind::kHeaded) {
+      if (headings && *headings != s.first) return false;
+      headings = s.first;
+    }
     box = box || k == BlockKind::kBox;
     table = table || k == BlockKind::kTable;
   }
@@ -194,10 +204,10 @@ class Tiler {
     return cuts_[cut];
   }
 
-  BlockKind kind(int from, int to) {
+  const Side& side(int from, int to) {
     const auto key = std::make_pair(from, to);
-    if (const auto it = kinds_.find(key); it != kinds_.end()) return it->second;
-    return kinds_[key] = kind_of(side_of(region_, at(from), at(to)));
+    if (const auto it = sides_.find(key); it != sides_.end()) return it->second;
+    return sides_[key] = side_of(region_, at(from), at(to));
   }
 
   // The cuts between cut `from` and cut `to` (-1 and the count for the
@@ -218,14 +228,14 @@ class Tiler {
       cuts.push_back(cut);
       const std::vector<int> rights = tile(cut, to);
       cuts.insert(cuts.end(), rights.begin(), rights.end());
-      std::vector<BlockKind> kinds;
+      std::vector<Side> sides;
       int left = from;
       for (std::size_t i = 0; i <= cuts.size(); ++i) {
         const int right = i < cuts.size() ? cuts[i] : to;
-        kinds.push_back(kind(left, right));
+        sides.push_back(side(left, right));
         left = right;
       }
-      if (blocks_apart(kinds)) out = std::move(cuts);
+      if (blocks_apart(sides)) out = std::move(cuts);
     }
     tiled_[key] = out;
     return out;
@@ -234,7 +244,7 @@ class Tiler {
   const std::vector<Line>& region_;
   std::vector<double> cuts_, widths_;
   std::map<std::pair<int, int>, std::vector<int>> tiled_;
-  std::map<std::pair<int, int>, BlockKind> kinds_;
+  std::map<std::pair<int, int>, Side> sides_;
 };
 
 // The words of each line that stand between two x, lines left without a
@@ -293,13 +303,20 @@ std::vector<LineRun> reading_runs(std::vector<Line> lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (const Span& seed : blanks(lines[i])) {
       if (!std::isfinite(seed.left) || !std::isfinite(seed.right)) continue;
-      const auto [top, bottom] = reach(lines, i, seed, done);
-      if (!tried.insert({top, bottom}).second) continue;
-      const std::vector<Line> region(lines.begin() + static_cast<std::ptrdiff_t>(top),
-                                     lines.begin() + static_cast<std::ptrdiff_t>(bottom) + 1);
-      const std::vector<double> cuts = Tiler(region).cuts();
+      const auto [reached, bottom] = reach(lines, i, seed, done);
+      // Lines above the blocks that the gutter runs through too (a title
+      // set to the left) are read before them.
+      std::size_t top = reached;
+      std::vector<double> cuts;
+      std::vector<Line> region;
+      for (; top <= i && cuts.empty(); ++top) {
+        if (!tried.insert({top, bottom}).second) continue;
+        region.assign(lines.begin() + static_cast<std::ptrdiff_t>(top),
+                      lines.begin() + static_cast<std::ptrdiff_t>(bottom) + 1);
+        cuts = Tiler(region).cuts();
+      }
       if (cuts.empty()) continue;
-      across(top);
+      across(--top);
       const int blocks = static_cast<int>(cuts.size()) + 1;
       for (int b = 0; b < blocks; ++b) {
         const double from = b == 0 ? -kEdge : cuts[b - 1];
