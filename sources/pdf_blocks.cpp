@@ -53,9 +53,9 @@ std::vector<Span> blanks(const Line& l) {
   return out;
 }
 
-std::optional<Span> through(const Span& gutter, const Line& l, double least) {
+std::optional<Span> through(const Span& gutter, const std::vector<Span>& blank, double least) {
   std::optional<Span> best;
-  for (const Span& b : blanks(l)) {
+  for (const Span& b : blank) {
     const Span both{std::max(gutter.left, b.left), std::min(gutter.right, b.right)};
     if (both.width() > least && (!best || both.width() > best->width())) best = both;
   }
@@ -263,9 +263,11 @@ std::vector<Line> within(const std::vector<Line>& lines, double from, double to)
 }
 
 // The first and the last line, from line `first` on, that a gutter starting
-// as `seed` on line `at` runs through, unbroken by a blank band.
-std::pair<std::size_t, std::size_t> reach(const std::vector<Line>& lines, std::size_t at, Span seed,
-                                          std::size_t first) {
+// as `seed` on line `at` runs through, unbroken by a blank band. `blank`
+// holds each line's blanks.
+std::pair<std::size_t, std::size_t> reach(const std::vector<Line>& lines,
+                                          const std::vector<std::vector<Span>>& blank,
+                                          std::size_t at, Span seed, std::size_t first) {
   const double least = kCellGap * lines[at].height;
   auto near = [&](const Line& a, const Line& b) {
     return std::abs(a.middle - b.middle) <= kRowsApart * std::max(a.height, b.height);
@@ -273,13 +275,13 @@ std::pair<std::size_t, std::size_t> reach(const std::vector<Line>& lines, std::s
   std::size_t top = at, bottom = at;
   Span gutter = seed;
   while (top > first && near(lines[top - 1], lines[top])) {
-    const std::optional<Span> on = through(gutter, lines[top - 1], least);
+    const std::optional<Span> on = through(gutter, blank[top - 1], least);
     if (!on) break;
     gutter = *on;
     --top;
   }
   while (bottom + 1 < lines.size() && near(lines[bottom], lines[bottom + 1])) {
-    const std::optional<Span> on = through(gutter, lines[bottom + 1], least);
+    const std::optional<Span> on = through(gutter, blank[bottom + 1], least);
     if (!on) break;
     gutter = *on;
     ++bottom;
@@ -300,16 +302,19 @@ std::vector<LineRun> reading_runs(std::vector<Line> lines) {
     done = to;
   };
   std::set<std::pair<std::size_t, std::size_t>> tried;
+  std::vector<std::vector<Span>> blank;
+  for (const Line& l : lines) blank.push_back(blanks(l));
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (const Span& seed : blanks(lines[i])) {
+    for (const Span& seed : blank[i]) {
       if (!std::isfinite(seed.left) || !std::isfinite(seed.right)) continue;
-      const auto [reached, bottom] = reach(lines, i, seed, done);
-      // Lines above the blocks that the gutter runs through too (a title
-      // set to the left) are read before them.
+      const auto [reached, bottom] = reach(lines, blank, i, seed, done);
+      // Lines of one cell above the blocks that the gutter runs through too
+      // (a title set to the left) are read before them.
       std::size_t top = reached;
       std::vector<double> cuts;
       std::vector<Line> region;
       for (; top <= i && cuts.empty(); ++top) {
+        if (top > reached && blank[top - 1].size() > 2) break;  // a line of cells
         if (!tried.insert({top, bottom}).second) continue;
         region.assign(lines.begin() + static_cast<std::ptrdiff_t>(top),
                       lines.begin() + static_cast<std::ptrdiff_t>(bottom) + 1);
