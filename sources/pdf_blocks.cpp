@@ -30,6 +30,12 @@ constexpr double kBoxHeading = 1.15;
 // row: the cells of a table's row share their baseline, a box's lines set
 // to a leading of their own only now and then come so near a row beside.
 constexpr double kSameRow = 0.15;
+// A region with more gutters than this is a grid of figures (four months
+// of a calendar across the page have some thirty), and a page with more
+// regions than this a form: their lines are read across as they stand, and
+// the search for blocks stays within its time on any page.
+constexpr std::size_t kMostGutters = 32;
+constexpr std::size_t kMostRegions = 64;
 
 struct Span {
   double left = 0, right = 0;
@@ -69,12 +75,18 @@ std::vector<Span> gutters(const std::vector<Line>& region) {
   double least = kEdge;
   for (const Line& l : region) {
     least = std::min(least, l.height);
+    // Both lists run left to right without overlaps: walk them together.
+    const std::vector<Span> blank = blanks(l);
     std::vector<Span> next;
-    for (const Span& s : open)
-      for (const Span& b : blanks(l)) {
-        const Span both{std::max(s.left, b.left), std::min(s.right, b.right)};
-        if (both.width() > 0) next.push_back(both);
-      }
+    for (std::size_t a = 0, b = 0; a < open.size() && b < blank.size();) {
+      const Span both{std::max(open[a].left, blank[b].left),
+                      std::min(open[a].right, blank[b].right)};
+      if (both.width() > 0) next.push_back(both);
+      if (open[a].right < blank[b].right)
+        ++a;
+      else
+        ++b;
+    }
     open = std::move(next);
   }
   std::vector<Span> out;
@@ -99,42 +111,56 @@ bool in_one_row(const Word& a, const Word& b) {
   return std::abs(a.bottom - b.bottom) < kSameRow * std::min(a.height(), b.height());
 }
 
+// A line's words that stand between two x: its words run left to right.
+std::pair<std::size_t, std::size_t> words_within(const Line& l, double from, double to) {
+  auto by_left = [](double x) { return [x](const Word& w) { return w.left < x; }; };
+  const auto lo = std::partition_point(l.words.begin(), l.words.end(), by_left(from));
+  const auto hi = std::partition_point(lo, l.words.end(), by_left(to));
+  return {static_cast<std::size_t>(lo - l.words.begin()),
+          static_cast<std::size_t>(hi - l.words.begin())};
+}
+
 Side side_of(const std::vector<Line>& region, double from, double to) {
   Side s;
-  for (const Line& l : region) {
-    const Word* before = nullptr;
-    std::size_t cells = 0, outside = 0;
-    bool in_row = false;         // with a word of another side
+  for (std::size_t i = 0; i < region.size(); ++i) {
+    const Line& l = region[i];
+    const auto [lo, hi] = words_within(l, from, to);
+    if (lo == hi) continue;
+    std::size_t cells = 0;
     bool row = false;            // two cells of its own in one row
     const Word* cell = nullptr;  // the first word of the last cell
     double size = 0;
-    for (const Word& w : l.words) {
-      if (w.left < from || w.left >= to) {
-        ++outside;
-        continue;
-      }
-      for (const Word& o : l.words)
-        if ((o.left < from || o.left >= to) && in_one_row(w, o)) in_row = true;
-      if (!before || parts_cells(*before, w)) {
+    for (std::size_t k = lo; k < hi; ++k) {
+      const Word& w = l.words[k];
+      if (k == lo || parts_cells(l.words[k - 1], w)) {
         ++cells;
         if (cell && in_one_row(*cell, w)) row = true;
         cell = &w;
       }
       size = std::max(size, w.size);
-      before = &w;
     }
-    if (cells == 0) continue;
     if (s.lines == 0) {
-      s.first = static_cast<std::size_t>(&l - region.data());
+      s.first = i;
       s.headed = cells == 1;
-      s.alone = outside == 0;
+      s.alone = hi - lo == l.words.size();
       s.head_size = size;
     } else {
       if (row) ++s.rows;
-      if (in_row) ++s.beside;
       s.rest_size = std::max(s.rest_size, size);
     }
     ++s.lines;
+  }
+  // Whether its lines stand in rows with words beside matters to a box only.
+  if (s.headed && s.alone && s.rows < kOwnRows && s.head_size > kBoxHeading * s.rest_size) {
+    for (std::size_t i = s.first + 1; i < region.size(); ++i) {
+      const Line& l = region[i];
+      const auto [lo, hi] = words_within(l, from, to);
+      bool in_row = false;
+      for (std::size_t k = lo; k < hi && !in_row; ++k)
+        for (std::size_t o = 0; o < l.words.size() && !in_row; ++o)
+          in_row = (o < lo || o >= hi) && in_one_row(l.words[k], l.words[o]);
+      if (in_row) ++s.beside;
+    }
   }
   return s;
 }
@@ -184,7 +210,9 @@ bool blocks_apart(const std::vector<Side>& sides) {
 class Tiler {
  public:
   explicit Tiler(const std::vector<Line>& region) : region_(region) {
-    for (const Span& g : gutters(region)) {
+    const std::vector<Span> found = gutters(region);
+    if (found.size() > kMostGutters) return;
+    for (const Span& g : found) {
       cuts_.push_back((g.left + g.right) / 2);
       widths_.push_back(g.width());
     }
@@ -315,6 +343,7 @@ std::vector<LineRun> reading_runs(std::vector<Line> lines) {
       std::vector<Line> region;
       for (; top <= i && cuts.empty(); ++top) {
         if (top > reached && blank[top - 1].size() > 2) break;  // a line of cells
+        if (tried.size() >= kMostRegions) break;
         if (!tried.insert({top, bottom}).second) continue;
         region.assign(lines.begin() + static_cast<std::ptrdiff_t>(top),
                       lines.begin() + static_cast<std::ptrdiff_t>(bottom) + 1);
