@@ -59,6 +59,8 @@ std::vector<Span> blanks(const Line& l) {
   return out;
 }
 
+// What is left of a gutter where it runs through a line's blanks, if as wide
+// as `least`.
 std::optional<Span> through(const Span& gutter, const std::vector<Span>& blank, double least) {
   std::optional<Span> best;
   for (const Span& b : blank) {
@@ -102,7 +104,7 @@ struct Side {
   std::size_t first = 0;   // the region's line its first line stands on
   bool headed = false;     // its first line is one cell
   bool alone = false;      // and nothing else stands on that line of the region
-  std::size_t rows = 0;    // lines below the first with two cells or more
+  std::size_t rows = 0;    // lines below the first with two cells or more in one row
   std::size_t beside = 0;  // lines below the first in one row with words of another side
   double head_size = 0, rest_size = 0;
 };
