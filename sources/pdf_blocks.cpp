@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace lampcom::pdf {
@@ -107,6 +108,7 @@ struct Side {
   std::size_t rows = 0;    // lines below the first with two cells or more in one row
   std::size_t beside = 0;  // lines below the first in one row with words of another side
   double head_size = 0, rest_size = 0;
+  std::string head;  // the words of its first line
 };
 
 bool in_one_row(const Word& a, const Word& b) {
@@ -146,6 +148,7 @@ Side side_of(const std::vector<Line>& region, double from, double to) {
       s.headed = cells == 1;
       s.alone = hi - lo == l.words.size();
       s.head_size = size;
+      for (std::size_t k = lo; k < hi; ++k) s.head += l.words[k].text + ' ';
     } else {
       if (row) ++s.rows;
       s.rest_size = std::max(s.rest_size, size);
@@ -185,13 +188,18 @@ BlockKind kind_of(const Side& s) {
 }
 
 // Whether blocks side by side are what the page sets. Each is headed over
-// rows of its own (two school years, three terms), the headings on one line,
-// or one is a box beside the others. A table whose columns are merely far
-// apart parts into sides of which one is a column of one cell a row, or only
-// into tables each starting with a part of the header row: never so; nor
-// does a title above a table's first columns and a heading over its last
-// ones make them two blocks.
+// rows of its own (two school years, three terms), the headings on one line;
+// or one is a box beside the others; or each is a table whose header row
+// names the same columns as the others'. A table whose columns are merely
+// far apart parts into sides of which one is a column of one cell a row, or
+// only into tables each starting with its own part of the header row: never
+// so; nor does a title above a table's first columns and a heading over its
+// last ones make them two blocks.
 bool blocks_apart(const std::vector<Side>& sides) {
+  const bool same_tables = std::all_of(sides.begin(), sides.end(), [&](const Side& s) {
+    return kind_of(s) == BlockKind::kTable && s.head == sides.front().head;
+  });
+  if (same_tables) return true;
   bool box = false, table = false;
   std::optional<std::size_t> headings;
   for (const Side& s : sides) {
