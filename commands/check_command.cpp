@@ -13,6 +13,7 @@
 #include "plan/clock_changes.h"
 #include "plan/plan_checks.h"
 #include "plan/plan_file.h"
+#include "terms/nation_words.h"
 #include "text/shown_name.h"
 
 namespace lampcom {
@@ -102,6 +103,7 @@ int check_command(std::span<const std::string_view> args, std::ostream& out, std
     try {
       const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
       TermDates dates = read_dates(text, term_options.read);
+      close_nation_holidays(dates, term_options.year.nation);
       terms = resolve_term_year(dates, term_options.year);
       take_safe_readings(dates, term_options.year, *terms);
       // A reading taken of a page's mistake decides the days checked.

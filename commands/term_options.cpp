@@ -50,8 +50,8 @@ std::vector<BoundOption> with_term_options(std::span<const BoundOption> own,
              "file, else england)"},
             given.nation),
       value({"--from-date", 0, true, "DATE",
-             "the year's first school day, for a file that gives\n"
-             "its closures alone (with --to-date)"},
+             "the year's first school day, where a file of\n"
+             "closures alone does not tell it (with --to-date)"},
             given.from_date),
       value({"--to-date", 0, true, "DATE", "the year's last school day"}, given.to_date),
       flag({"--dtend-inclusive",

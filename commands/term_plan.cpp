@@ -7,6 +7,7 @@
 #include "model/file_layouts.h"
 #include "model/name_check.h"
 #include "plan/plan_checks.h"
+#include "terms/nation_words.h"
 #include "terms/term_dates.h"
 #include "terms/term_year.h"
 #include "text/letter_case.h"
@@ -71,6 +72,7 @@ TermPlan make_term_plan(const TermDates& dates, const std::string& dates_name,
     }
     for (const PageFinding& f : dates.findings)
       if (f.refuse) throw TermDatesError(f.where + ": " + f.text);
+    close_nation_holidays(read, options.nation);
     plan.year = resolve_term_year(read, options);
     take_safe_readings(read, options, plan.year);
     plan.judgement = judge_year(plan.year, read, options.nation);

@@ -248,6 +248,7 @@ struct Mention {
   int bad_year = 0;
   bool numeric = false;
   bool month_first = false;
+  bool month_led = false;           // the month written before the day ("October 13")
   std::size_t first = 0, last = 0;  // tokens
 };
 
@@ -277,6 +278,7 @@ std::optional<Mention> month_first_at(const std::vector<Token>& t, std::size_t i
   m.weekday = weekday;
   m.month = static_cast<int>(*month);
   m.day = d.value;
+  m.month_led = true;
   m.last = k + 1;
   std::size_t y = k + 2;
   if (y < t.size() && t[y].kind == Tok::kComma) ++y;
@@ -450,6 +452,27 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
         }
       }
       if (ms[i].month == 13) ms[i].month = 12;
+    }
+  }
+  // A page that writes the month first gives it once: "October 13 to 24",
+  // "November 13 and 14". A later day of the range comes after the first.
+  for (std::size_t i = 1; i < ms.size(); ++i) {
+    const Mention& before = ms[i - 1];
+    if (ms[i].month > 0 || ms[i].day <= 0 || joins[i - 1] == Join::kNone || !before.month_led ||
+        before.month <= 0)
+      continue;
+    if (joins[i - 1] == Join::kRange ? ms[i].day <= before.day : ms[i].day == before.day) continue;
+    ms[i].month = before.month;
+    ms[i].year = before.year;
+    ms[i].month_led = true;
+    // The year after the last day is the first's too: "October 19 to 23, 2026".
+    std::size_t y = ms[i].last + 1;
+    if (y < t.size() && t[y].kind == Tok::kComma) ++y;
+    const bool next_starts = i + 1 < ms.size() && ms[i + 1].first <= y;
+    if (before.year == 0 && !next_starts && y < t.size() && year_token(t[y]) && t[y].digits == 4 &&
+        t[y].value >= 1900 && t[y].value <= 2100) {
+      ms[i].year = ms[i - 1].year = t[y].value;
+      ms[i].last = y;
     }
   }
   std::vector<FoundDay> days;

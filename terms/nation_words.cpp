@@ -1,6 +1,7 @@
 #include "terms/nation_words.h"
 
 #include <array>
+#include <chrono>
 
 #include "terms/term_words.h"
 
@@ -60,6 +61,23 @@ NationTold nation_told(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < counts.size(); ++i)
     if (i != best && counts[i] == counts[best]) return {};
   return {static_cast<Nation>(best), first[best]};
+}
+
+void close_nation_holidays(TermDates& dates, Nation nation) {
+  if (nation != Nation::kNorthernIreland) return;
+  using namespace std::chrono;
+  for (TermEntry& e : dates.entries) {
+    if (e.kind != TermClass::kNote || !e.season) continue;
+    int weekdays = 0;
+    for (sys_days d{e.from}; d <= sys_days{e.to}; d += days{1})
+      weekdays += weekday{d}.iso_encoding() <= 5;
+    const bool saint = e.by == "st patrick s day" || e.by == "st patricks day";
+    if (saint || (e.by == "halloween" && weekdays >= 2)) {
+      e.kind = TermClass::kClosed;
+      e.season = false;
+      e.by += ", a holiday in Northern Ireland";
+    }
+  }
 }
 
 }  // namespace lampcom

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plan/bank_holidays.h"
+#include "terms/term_dates.h"
 
 namespace lampcom {
 
@@ -19,5 +20,11 @@ struct NationTold {
 };
 
 NationTold nation_told(const std::vector<std::string>& lines);
+
+// Days the word table leaves to the nation: in Northern Ireland St
+// Patrick's Day is a holiday, and so is Halloween where the page gives it
+// over school days in a row (a break, not a disco). Such an entry becomes
+// a closure, its words saying so; elsewhere it stays as it was.
+void close_nation_holidays(TermDates& dates, Nation nation);
 
 }  // namespace lampcom

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "terms/date_phrases.h"
+#include "terms/month_grid.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -197,6 +198,9 @@ std::string spaced(std::string_view s) {
 std::optional<Role> role_of(std::string_view header) {
   const std::string n = normalised_words(spaced(header));
   if (n.size() <= 1) return std::nullopt;
+  // "2026 to 2027": a column of that school year's days, the rows saying
+  // what each is (a page that sets two years side by side).
+  if (school_year_named(header)) return Role::kDate;
   for (auto w :
        {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
         "bank holiday", "bank holidays", "closures", "events", "information", "development"})
@@ -256,7 +260,17 @@ class Reader {
   Reader(const LineReadOptions& options) : options_(options) {}
 
   TermDates read(const SourceDocument& doc) {
-    for (const SourceLine& line : doc.lines) read_line(line);
+    for (std::size_t i = 0; i < doc.lines.size();) {
+      const YearHints h = hints("");
+      if (auto grid = month_grid_at(doc.lines, i, {last_grid_, h.calendar_year, h.school_year})) {
+        take_grid(*grid);
+        i = grid->end;
+        continue;
+      }
+      read_grid_days();
+      read_line(doc.lines[i++]);
+    }
+    read_grid_days();
     stray_year();
     return std::move(dates_);
   }
@@ -351,6 +365,43 @@ class Reader {
       e.to = moved.to;
       return;
     }
+  }
+
+  // The events of month grids in a row, read together: a holiday runs on
+  // from one month's grid into the next.
+  std::vector<GridDay> grid_days_;
+  std::optional<year_month> last_grid_;  // the month of the page's last grid
+
+  void take_grid(const MonthGrid& grid) {
+    table_.active = false;
+    last_grid_ = grid.month;
+    if (grid.columns_wrong) {
+      finding(grid.columns_wrong->where, grid.columns_wrong->text, true);
+      return;
+    }
+    grid_days_.insert(grid_days_.end(), grid.days.begin(), grid.days.end());
+  }
+
+  // Each run of one event as a line of a list gives it: its words decide,
+  // the calendar's title speaks for none of its days.
+  void read_grid_days() {
+    for (const GridRun& run : grid_runs(grid_days_)) {
+      const bool range = run.from != run.to;
+      DatePhrase p;
+      p.range = range;
+      FoundDay first;
+      first.date = run.from;
+      first.resolved = true;
+      p.days = {first};
+      if (range) {
+        FoundDay last = first;
+        last.date = run.to;
+        p.days.push_back(last);
+      }
+      for (const FoundDay& d : p.days) dates_.found.push_back(d.date);
+      add_phrase(p, run.where, run.line, decide(run.text, {}, range), run.text);
+    }
+    grid_days_.clear();
   }
 
   void finding(const std::string& where, const std::string& text, bool refuse = false) {
@@ -488,6 +539,10 @@ class Reader {
         return;
       }
     }
+    // The class the part before took from its own words: a later part with
+    // no words of its own is the same ("Y7 finish on 26 June; Y1-Y6 on 30
+    // June" is two ends, whatever the heading above says).
+    std::optional<TermWords> before;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
       std::string own = owns[i];
@@ -496,8 +551,20 @@ class Reader {
         std::string word;
         if (generic_marker(own, word) == 0 && decisive(words_of(own))) own.clear();
       }
+      const TermWords by_own = decide(own, {}, p.range);
+      std::string word;
+      const bool wordless = says_nothing(words_of(own)) && generic_marker(own, word) == 0;
+      const bool marker =
+          before && (before->kind == TermClass::kStart || before->kind == TermClass::kEnd);
+      TermWords w = decide(own, bases, p.range);
+      if (wordless && before && !(marker && p.range)) {
+        w = *before;
+        w.by = "as the part before it on the line (" + before->by + ")";
+      } else {
+        before = decisive(by_own) ? std::optional<TermWords>(by_own) : std::nullopt;
+      }
       if (!checked_days(p, text, where)) continue;
-      add_phrase(p, where, line, decide(own, bases, p.range), whole);
+      add_phrase(p, where, line, w, whole);
     }
   }
 
@@ -534,7 +601,13 @@ class Reader {
         p.end = c.text.size();
         phrases[i] = {p};
       } else {
-        phrases[i] = find_date_phrases(c.text, hints(row_text));
+        YearHints h = hints(row_text);
+        if (i < table_.names.size())
+          if (const auto sy = school_year_named(table_.names[i])) {
+            h.school_year = *sy;  // a date with no year, under "2026 to 2027"
+            h.calendar_year.reset();
+          }
+        phrases[i] = find_date_phrases(c.text, h);
       }
       if (!phrases[i].empty()) dated.push_back(i);
     }
@@ -570,6 +643,14 @@ class Reader {
         }
       }
     }
+    // "Holiday | Date": a column the header names for holidays, beside a
+    // column of dates, holds each row's name ("Pupils return", "Christmas"),
+    // not its days.
+    const bool date_column = std::any_of(dated.begin(), dated.end(),
+                                         [&](std::size_t i) { return roles[i] == Role::kDate; });
+    if (date_column)
+      for (std::size_t i = 0; i < roles.size(); ++i)
+        if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
     // The label: the words of the label cells.
     std::string label;
     for (std::size_t i = 0; i < line.cells.size(); ++i) {

@@ -88,6 +88,271 @@ Pairing pair_markers(std::vector<const TermEntry*> markers) {
   return p;
 }
 
+// Ends (or starts) of one line this close together are one term's, for
+// different year groups ("Y1-Y6 Tuesday 30th June, Y7 Friday 26th June").
+constexpr int kStaggeredDays = 7;
+// Weekdays a calendar may leave unmarked inside a holiday it marks day by
+// day (Christmas Day, New Year's Day) before it is read as the return.
+constexpr int kUnmarkedInHoliday = 2;
+
+int weekdays_of(sys_days from, sys_days to) {
+  int n = 0;
+  for (sys_days d = from; d <= to; d += days{1}) n += is_weekday(d);
+  return n;
+}
+
+bool closed_by_file(const TermDates& dates, sys_days d) {
+  return std::any_of(dates.entries.begin(), dates.entries.end(), [&](const TermEntry& e) {
+    return e.kind == TermClass::kClosed && sys_days{e.from} <= d && d <= sys_days{e.to};
+  });
+}
+
+// A season a term is named by ("Autumn", "Summer"): never read as a holiday.
+bool term_season_word(std::string_view by) {
+  for (std::string_view w : {"autumn", "spring", "summer", "winter"})
+    if (by.find(w) != std::string_view::npos) return true;
+  return false;
+}
+
+// Where a year opens that the file gives no term start for.
+struct Opening {
+  CivilDate day;
+  std::string why;  // for the finding and the table
+};
+
+// A file of closures alone, or one whose first term marker of the year is
+// an end: the year opens the day after a summer holiday the file gives
+// (past any closure on that day), else on the schedule's first weekday.
+// Scotland's year opens in August on a day each council sets: with nothing
+// to bound it there is no safe first day.
+std::optional<Opening> implied_opening(const TermDates& dates, const CivilDate& start,
+                                       Nation nation) {
+  const year y = start.year();
+  const sys_days window_first{y / August / 1};
+  const sys_days window_end{(y + years{1}) / August / 1};
+  const TermEntry* earliest = nullptr;
+  bool closures = false;
+  for (const TermEntry& e : dates.entries) {
+    if (sys_days{e.to} < window_first || sys_days{e.from} >= window_end) continue;
+    closures = closures || e.kind == TermClass::kClosed;
+    if ((e.kind == TermClass::kOpen || term_marker(e)) &&
+        (!earliest || sys_days{e.from} < sys_days{earliest->from}))
+      earliest = &e;
+  }
+  if (earliest ? earliest->kind != TermClass::kEnd : !closures) return std::nullopt;
+  const TermEntry* summer = nullptr;
+  for (const TermEntry& e : dates.entries) {
+    const sys_days from{e.from}, to{e.to};
+    if (e.kind != TermClass::kClosed || to < window_first || to >= sys_days{y / October / 1} ||
+        from < sys_days{y / June / 1} || weekdays_of(from, to) < kShortestHoliday)
+      continue;
+    if (summer && summer->to != e.to)
+      throw TermDatesError(
+          "no term start is given, and two summer holidays could open the year (line " +
+          std::to_string(summer->line) + ", to " + term_date_text(summer->to) + "; line " +
+          std::to_string(e.line) + ", to " + term_date_text(e.to) +
+          "): give the year's first and last school days with --from-date dd/mm/yyyy --to-date "
+          "dd/mm/yyyy");
+    if (!summer) summer = &e;
+  }
+  Opening o;
+  sys_days d;
+  if (summer) {
+    d = sys_days{summer->to} + days{1};
+    o.why = "the day after the summer holiday of line " + std::to_string(summer->line) + " (" +
+            span_text(summer->from, summer->to) + ")";
+    std::string skipped;
+    while (!is_weekday(d) || closed_by_file(dates, d)) {
+      if (is_weekday(d)) skipped += (skipped.empty() ? "" : ", ") + term_date_text(CivilDate{d});
+      d += days{1};
+    }
+    if (!skipped.empty()) o.why += ", past the closure of " + skipped;
+  } else if (nation == Nation::kScotland) {
+    throw TermDatesError(
+        "no term start is given and nothing bounds the year's first day: a Scottish school year "
+        "starts in August on a day each council sets; give the year's first and last school "
+        "days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy");
+  } else {
+    d = sys_days{y / September / 1};
+    while (!is_weekday(d)) d += days{1};
+    o.why = "the schedule's first weekday";
+  }
+  o.day = CivilDate{d};
+  if (earliest && sys_days{earliest->from} < d)
+    throw TermDatesError("line " + std::to_string(earliest->line) + ": " +
+                         quoted_text(earliest->text) + " ends a term on " +
+                         term_date_text(earliest->from) + ", before " + term_date_text(o.day) +
+                         ", " + o.why + ", and no start is given: give the term's start");
+  return o;
+}
+
+// A holiday the file's last line gives, running past anything else it
+// dates ("Christmas holiday 24 December to 6 January" with nothing after):
+// the known days stop the day before it.
+const TermEntry* trailing_holiday(const std::vector<const TermEntry*>& entries) {
+  const TermEntry* last = nullptr;
+  for (const TermEntry* e : entries)
+    if (!last || sys_days{e->to} > sys_days{last->to}) last = e;
+  if (!last || last->kind != TermClass::kClosed ||
+      weekdays_of(sys_days{last->from}, sys_days{last->to}) < kShortestHoliday)
+    return nullptr;
+  const bool alone = std::none_of(entries.begin(), entries.end(), [&](const TermEntry* e) {
+    return e != last && sys_days{e->to} >= sys_days{last->from};
+  });
+  return alone ? last : nullptr;
+}
+
+// One line's several ends of a term (or starts) for different year groups:
+// the term ends on the latest (the earlier are still pupil days for some
+// pupils) and starts on the earliest. The others leave the pairing.
+void take_staggered(std::vector<const TermEntry*>& markers,
+                    std::vector<std::pair<const TermEntry*, std::string>>& notes,
+                    std::vector<std::string>& doubts) {
+  std::vector<const TermEntry*> dropped;
+  std::set<std::pair<int, std::string>> told;
+  for (const TermEntry* m : markers) {
+    const bool end = m->kind == TermClass::kEnd;
+    const TermEntry* best = m;
+    std::string all;
+    for (const TermEntry* o : markers) {
+      const auto apart = (sys_days{o->from} - sys_days{m->from}).count();
+      if (o->kind != m->kind || o->line != m->line || o->where != m->where ||
+          std::abs(apart) > kStaggeredDays)
+        continue;
+      all += (all.empty() ? "" : ", ") + term_date_text(o->from);
+      if (end ? sys_days{o->from} > sys_days{best->from} : sys_days{o->from} < sys_days{best->from})
+        best = o;
+    }
+    if (best == m) continue;
+    dropped.push_back(m);
+    notes.emplace_back(m, std::string("for some pupils: the term ") + (end ? "ends " : "starts ") +
+                              term_date_text(best->from));
+    if (told.emplace(m->line, m->where).second)
+      doubts.push_back(at(m->line) + quoted_text(m->text) + " gives several " +
+                       (end ? "ends" : "starts") + " (" + all + "): the term is read to " +
+                       (end ? "end on the latest, " : "start on the earliest, ") +
+                       day_text(best->from) + "; the " + (end ? "earlier" : "later") +
+                       " are pupil days for some pupils");
+  }
+  std::erase_if(markers, [&](const TermEntry* m) {
+    return std::find(dropped.begin(), dropped.end(), m) != dropped.end();
+  });
+}
+
+// The name, in lower case, of the closure a file gives over a day, passing
+// back over a weekend; empty where none does.
+std::string holiday_name_at(const std::vector<const TermEntry*>& entries, sys_days d) {
+  while (!is_weekday(d)) d -= days{1};
+  for (const TermEntry* e : entries)
+    if (e->kind == TermClass::kClosed && sys_days{e->from} <= d && d <= sys_days{e->to})
+      return normalised_words(e->text);
+  return {};
+}
+
+// After the year's last term end, closures with no start between them (a
+// calendar that marks each holiday day, then a half term weeks later, and
+// never says when pupils return): they return on the first weekday after
+// the holiday that is not marked, and the days run to the end of what the
+// file covers. A calendar program exports whole months: to the last day of
+// the month of its last event. Another file: to the day before a last
+// holiday with nothing after it; with neither, nothing is lit.
+void holiday_with_no_return(const TermDates& dates, const std::vector<const TermEntry*>& inside,
+                            const std::vector<const TermEntry*>& term_markers, sys_days end,
+                            TermYear& y, std::vector<TermRow>& rows) {
+  // The year's last term end: an end marker's day, or a term's last day.
+  const TermEntry* last_end = nullptr;
+  auto last_day = [](const TermEntry* e) {
+    return sys_days{e->kind == TermClass::kOpen ? e->to : e->from};
+  };
+  for (const TermEntry* m : term_markers)
+    if (m->kind == TermClass::kEnd && (!last_end || last_day(m) > last_day(last_end))) last_end = m;
+  for (const TermEntry* e : inside)
+    if (e->kind == TermClass::kOpen && (!last_end || last_day(e) > last_day(last_end)))
+      last_end = e;
+  if (!last_end) return;
+  const sys_days after = last_day(last_end);
+  const bool later_term = std::any_of(term_markers.begin(), term_markers.end(),
+                                      [&](auto* m) { return sys_days{m->from} > after; }) ||
+                          std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+                            return !s.closed && sys_days{s.to} > after;
+                          });
+  if (later_term) return;
+  auto closed_at = [&](sys_days d) {
+    return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+      return s.closed && !s.forced && sys_days{s.from} <= d && d <= sys_days{s.to};
+    });
+  };
+  sys_days d = after + days{1};
+  while (!is_weekday(d)) d += days{1};
+  if (!closed_at(d)) return;
+  int shut = 0;
+  std::string bridged;
+  for (;;) {
+    for (; d < end && (!is_weekday(d) || closed_at(d)); d += days{1}) shut += is_weekday(d);
+    // A day or two left unmarked inside the holiday (Christmas Day not
+    // exported) and the holiday going on after them: not the return.
+    sys_days resumes = d;
+    int unmarked = 0;
+    while (resumes < end && unmarked <= kUnmarkedInHoliday && !closed_at(resumes)) {
+      unmarked += is_weekday(resumes);
+      resumes += days{1};
+    }
+    if (resumes >= end || unmarked > kUnmarkedInHoliday) break;
+    // ... the same holiday: its days go on under the same name.
+    const std::string before_gap = holiday_name_at(inside, d - days{1});
+    if (before_gap.empty() || before_gap != holiday_name_at(inside, resumes)) break;
+    for (; d < resumes; d += days{1})
+      if (is_weekday(d)) bridged += (bridged.empty() ? "" : ", ") + term_date_text(CivilDate{d});
+  }
+  if (shut < kShortestHoliday || d >= end) return;
+  const CivilDate back{d};
+  // Anything dated after the holiday: else the file simply stops there.
+  const bool more = std::any_of(inside.begin(), inside.end(),
+                                [&](const TermEntry* e) { return sys_days{e->to} >= d; });
+  if (!more) return;
+  sys_days cover;
+  std::string why;
+  if (dates.calendar) {
+    CivilDate latest = inside.front()->to;
+    for (const TermEntry* e : inside)
+      if (sys_days{e->to} > sys_days{latest}) latest = e->to;
+    cover = sys_days{latest.year() / latest.month() / std::chrono::last};
+    why =
+        "the last day of the month of the calendar's last event (an export of whole months covers "
+        "no more)";
+  } else if (const TermEntry* holiday = trailing_holiday(inside);
+             holiday && sys_days{holiday->from} > d) {
+    cover = sys_days{holiday->from} - days{1};
+    why = "the day before line " + std::to_string(holiday->line) +
+          "'s holiday, past which the file gives nothing";
+  } else {
+    y.doubts.push_back(at(last_end->line) + quoted_text(last_end->text) + " (" +
+                       term_date_text(CivilDate{after}) +
+                       ") is followed by closures and no return: no day from " +
+                       term_date_text(back) + " is lit; give the term's start and end");
+    return;
+  }
+  cover = std::min(cover, end - days{1});
+  if (cover < d) return;
+  const CivilDate to{cover};
+  y.spans.push_back({back, to, false, last_end->line});
+  rows.push_back({0,
+                  back,
+                  to,
+                  "open",
+                  "no return given after line " + std::to_string(last_end->line),
+                  {},
+                  {}});
+  y.doubts.push_back(at(last_end->line) + quoted_text(last_end->text) + " (" +
+                     term_date_text(CivilDate{after}) +
+                     ") is followed by a holiday and no return: pupils are read to return on " +
+                     day_text(back) + ", the first weekday after it that is not marked" +
+                     (bridged.empty() ? std::string()
+                                      : " (the unmarked " + bridged +
+                                            " inside it, with the holiday going on after, read "
+                                            "as part of it)") +
+                     ", and the days to run to " + day_text(to) + ", " + why);
+}
 }  // namespace
 
 CivilDate school_year_start(const CivilDate& day) {
@@ -143,6 +408,11 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     years_found.insert(static_cast<int>(school_year_start(*options.from_date).year()));
   TermYear y;
   if (options.school_year) years_found = {*options.school_year};
+  // A file of closures alone belongs to the school years of its closures.
+  if (years_found.empty() && !options.start)
+    for (const TermEntry& e : dates.entries)
+      if (e.kind == TermClass::kClosed)
+        years_found.insert(static_cast<int>(school_year_start(e.from).year()));
   if (options.start) {
     y.start = *options.start;
   } else if (years_found.size() > 1) {
@@ -175,6 +445,12 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
         "no event or row names a term (\"Autumn term\", \"Autumn 1\", \"Tymor yr Hydref\"), a "
         "start and end of term, or a holiday: see lampcom terms --help for the words");
   }
+  // A file that starts the year with no term start: where the year opens.
+  const std::optional<Opening> opening =
+      options.from_date ? std::nullopt : implied_opening(dates, y.start, options.nation);
+  if (opening && !options.start && y.start.day() == day{1} && y.start.month() == September &&
+      opening->day.month() == August && opening->day.year() == y.start.year())
+    y.start = y.start.year() / August / 1;
   if (static_cast<int>(y.start.year()) > kLastStartYear)
     throw TermDatesError("a schedule starting " + term_date_text(y.start) +
                          " would end beyond 2049, the last year the program holds");
@@ -211,13 +487,79 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       closure_markers.push_back(e);
   }
   std::vector<std::pair<const TermEntry*, std::string>> marker_notes;
+  take_staggered(term_markers, marker_notes, y.doubts);
+  std::vector<TermRow> reading_rows;
+  // The year's opening and its last known day, where the file gives neither.
+  TermEntry opening_start, closing_end;
+  // A season's name alone ("Christmas", "Easter") in a file that gives no
+  // term before its first end: it lists closures, and the season is one.
+  std::vector<const TermEntry*> read_as_holiday;
+  if (opening)
+    for (const TermEntry* e : inside)
+      if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1 &&
+          !term_season_word(e->by)) {
+        read_as_holiday.push_back(e);
+        y.spans.push_back({e->from, e->to, true, e->line});
+        y.doubts.push_back(at(e->line) + quoted_text(e->text) + " (" + span_text(e->from, e->to) +
+                           ") names only a season, in a file that gives its closures: read as a "
+                           "holiday");
+      }
+  if (opening) {
+    opening_start.kind = TermClass::kStart;
+    opening_start.from = opening_start.to = opening->day;
+    opening_start.text = "no term start given";
+    term_markers.push_back(&opening_start);
+    reading_rows.push_back(
+        {0, opening->day, opening->day, "start", "no start given: " + opening->why, {}, {}});
+    y.doubts.push_back(
+        "no term start is given for the first part of the year: it is read to open on " +
+        day_text(opening->day) + ", " + opening->why +
+        "; every weekday from then is a school day unless a line closes it");
+    const bool ended = std::any_of(term_markers.begin(), term_markers.end(),
+                                   [](auto* m) { return m->kind == TermClass::kEnd; }) ||
+                       std::any_of(inside.begin(), inside.end(),
+                                   [](auto* e) { return e->kind == TermClass::kOpen; });
+    if (!ended) {
+      const TermEntry* holiday = trailing_holiday(inside);
+      // Only a file that closes something within the days it would light
+      // gives them: one holiday alone is no list of a year's closures.
+      const bool closes_within = holiday && std::any_of(inside.begin(), inside.end(), [&](auto* e) {
+                                   return e != holiday && e->kind == TermClass::kClosed &&
+                                          sys_days{e->from} >= sys_days{opening->day} &&
+                                          sys_days{e->from} < sys_days{holiday->from};
+                                 });
+      if (!closes_within)
+        throw TermDatesError(
+            "it gives closures alone (holidays, INSET days), no term: give the year's first and "
+            "last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy");
+      const CivilDate last{sys_days{holiday->from} - days{1}};
+      closing_end.kind = TermClass::kEnd;
+      closing_end.from = closing_end.to = last;
+      closing_end.text = "no term end given";
+      term_markers.push_back(&closing_end);
+      reading_rows.push_back(
+          {0,
+           last,
+           last,
+           "end",
+           "no end given: the day before line " + std::to_string(holiday->line) + "'s holiday",
+           {},
+           {}});
+      y.doubts.push_back(at(holiday->line) + quoted_text(holiday->text) + " (" +
+                         span_text(holiday->from, holiday->to) +
+                         ") runs past everything else the file gives: the known days stop on " +
+                         day_text(last) + ", the day before it; the rest of the year is not given");
+    }
+  }
   std::vector<const TermEntry*> read_as_end;  // a "closes" day taken as a term's last
   for (bool closure : {false, true}) {
     const Pairing p = pair_markers(closure ? closure_markers : term_markers);
     for (const auto& [s, e] : p.pairs) {
       y.spans.push_back({s->from, e->to, closure, s->line});
-      marker_notes.emplace_back(s, "with line " + std::to_string(e->line));
-      marker_notes.emplace_back(e, "with line " + std::to_string(s->line));
+      marker_notes.emplace_back(
+          s, e->line > 0 ? "with line " + std::to_string(e->line) : "with the known days' end");
+      marker_notes.emplace_back(
+          e, s->line > 0 ? "with line " + std::to_string(s->line) : "with the year's opening");
     }
     for (const TermEntry* m : p.unpaired) {
       // A start on a term's first day or an end on its last only confirms it.
@@ -230,6 +572,18 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       if (confirmed != inside.end()) {
         marker_notes.emplace_back(m, "confirms line " + std::to_string((*confirmed)->line));
         if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
+        continue;
+      }
+      // ... or the start or end of a term the pairing made: a page that
+      // gives the same end twice.
+      const auto made = std::find_if(p.pairs.begin(), p.pairs.end(), [&](const auto& pair) {
+        return start ? pair.first->from == m->from : pair.second->from == m->from;
+      });
+      if (made != p.pairs.end()) {
+        const TermEntry* same = start ? made->first : made->second;
+        marker_notes.emplace_back(
+            m, same->line > 0 ? "confirms line " + std::to_string(same->line)
+                              : "confirms the term's " + std::string(start ? "start" : "end"));
         continue;
       }
       // A term's start with no end, where the next start comes straight
@@ -340,7 +694,8 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       if (!closure) y.spans.push_back({m->from, m->from, false, m->line});
     }
   }
-  std::vector<TermRow> option_rows;
+  if (!options.from_date) holiday_with_no_return(dates, inside, term_markers, end, y, reading_rows);
+  std::vector<TermRow> option_rows = std::move(reading_rows);
   for (bool closing : {false, true})
     for (const auto& [from, to] : closing ? options.close : options.open) {
       y.spans.push_back({from, to, closing, 0, true});
@@ -416,7 +771,12 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
                 e->by,
                 e->text,
                 e->where == "line " + std::to_string(e->line) ? std::string() : e->where};
-    if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
+    const bool season_closed =
+        std::find(read_as_holiday.begin(), read_as_holiday.end(), e) != read_as_holiday.end();
+    if (season_closed) {
+      row.kind = "closed";
+      row.by = "only \"" + e->by + "\", in a file of closures: a holiday";
+    } else if (e->season && e->kind == TermClass::kNote && weekdays_in(*e) > 1) {
       row.kind = "unknown";
       row.by = "only \"" + e->by + "\": a term or a holiday?";
     }
@@ -540,6 +900,30 @@ void take_safe_readings(TermDates& dates, const TermYearOptions& options, TermYe
                                 " the year differs: no reading is safe (correct the page, or give "
                                 "--open or --close for the day)";
     if (!other_year || other_year->start != year.start) throw TermDatesError(refusal);
+    // A closure the weekday would put on a day another line closes already
+    // ("Staff Training Day Monday 1st May" beside "May Day 04/05/2026")
+    // would close nothing: the date is the reading that means something.
+    std::set<int> own_lines;
+    for (const TermEntry& e : dates.entries)
+      if (e.where == f.where) own_lines.insert(e.line);
+    const auto closed_elsewhere = std::find_if(year.spans.begin(), year.spans.end(), [&](auto& s) {
+      return s.closed && !s.forced && !own_lines.contains(s.line) &&
+             sys_days{s.from} <= sys_days{*f.other} && sys_days{*f.other} <= sys_days{s.to};
+    });
+    const bool closure = std::any_of(dates.entries.begin(), dates.entries.end(), [&](auto& e) {
+      return e.where == f.where && e.kind == TermClass::kClosed;
+    });
+    if (closure && closed_elsewhere != year.spans.end()) {
+      const std::string written = f.text.substr(0, f.text.find(": read as"));
+      f.text = written + ": read as the date, " + day_text(*f.taken) +
+               "; the weekday would put it on " + day_text(*f.other) + ", which " +
+               (closed_elsewhere->line > 0 ? "line " + std::to_string(closed_elsewhere->line)
+                                           : std::string("a bank holiday")) +
+               " closes already";
+      f.other.reset();
+      f.chosen = true;
+      continue;
+    }
     const std::vector<CivilDate> lone_taken = lone_school_days(year.start, taken_days);
     const std::vector<CivilDate> lone_other =
         lone_school_days(year.start, school_weekdays(*other_year));

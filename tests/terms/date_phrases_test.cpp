@@ -78,6 +78,10 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 12th + Tuesday 13th August 2024", "12/08/2024,13/08/2024"},
       {"Monday 1st September 2025, Thursday 23rd October 2025 and Friday 24th October 2025",
        "01/09/2025,23/10/2025,24/10/2025"},
+      // The month written first, once for the range or list.
+      {"March 29 to April 9, 2027", "29/03/2027-09/04/2027"},
+      {"October 19 to 23, 2026", "19/10/2026-23/10/2026"},
+      {"February 15 and 16 2027", "15/02/2027,16/02/2027"},
       // A line of several: each its own.
       {"Starts: Tuesday 3rd September 2024 Ends: Friday 20th December 2024",
        "03/09/2024; 20/12/2024"},

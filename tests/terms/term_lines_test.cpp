@@ -175,6 +175,20 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
        {"@Term|Start|Half term start|Half term end|Term End",
         "@Autumn|02/09/2024|28/10/2024|01/11/2024|20/12/2024"},
        {"start closure 28/10/2024", "end closure 01/11/2024", "open 02/09/2024-20/12/2024"}},
+      // A council's "Holiday | Date" list: the first column names each row,
+      // and a return to school is a start, not one more holiday.
+      {"a holiday column beside a date column names the rows",
+       {"@Holiday|Date", "@October holiday|Monday 12 October to Friday 16 October 2026",
+        "@Pupils return|Monday 19 October 2026", "@Christmas|Monday 21 December 2026"},
+       {"closed 12/10/2026-16/10/2026", "start 19/10/2026", "closed 21/12/2026"}},
+      // Two school years side by side, a column each: "to" in the header is
+      // no end, and a date with no year takes its column's.
+      {"a column for each school year",
+       {"@Term|2026 to 2027|2027 to 2028",
+        "@Autumn term starts|Thursday 3 September|Thursday 2 September",
+        "@Autumn half term|26 - 30 October 2026|25 - 29 October 2027"},
+       {"start 03/09/2026", "start 02/09/2027", "closed 26/10/2026-30/10/2026",
+        "closed 25/10/2027-29/10/2027"}},
   };
   for (const Case& c : cases) EXPECT_EQ(entries(c.lines), c.expected) << c.name;
 }

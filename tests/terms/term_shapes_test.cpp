@@ -545,6 +545,175 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
   }
 }
 
+// Pages that list only the closures, or give a term's end and no start, or
+// stop part-way: the school days are the weekdays between the closures.
+// Each reading is a finding naming the days it takes (status 1), the file
+// still made.
+TEST(TermShapes, AYearGivenByItsClosuresIsReadWithEachReadingNamed) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::vector<std::string> args;
+    const char* made;  // the schedule starts on the 1st of its month
+    std::vector<std::pair<const char*, const char*>> open;
+    std::vector<const char*> closed;
+    std::vector<std::string> readings;  // each a finding's words
+  };
+  const Case cases[] = {
+      {"closures alone: from the first weekday of September to the last holiday",
+       "closures.txt",
+       "Holidays and closures 2026-27\n"
+       "Staff development day: Tuesday 1 September 2026\n"
+       "October break: Monday 26 October to Friday 30 October 2026\n"
+       "Winter holiday: Monday 21 December 2026 to Friday 1 January 2027\n"
+       "February break: Monday 15 February to Friday 19 February 2027\n"
+       "Spring holiday: Monday 29 March to Friday 9 April 2027\n"
+       "Whitsun break: Monday 31 May to Friday 4 June 2027\n"
+       "Summer holiday: Friday 23 July to Tuesday 31 August 2027\n",
+       {"--year", "2026", "--nation", "england"},
+       "T.926",
+       {{"2026-09-01", "2026-10-23"},
+        {"2026-11-02", "2026-12-18"},
+        {"2027-01-04", "2027-02-12"},
+        {"2027-02-22", "2027-03-26"},
+        {"2027-04-12", "2027-05-28"},
+        {"2027-06-07", "2027-07-22"}},
+       // The INSET day, and England's bank holidays in term.
+       {"2026-09-01", "2027-03-26", "2027-05-03"},
+       {"no term start is given for the first part of the year: it is read to open on Tuesday "
+        "01/09/2026, the schedule's first weekday",
+        "line 8: \"Summer holiday: Friday 23 July to Tuesday 31 August 2027\" (23/07/2027 to "
+        "31/08/2027) runs past everything else the file gives: the known days stop on Thursday "
+        "22/07/2027, the day before it"}},
+      {"a Scottish calendar-year page, month first: after the summer holiday and the "
+       "in-service day on its next day",
+       "glenarder.txt",
+       "Glenarder schools: holiday dates 2026\n"
+       "Holiday\tDates\n"
+       "Spring break\tApril 3 to 17\n"
+       "Summer break\tJuly 1 to August 17\n"
+       "Autumn break\tOctober 12 to 16\n"
+       "Winter break\tDecember 23 to January 5\n"
+       "In-service days\tAugust 18, November 23\n",
+       {"--year", "2026", "--nation", "scotland"},
+       "T.826",
+       {{"2026-08-19", "2026-10-09"}, {"2026-10-19", "2026-12-22"}},
+       {"2026-11-23"},
+       {"it is read to open on Wednesday 19/08/2026, the day after the summer holiday of line 4 "
+        "(01/07/2026 to 17/08/2026), past the closure of 18/08/2026",
+        "the known days stop on Tuesday 22/12/2026"}},
+      {"an end with no start, staggered for year groups",
+       "staggered.txt",
+       "Closures 2026-27\n"
+       "Half term: Monday 26 October - Friday 30 October 2026\n"
+       "Teacher day: Monday 2 November 2026\n"
+       "Christmas: Monday 21 December 2026 - Friday 1 January 2027\n"
+       "Half term: Monday 15 February - Friday 19 February 2027\n"
+       "Easter: Monday 29 March - Friday 9 April 2027\n"
+       "Half term: Monday 31 May - Friday 4 June 2027\n"
+       "Last day for pupils: Years 7 to 10 Wednesday 21st July, Year 6 Friday 16th July 2027\n",
+       {"--year", "2026", "--nation", "northern-ireland"},
+       "T.926",
+       {{"2026-09-01", "2026-10-23"},
+        {"2026-11-02", "2026-12-18"},
+        {"2027-01-04", "2027-02-12"},
+        {"2027-02-22", "2027-03-26"},
+        {"2027-04-12", "2027-05-28"},
+        {"2027-06-07", "2027-07-21"}},
+       {"2026-11-02"},
+       {"it is read to open on Tuesday 01/09/2026, the schedule's first weekday",
+        "gives several ends (21/07/2027, 16/07/2027): the term is read to end on the latest, "
+        "Wednesday 21/07/2027; the earlier are pupil days for some pupils"}},
+      {"several starts for year groups on one line: the earliest",
+       "starts.txt",
+       "Autumn term 2026\n"
+       "First day for pupils: Years 1 to 6 Thursday 3 September, Reception Wednesday 9 September "
+       "2026\n"
+       "Half term: Monday 26 October - Friday 30 October 2026\n"
+       "Last day for pupils: Friday 18 December 2026\n",
+       {"--year", "2026", "--nation", "england"},
+       "T.926",
+       {{"2026-09-03", "2026-10-23"}, {"2026-11-02", "2026-12-18"}},
+       {},
+       {"gives several starts (03/09/2026, 09/09/2026): the term is read to start on the "
+        "earliest, Thursday 03/09/2026; the later are pupil days for some pupils"}},
+      {"a later part with no words of its own is the part before it, not the heading",
+       "groups.txt",
+       "Summer term: Monday 12 April 2027 to Thursday 22 July 2027\n"
+       "Training days - no pupils in school\n"
+       "Year 6 finish on 16 July 2027; Years 3-5 on 22 July 2027\n",
+       {"--year", "2026", "--nation", "northern-ireland"},
+       "T.926",
+       {{"2027-04-12", "2027-07-22"}},
+       {},
+       {"gives several ends (16/07/2027, 22/07/2027): the term is read to end on the latest"}},
+      {"a page that stops after a term: the return after its holiday, to the last holiday",
+       "stops.txt",
+       "Autumn term: Wednesday 2 September 2026 to Friday 18 December 2026\n"
+       "Christmas holiday: Monday 21 December 2026 to Friday 1 January 2027\n"
+       "February half term: Monday 15 February to Friday 19 February 2027\n"
+       "Easter holiday: Monday 29 March to Friday 9 April 2027\n",
+       {"--year", "2026", "--nation", "wales"},
+       "T.926",
+       {{"2026-09-02", "2026-12-18"}, {"2027-01-04", "2027-02-12"}, {"2027-02-22", "2027-03-26"}},
+       {"2027-03-26"},  // Good Friday
+       {"(18/12/2026) is followed by a holiday and no return: pupils are read to return on Monday "
+        "04/01/2027, the first weekday after it that is not marked, and the days to run to Sunday "
+        "28/03/2027, the day before line 4's holiday, past which the file gives nothing"}},
+      {"a calendar of holiday days with no return: to the end of its last event's month",
+       "export.ics",
+       vcalendar(event("Term begins", "20260902", "20260903") +
+                 event("October holiday", "20261026", "20261031") +
+                 event("Carol concert", "20261216", "20261217") +
+                 event("Term ends", "20261218", "20261219") +
+                 event("Winter holiday", "20261221", "20261222") +
+                 event("Winter holiday", "20261222", "20261223") +
+                 event("Winter holiday", "20261223", "20261224") +
+                 event("Winter holiday", "20261224", "20261225") +
+                 event("Winter holiday", "20261228", "20261229") +
+                 event("Winter holiday", "20261229", "20261230") +
+                 event("Winter holiday", "20261230", "20261231") +
+                 event("Winter holiday", "20261231", "20270101") +
+                 event("Winter holiday", "20270101", "20270102") +
+                 event("Mid-term", "20270215", "20270220")),
+       {"--year", "2026", "--nation", "northern-ireland"},
+       "T.926",
+       {{"2026-09-02", "2026-10-23"},
+        {"2026-11-02", "2026-12-18"},
+        {"2027-01-04", "2027-02-12"},
+        {"2027-02-22", "2027-02-26"}},
+       {},
+       {"is followed by a holiday and no return: pupils are read to return on Monday 04/01/2027, "
+        "the first weekday after it that is not marked (the unmarked 25/12/2026 inside it, with "
+        "the holiday going on after, read as part of it), and the days to run to Sunday "
+        "28/02/2027, the last day of the month of the calendar's last event"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("SCHOOL.TBL", switch_table_file());
+    dir.write(c.file, c.text);
+    const Result r = terms(dir, c.file, c.args);
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out << r.err;
+    if (r.status == 2) continue;
+    for (const std::string& reading : c.readings)
+      EXPECT_NE(r.out.find(reading), std::string::npos) << c.name << ": " << reading << "\n"
+                                                        << r.out;
+    const std::string made(c.made);
+    const unsigned first_month = made[2] == '8' ? 8 : 9;
+    const std::set<sys_days> days =
+        testing::flashing_days(dir.read(c.made), sys_days{year{2026} / month{first_month} / 1});
+    const std::set<sys_days> meant = intended(c.open, c.closed);
+    std::set<sys_days> missing, extra;
+    for (sys_days d : meant)
+      if (!days.contains(d)) missing.insert(d);
+    for (sys_days d : days)
+      if (!meant.contains(d)) extra.insert(d);
+    EXPECT_EQ(listed(missing), "") << c.name << ": dark on school days\n" << r.out;
+    EXPECT_EQ(listed(extra), "") << c.name << ": flashing on closed days\n" << r.out;
+  }
+}
+
 TEST(TermShapes, RefusalsNameTheLineQuoteItAndSayWhatIsAccepted) {
   struct Case {
     const char* name;
@@ -560,6 +729,14 @@ TEST(TermShapes, RefusalsNameTheLineQuoteItAndSayWhatIsAccepted) {
        {},
        "a.csv: it gives closures alone (holidays, INSET days), no term: give the year's first "
        "and last school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
+      {"a Scottish file of closures with nothing to bound the year's first day",
+       "kirkbrae.txt",
+       "Kirkbrae holidays 2026-27\nOctober week: 12/10/2026 to 16/10/2026\n"
+       "Christmas holiday: 23/12/2026 to 05/01/2027\nIn-service day: 16/11/2026\n",
+       {"--year", "2026", "--nation", "scotland"},
+       "kirkbrae.txt: no term start is given and nothing bounds the year's first day: a Scottish "
+       "school year starts in August on a day each council sets; give the year's first and last "
+       "school days with --from-date dd/mm/yyyy --to-date dd/mm/yyyy"},
       {"two school years",
        "b.ics",
        kTwoYears,

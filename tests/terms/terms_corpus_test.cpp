@@ -72,6 +72,10 @@ const std::set<std::string> kReadRight = {
     "tower-brae-nursery-2024-25.txt",
     "hazelnut-preschool-2025-26.txt",
     "edinvale-term-dates-2025-26.txt",
+    "kilmeen-primary-2025-26.xlsx",
+    "perthmuir-school-holidays-2025.pdf",
+    "oakmount-special-school-2025-26.ics",
+    "enniskeen-nursery-2025-26-spring-summer.txt",
 };
 
 std::string slurp(const std::filesystem::path& path) {

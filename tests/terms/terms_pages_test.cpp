@@ -168,6 +168,44 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
   }
 }
 
+// A printed month calendar pasted as text: each month's heading, its
+// weekday row (in full, short or as letters, or none), each day's number and
+// its events. A holiday labelled on its weekdays only runs over the weekends,
+// and from December into January.
+TEST(TermsPages, APrintedMonthCalendarMakesItsYear) {
+  std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tests/terms/pages/month-grid-2026-27.txt",
+                   std::ios::binary);
+  const std::string grid(std::istreambuf_iterator<char>(in), {});
+  TempDir dir;
+  const Result r = terms(dir, grid);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(periods(r.out),
+            "FROM 03  SEPTEMBER 2026--------------->TO  23  OCTOBER   2026\n"
+            "FROM 02  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"
+            "FROM 05  JANUARY   2027--------------->TO  12  FEBRUARY  2027\n"
+            "FROM 22  FEBRUARY  2027--------------->TO  25  MARCH     2027\n"
+            "FROM 12  APRIL     2027--------------->TO  30  APRIL     2027\n"
+            "FROM 04  MAY       2027--------------->TO  28  MAY       2027\n"
+            "FROM 07  JUNE      2027--------------->TO  02  JULY      2027\n"
+            "FROM 06  JULY      2027--------------->TO  20  JULY      2027\n");
+  EXPECT_NE(r.out.find("page.txt: 190 pupil days\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("    239  21/12/2026  01/01/2027  closed   holidays"), std::string::npos)
+      << r.out;
+
+  // A month whose days break their order is no grid: its events are lost,
+  // and the year that is left is judged, never made quietly.
+  const Result broken = terms(dir, replaced(grid, "\n28\nHalf term holiday", ""));
+  EXPECT_EQ(broken.status, 1) << broken.out << broken.err;
+  EXPECT_NE(broken.out.find("page.txt: no half term in the autumn term"), std::string::npos)
+      << broken.out;
+  // A calendar of half a year is half a year.
+  const Result part = terms(dir, grid.substr(0, grid.find("April 2027")));
+  EXPECT_EQ(part.status, 1) << part.out << part.err;
+  EXPECT_NE(part.out.find("page.txt: 125 pupil days, from Thu 03/09/2026 to Thu 25/03/2027"),
+            std::string::npos)
+      << part.out;
+}
+
 // "-": the page pasted into the terminal or piped in, through the program.
 TEST(TermsPages, APageOnStandardInput) {
   TempDir dir;
@@ -188,6 +226,23 @@ TEST(TermsPages, TheNationIsToldAndTheOperatorCorrectsTheDays) {
                               "service\"); give --nation if it is not\n"),
             std::string::npos)
       << scottish.out;
+  // St Patrick's Day is a holiday in Northern Ireland and a note in England;
+  // a Halloween disco is a school day in either.
+  const std::string irish =
+      replaced(page(), "Half term: Monday 16th - Friday 20th February 2026",
+               "Half term: Monday 16th - Friday 20th February 2026\nSt Patrick's Day: Tuesday "
+               "17th March 2026\nHalloween disco: Thursday 23rd October 2025");
+  const Result ni = terms(dir, irish, {"--nation", "northern-ireland"});
+  EXPECT_NE(ni.out.find("  17/03/2026  17/03/2026  closed   st patrick s day, a holiday in "
+                        "Northern Ireland"),
+            std::string::npos)
+      << ni.out;
+  EXPECT_NE(ni.out.find("  23/10/2025  23/10/2025  note     halloween"), std::string::npos)
+      << ni.out;
+  const Result england = terms(dir, irish, {"--nation", "england"});
+  EXPECT_NE(england.out.find("  17/03/2026  17/03/2026  note     st patrick s day"),
+            std::string::npos)
+      << england.out;
   // --close shuts a day, --open keeps one the file closes; each is a row.
   const Result corrected = terms(dir, page(), {"--close", "03/11/2025", "--open", "01/12/2025"});
   EXPECT_NE(corrected.out.find("      -  03/11/2025  03/11/2025  closed   --close\n"),
