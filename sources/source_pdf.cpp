@@ -1,7 +1,8 @@
 // A PDF leaflet as lines and cells, read with poppler: the words of each
 // page with their boxes, grouped into lines by their height on the page and
 // into cells where the gap between two words is wider than a blank. A table
-// drawn with columns so keeps each column apart.
+// drawn with columns so keeps each column apart; blocks set side by side
+// (sources/pdf_blocks.h) are read each whole, left to right.
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
