@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sources/read_source.h"
+#include "terms/term_reading.h"
 #include "tests/sources/leaflet_pdf.h"
 
 using namespace lampcom;
@@ -175,6 +176,9 @@ int main() {
   const Figures pdf_figures = measure([&] { (void)read_source(pdf); });
   const Figures blocks_figures = measure([&] { (void)read_source(blocks_pdf); });
   const Figures page_figures = measure([&] { (void)read_source(page); });
+  // The whole reading lampcom terms does: the lines, then their dates and words.
+  const Figures pdf_terms = measure([&] { (void)read_term_dates(pdf); });
+  const Figures page_terms = measure([&] { (void)read_term_dates(page); });
 
   // Once each, checked: every table row of the booklet and the page read.
   const SourceDocument booklet_doc = read_source(pdf);
@@ -207,5 +211,7 @@ int main() {
   report("40-page PDF booklet, read_source", pdf_figures);
   report("... two years side by side a page", blocks_figures);
   report("5 MB saved web page, read_source", page_figures);
+  report("40-page PDF booklet, as term dates", pdf_terms);
+  report("5 MB saved web page, as term dates", page_terms);
   return 0;
 }
