@@ -647,11 +647,12 @@ class Reader {
         }
       }
     }
-    // "Holiday | Date": a column the header names for holidays, beside a
-    // column of dates, holds each row's name ("Pupils return", "Christmas"),
-    // not its days.
-    const bool date_column = std::any_of(dated.begin(), dated.end(),
-                                         [&](std::size_t i) { return roles[i] == Role::kDate; });
+    // "Holiday | Date", "Holiday | From | To": a column the header names for
+    // holidays, beside columns of dates, holds each row's name ("Pupils
+    // return", "Christmas"), not its days.
+    const bool date_column = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return roles[i] && date_role(*roles[i]) && roles[i] != Role::kHoliday;
+    });
     if (date_column)
       for (std::size_t i = 0; i < roles.size(); ++i)
         if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
@@ -707,9 +708,15 @@ class Reader {
     });
     if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
       // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
-      // date of the row, whatever its column.
+      // date of the row, whatever its column; the same day under From and
+      // To once.
+      std::vector<std::vector<CivilDate>> taken;
       for (std::size_t i : dated)
         for (const DatePhrase& p : phrases[i]) {
+          std::vector<CivilDate> days;
+          for (const FoundDay& d : p.days) days.push_back(d.date);
+          if (std::find(taken.begin(), taken.end(), days) != taken.end()) continue;
+          taken.push_back(days);
           if (!line.cells[i].date && !checked_days(p, line.cells[i].text, cell_where(line, i)))
             continue;
           if (line.cells[i].date) dates_.found.push_back(p.days[0].date);
