@@ -106,6 +106,17 @@ TermWords words_of(std::string_view text) {
   return classify_term_words(text);
 }
 
+// The text with its dates left out: the words around them.
+std::string without_dates(std::string_view text, const std::vector<DatePhrase>& phrases) {
+  std::string out;
+  std::size_t from = 0;
+  for (const DatePhrase& p : phrases) {
+    out += std::string(text.substr(from, p.begin - from)) + " ";
+    from = p.end;
+  }
+  return out + std::string(text.substr(std::min(from, text.size())));
+}
+
 // What a date's words say: its own first, then what leads its line, then
 // the headings above.
 TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, std::string>>& bases,
@@ -627,6 +638,14 @@ class Reader {
                            std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
                              return !table_.roles[i] || date_role(*table_.roles[i]);
                            });
+    // A sentence alone on its row below a file's table ("Pupils return on
+    // Wednesday 1 September 2027."): its own words, not the first column's.
+    const bool sentence = line.cells.size() == 1 && !phrases[0].empty() &&
+                          has_words(without_dates(line.cells[0].text, phrases[0]));
+    if (sentence) {
+      read_text(line.cells[0].text, cell_where(line, 0), line.number, bases);
+      return;
+    }
     if (aligned || from_left) {
       for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
     } else if (filled < 2) {
