@@ -34,14 +34,13 @@ TEST(TermsLeaflets, BlocksSideBySideMakeTheYearOfTheirOwnBlock) {
     std::string periods;
     std::string said;  // a line of the output
   } cases[] = {
-      // The other school year is a finding, not a second year run into
-      // the first.
-      {"two years, the left one", testing::two_years_page(), "2025", 1, kYear2025,
-       "leaflet.pdf: page 1, block 2 of 2, line 12, cell 2: \"Autumn term | 2 September "
-       "\xE2\x80\x93 "
-       "18 December\" (Wed 02/09/2026 to Fri 18/12/2026) and 2 more term dates lie outside the "
-       "school year 01/09/2025 to 31/08/2026: another school year on the page, left out\n"},
-      {"two years, the right one", testing::two_years_page(), "2026", 1,
+      // The other school year is said and left out, not a second year run
+      // into the first; the operator asked for this one, so no finding.
+      {"two years, the left one", testing::two_years_page(), "2025", 0, kYear2025,
+       "leaflet.pdf: the school year 2026-27 on the page (page 1, block 2 of 2, line 12, cell 2: "
+       "\"Autumn term | 2 September \xE2\x80\x93 18 December\" and 2 more term dates) is left "
+       "out\n"},
+      {"two years, the right one", testing::two_years_page(), "2026", 0,
        "FROM 02  SEPTEMBER 2026--------------->TO  23  OCTOBER   2026\n"
        "FROM 02  NOVEMBER  2026--------------->TO  18  DECEMBER  2026\n"
        "FROM 04  JANUARY   2027--------------->TO  12  FEBRUARY  2027\n"
