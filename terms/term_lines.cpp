@@ -216,6 +216,10 @@ std::optional<Role> role_of(std::string_view header) {
        {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
         "bank holiday", "bank holidays", "closures", "events", "information", "development"})
     if (contains(n, w)) return Role::kNotes;
+  // A column of closed days of their own ("In-service days", "School
+  // Development Days"): its dates close, the row's term stays a term.
+  if (const TermWords w = classify_term_words(header); w.kind == TermClass::kClosed && w.day)
+    return Role::kNotes;
   for (auto w : {"all day", "attend", "pupils attend", "academic year", "school", "year"})
     if (n == " " + std::string(w) + " ") return Role::kFlag;
   const bool holiday = contains(n, "half term") || contains(n, "holiday") ||

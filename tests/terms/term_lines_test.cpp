@@ -176,6 +176,11 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "@School Development Days are set by each school",
         "@Pupils return on Wednesday 2 September 2026."},
        {"closed 02/11/2026-06/11/2026", "start 02/09/2026"}},
+      {"a column of in-service days beside a term's first and last days",
+       {"@Term|Pupils return|Term ends|In-service days",
+        "@Term 1|Wednesday 19th August 2026|Friday 9th October 2026|Monday 17th & Tuesday 18th "
+        "August 2026"},
+       {"start 19/08/2026", "closed 17/08/2026", "closed 18/08/2026", "end 09/10/2026"}},
       {"a season under a header of terms is not a term",
        {"@Term|Starts|Ends", "@Easter|03/04/2028|07/04/2028"},
        {"note 03/04/2028-07/04/2028"}},
