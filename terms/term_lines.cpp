@@ -329,7 +329,14 @@ class Reader {
 
   void push_heading(const SourceLine& line, const std::string& text) {
     const int level = line.heading_level > 0 ? line.heading_level : kTextHeading;
-    while (!headings_.empty() && headings_.back().level >= level) headings_.pop_back();
+    // A heading that names no year keeps the school year of those it
+    // follows ("Holiday List 2026/27", then "Term 1" in pasted text, where
+    // every heading is of one level).
+    std::optional<int> school_year;
+    while (!headings_.empty() && headings_.back().level >= level) {
+      if (!school_year) school_year = headings_.back().school_year;
+      headings_.pop_back();
+    }
     Heading h;
     h.level = level;
     h.text = text;
@@ -338,6 +345,8 @@ class Reader {
       h.school_year = *sy;
     } else if (const auto ys = years_named(text); ys.size() == 1) {
       h.calendar_year = ys.front();
+    } else if (ys.empty()) {
+      h.school_year = school_year;
     }
     headings_.push_back(std::move(h));
   }
