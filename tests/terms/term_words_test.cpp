@@ -56,6 +56,7 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Last day of term", kEnd, "last day of term"},
       {"Term begins", kStart, "term begins"},
       {"School opens", kStart, "school opens"},
+      {"Schools open for pupils on", kStart, "open for pupils"},
       {"School closes for Christmas", kEnd, "school closes for **"},
       {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
       {"Dechrau'r tymor", kStart, "dechrau r tymor"},
