@@ -451,11 +451,11 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
       {"a closure at a time of day",
        "c.ics",
        vcalendar(event("Autumn Term", "20260903", "20261219") +
-                 "BEGIN:VEVENT\nUID:x\nSUMMARY:INSET\nDTSTART:20261127T083000Z\n"
+                 "BEGIN:VEVENT\nUID:x\nSUMMARY:INSET\nDTSTART:20261127T123000Z\n"
                  "DTEND:20261127T153000Z\nEND:VEVENT\n"),
        {},
        "c.ics: line 11: \"INSET\" (27/11/2026) cannot be told: \"inset\" at a time of day "
-       "(08:30-15:30): a closure of part of a day, or of whole days? Give whole days as an "
+       "(12:30-15:30): a closure of part of a day, or of whole days? Give whole days as an "
        "all-day event; its days are as the other lines make them"},
       {"DTEND the same as DTSTART",
        "d.ics",
