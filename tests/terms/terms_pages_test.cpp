@@ -315,6 +315,14 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
        "02/09-23/10 02/11-18/12 05/01-12/02 17/02-16/03 18/03-25/03 07/04-30/04 04/05-28/05 "
        "01/06-30/06",
        "page.txt: 187 pupil days, from Wed 02/09/2026 to Wed 30/06/2027"},
+      // Each holiday as "schools close at 12 noon on ... and re-open on ...",
+      // the year from the title above "Term 1".
+      {"ni-drumlee-ps-2026-27.txt",
+       {},
+       1,
+       "02/09-23/10 02/11-18/12 05/01-10/02 15/02-16/03 18/03-25/03 06/04-30/04 04/05-27/05 "
+       "01/06-30/06",
+       "page.txt: 187 pupil days, from Wed 02/09/2026 to Wed 30/06/2027"},
       // Google Calendar: DTEND the day after, timed notes.
       {"ics-ashgrove-primary-google-2026-27.ics",
        {},
@@ -355,6 +363,13 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
        "01/06-30/06",
        "line 14: \"First day for pupils\" (Wednesday 02/09/2026) has no end: read to Friday "
        "18/12/2026"},
+      // Outlook: INSET days as the staff's hours, a description with dates.
+      {"ics-hollins-lane-primary-timed-2026-27.ics",
+       {},
+       0,
+       "03/09-23/10 02/11-26/11 30/11-18/12 05/01-12/02 22/02-25/03 12/04-30/04 04/05-28/05 "
+       "07/06-21/07",
+       "page.txt: 191 pupil days\n"},
       // Whole days as midnight to midnight; a book week over five days.
       {"ics-balgownie-high-midnight-2027-28.ics",
        {},
