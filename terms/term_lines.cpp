@@ -343,6 +343,9 @@ class Reader {
     h.words = words_of(text);
     if (const auto sy = school_year_named(text)) {
       h.school_year = *sy;
+      if (std::find(dates_.named_years.begin(), dates_.named_years.end(), *sy) ==
+          dates_.named_years.end())
+        dates_.named_years.push_back(*sy);
     } else if (const auto ys = years_named(text); ys.size() == 1) {
       h.calendar_year = ys.front();
     } else if (ys.empty()) {

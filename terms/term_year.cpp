@@ -413,6 +413,21 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     for (const TermEntry& e : dates.entries)
       if (e.kind == TermClass::kClosed)
         years_found.insert(static_cast<int>(school_year_start(e.from).year()));
+  // Dates of two school years under a page that names one ("Session
+  // 2026-27", and the summer's re-opening in August 2027): the one it names,
+  // the other's days left out, each a finding.
+  if (!options.start && years_found.size() > 1 && dates.named_years.size() == 1 &&
+      years_found.contains(dates.named_years.front())) {
+    std::string list;
+    for (int year_start : years_found)
+      list += (list.empty() ? "" : ", ") + school_year_name(year{year_start} / September / 1);
+    const int named = dates.named_years.front();
+    const std::string named_pick = "the file holds the school years " + list + ": read as " +
+                                   school_year_name(year{named} / September / 1) +
+                                   ", the one its headings name (give --year for another)";
+    years_found = {named};
+    y.doubts.push_back(named_pick);
+  }
   if (options.start) {
     y.start = *options.start;
   } else if (years_found.size() > 1) {

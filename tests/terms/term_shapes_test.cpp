@@ -441,6 +441,19 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        {},
        "a.ics: line 4: \"Autumn Term Starts\" (a start, Thursday 03/09/2026) has no end to pair "
        "with: give the term as one event or row FROM,TO, or add its end"},
+      {"a page that names its school year, and the next year's first day",
+       "named.txt",
+       "Term dates 2026-27\n"
+       "Autumn term: Thursday 3 September 2026 to Friday 18 December 2026\n"
+       "Half term: Monday 26 October to Friday 30 October 2026\n"
+       "Spring term: Monday 4 January 2027 to Thursday 25 March 2027\n"
+       "Half term: Monday 15 February to Friday 19 February 2027\n"
+       "Summer term: Monday 12 April 2027 to Thursday 22 July 2027\n"
+       "Half term: Monday 31 May to Friday 4 June 2027\n"
+       "Autumn term 2027 starts: Thursday 2 September 2027\n",
+       {},
+       "named.txt: the file holds the school years 2026-27, 2027-28: read as 2026-27, the one its "
+       "headings name (give --year for another)"},
       {"a season over school days",
        "b.ics",
        vcalendar(event("Autumn Term", "20260903", "20261219") +
