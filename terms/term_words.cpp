@@ -197,6 +197,7 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"school closed", Kind::kClosure},
     {"closed", Kind::kClosure},
     {"closure", Kind::kClosure},
+    {"closures", Kind::kClosure},
     {"in service", Kind::kClosure},
     {"inservice", Kind::kClosure},
     {"school development", Kind::kClosure},
