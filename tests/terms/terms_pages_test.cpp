@@ -323,6 +323,15 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
        "02/09-23/10 02/11-18/12 05/01-10/02 15/02-16/03 18/03-25/03 06/04-30/04 04/05-27/05 "
        "01/06-30/06",
        "page.txt: 187 pupil days, from Wed 02/09/2026 to Wed 30/06/2027"},
+      // A definition list under "School Closures": each holiday's name, then
+      // its days as dd/mm/yy; a first day for one year group.
+      {"ni-st-columbas-high-dl-2026-27.html",
+       {},
+       1,
+       "01/09-23/10 02/11-18/12 05/01-12/02 18/02-16/03 18/03-25/03 05/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "gives several starts (01/09/2026, 02/09/2026): the term is read to start on the "
+       "earliest"},
       // Google Calendar: DTEND the day after, timed notes.
       {"ics-ashgrove-primary-google-2026-27.ics",
        {},
