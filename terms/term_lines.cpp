@@ -537,12 +537,19 @@ class Reader {
     for (std::size_t i = 1; i < phrases.size(); ++i) {
       const std::string_view between =
           text.substr(phrases[i - 1].end, phrases[i].begin - phrases[i - 1].end);
-      const std::size_t stop = between.find_first_of(".;");
+      // So does "and" between two clauses ("close at 12 noon on Friday 23
+      // October for the Halloween break and re-open on Monday 2 November").
+      std::size_t stop = between.find_first_of(".;");
+      std::size_t after = stop + 1;
+      if (stop == std::string_view::npos) {
+        stop = between.rfind(" and ");
+        after = stop + 5;
+      }
       if (stop != std::string_view::npos && has_words(between.substr(0, stop)) &&
-          has_words(between.substr(stop + 1))) {
+          has_words(between.substr(after))) {
         const std::string tail = trimmed(between.substr(0, stop));
         owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
-        owns[i] = trimmed(between.substr(stop + 1));
+        owns[i] = trimmed(between.substr(after));
       } else {
         owns[i] = trimmed(between);
       }
