@@ -86,8 +86,8 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
         "09:15am"},
        {"closed 13/02/2026-23/02/2026", "end 12/02/2026", "start 24/02/2026"}},
       {"an early finish for a holiday, and the day back, on one line",
-       {"Schools close at 12 noon on Friday 23 October 2026 for the Halloween break and re-open "
-        "on Monday 2 November 2026"},
+       {"Schools will close at 12 noon on Friday 23 October 2026 for the Halloween break and "
+        "re-open on Monday 2 November 2026"},
        {"end 23/10/2026", "start 02/11/2026"}},
       {"a year its weekday does not fit, where the school year's does",
        {"Students return Tuesday 2nd June 2025"},
