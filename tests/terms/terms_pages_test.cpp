@@ -332,6 +332,14 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
        "01/06-30/06",
        "gives several starts (01/09/2026, 02/09/2026): the term is read to start on the "
        "earliest"},
+      // Bullets of "Schools will close at 12 noon on ... for the ... break and
+      // re-open on ...": the count of the page's own days is due.
+      {"ni-glenavy-college-bullets-2026-27.txt",
+       {},
+       1,
+       "03/09-23/10 02/11-18/12 05/01-12/02 18/02-16/03 18/03-25/03 06/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "page.txt: 186 pupil days, from Thu 03/09/2026 to Wed 30/06/2027"},
       // Google Calendar: DTEND the day after, timed notes.
       {"ics-ashgrove-primary-google-2026-27.ics",
        {},
