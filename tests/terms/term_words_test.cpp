@@ -55,6 +55,7 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Autumn Term Ends", kEnd, "term ends"},
       {"First day of Autumn term", kStart, "first day of * term"},
       {"Last day of term", kEnd, "last day of term"},
+      {"Last day of session", kEnd, "last day of session"},
       {"Term begins", kStart, "term begins"},
       {"School opens", kStart, "school opens"},
       {"Schools open for pupils on", kStart, "open for pupils"},
