@@ -253,6 +253,15 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
        "10/05-21/05 25/05-29/06",
        "line 2: \"Pupils return | Wednesday 19 August 2026\" (Wednesday 19/08/2026) has no end: "
        "read to Tuesday 22/12/2026"},
+      // "Holiday | Date(s) | Day(s)", the weekdays in a column of their own,
+      // the year ending on the "Last day of session".
+      {"sc-corran-council-days-column-2026-27.html",
+       {},
+       1,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-21/05 25/05-29/06",
+       "line 3: \"Pupils return | 19 August 2026 | Wednesday\" (Wednesday 19/08/2026) has no end: "
+       "read to Tuesday 22/12/2026"},
       // Pasted with tabs; a term that "starts" on its in-service day.
       {"sc-strathallan-council-2027-28.txt",
        {},
