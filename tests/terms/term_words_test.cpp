@@ -42,6 +42,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Early May bank holiday", kClosed, "bank holiday"},
       {"School closed (polling station)", kClosed, "school closed"},
       {"Closure", kClosed, "closure"},
+      {"Teachers return", kClosed, "teachers return"},
+      {"Teachers only", kClosed, "teachers only"},
       {"School Closures 2026-2027", kClosed, "closures"},
       {"Hanner Tymor", kClosed, "hanner tymor"},
       {"Gwyliau'r Nadolig", kClosed, "gwyliau"},
