@@ -51,11 +51,20 @@ std::size_t word_count(std::string_view text) {
 }
 
 bool has_words(std::string_view text) {
+  // Most texts have a plain letter or digit; only the others need folding.
+  for (char c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return normalised_words(text).size() > 1;
 }
 
+// Whether the normalised text holds the phrase as whole words.
 bool contains(const std::string& normal, std::string_view phrase) {
-  return normal.find(" " + std::string(phrase) + " ") != std::string::npos;
+  for (std::size_t at = normal.find(phrase); at != std::string::npos;
+       at = normal.find(phrase, at + 1))
+    if (at > 0 && normal[at - 1] == ' ' && at + phrase.size() < normal.size() &&
+        normal[at + phrase.size()] == ' ')
+      return true;
+  return false;
 }
 
 // "starts", "ends" and their kin alone, with no term or holiday named: the
