@@ -115,6 +115,11 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"last day of the * term", Kind::kTermEnd},
     {"last day of the school year", Kind::kTermEnd},
     {"last day of school", Kind::kTermEnd},
+    // The last day before a holiday, the first day after one, are school
+    // days: the holiday they name is not theirs.
+    {"last day before **", Kind::kTermEnd},
+    {"first day after **", Kind::kTermStart},
+    {"first day back", Kind::kTermStart},
     {"school closes for **", Kind::kTermEnd},
     {"schools close for **", Kind::kTermEnd},
     {"breaks up", Kind::kTermEnd},

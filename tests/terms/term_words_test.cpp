@@ -59,6 +59,9 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"School closes for Christmas", kEnd, "school closes for **"},
       {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
       {"Dechrau'r tymor", kStart, "dechrau r tymor"},
+      {"Last day before half term", kEnd, "last day before **"},
+      {"First day after the Christmas holidays", kStart, "first day after **"},
+      {"First day back after half term", kStart, "first day back"},
       {"Half term starts", kStart, "half term starts", true},
       {"Christmas holidays end", kEnd, "holidays end", true},
       // Notes: the school keeps its day.
