@@ -132,6 +132,9 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"open as normal", Kind::kSaysOpen},
     {"open as usual", Kind::kSaysOpen},
     {"remains open", Kind::kSaysOpen},
+    // After the notes above ("schools open as normal" keeps a day): a
+    // council's "Schools open" alone is the day its schools open for a term.
+    {"schools open", Kind::kTermStart},
     {"school open", Kind::kSaysOpen},
     {"school is open", Kind::kSaysOpen},
     {"open", Kind::kSaysOpen},

@@ -56,6 +56,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Last day of term", kEnd, "last day of term"},
       {"Term begins", kStart, "term begins"},
       {"School opens", kStart, "school opens"},
+      {"Schools open", kStart, "schools open"},
+      {"Schools open to pupils", kStart, "schools open"},
       {"School closes for Christmas", kEnd, "school closes for **"},
       {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
       {"Dechrau'r tymor", kStart, "dechrau r tymor"},
@@ -66,6 +68,7 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Christmas holidays end", kEnd, "holidays end", true},
       // Notes: the school keeps its day.
       {"Bank holiday - school open as normal", kNote, "open as normal"},
+      {"Bank holiday: schools open as usual", kNote, "open as usual"},
       {"Twilight INSET", kNote, "twilight"},
       {"School closes at 1.30pm", kNote, "closes at"},
       {"Early finish", kNote, "early finish"},
