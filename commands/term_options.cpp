@@ -156,13 +156,15 @@ std::optional<std::string> term_file_options(const TermOptionArgs& a, TermFileOp
   return std::nullopt;
 }
 
-std::string term_year_report(const std::string& name, const TermYear& y) {
+namespace {
+
+std::string rows_report(const std::string& name, const std::vector<TermRow>& rows) {
   std::string out = name + ": how each line was read\n";
   char buf[96];
   std::snprintf(buf, sizeof buf, "  %5s  %-10s  %-10s  %-7s  %-24s  %s\n", "line", "from", "to",
                 "class", "decided by", "the line's words");
   out += buf;
-  for (const TermRow& r : y.rows) {
+  for (const TermRow& r : rows) {
     const std::string line = r.line > 0 ? std::to_string(r.line) : "-";
     std::snprintf(buf, sizeof buf, "  %5s  %-10s  %-10s  %-7s  ", line.c_str(),
                   term_date_text(r.from).c_str(), term_date_text(r.to).c_str(), r.kind.c_str());
@@ -173,6 +175,13 @@ std::string term_year_report(const std::string& name, const TermYear& y) {
     if (!r.text.empty()) out += "  " + quoted_text(r.text);
     out += '\n';
   }
+  return out;
+}
+
+}  // namespace
+
+std::string term_year_report(const std::string& name, const TermYear& y) {
+  std::string out = rows_report(name, y.rows);
   if (y.left_out > 0) {
     const CivilDate last{sys_days{(y.start.year() + years{1}) / y.start.month() / y.start.day()} -
                          days{1}};
@@ -181,6 +190,14 @@ std::string term_year_report(const std::string& name, const TermYear& y) {
            " left out\n";
   }
   return out;
+}
+
+std::string term_dates_report(const std::string& name, const TermDates& dates) {
+  std::vector<TermRow> rows;
+  for (const TermEntry& e : dates.entries)
+    rows.push_back(
+        {e.line, e.from, e.to, std::string(term_class_name(e.kind)), e.by, e.text, e.where});
+  return rows_report(name, rows);
 }
 
 }  // namespace lampcom

@@ -46,4 +46,8 @@ std::optional<CivilDate> start_date_option(const std::string& text, std::string&
 // them: "NAME: ..." lines.
 std::string term_year_report(const std::string& name, const TermYear& year);
 
+// What the reader made of each line, where no year could be made of them:
+// the operator sees why.
+std::string term_dates_report(const std::string& name, const TermDates& dates);
+
 }  // namespace lampcom

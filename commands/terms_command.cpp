@@ -191,8 +191,15 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   } catch (const TermDatesError& e) {
     throw Refusal{a.dates + ": " + e.what()};
   }
-  const TermPlan plan =
-      make_term_plan(dates, a.dates, a.term, profile, records, *a.output, a.from || a.tables);
+  const TermPlan plan = [&] {
+    try {
+      return make_term_plan(dates, a.dates, a.term, profile, records, *a.output,
+                            a.from || a.tables);
+    } catch (const PlanRefusal&) {
+      if (!dates.entries.empty()) out << term_dates_report(shown_name(a.dates), dates);
+      throw;
+    }
+  }();
   const std::string& name = plan.name;
   PosixDisc disc(directory);
   // What stands under the name is judged before anything is printed: a

@@ -124,6 +124,7 @@ std::optional<Token> numeric_at(std::string_view t, std::size_t i) {
 
 std::vector<Token> tokens_of(std::string_view t) {
   std::vector<Token> out;
+  out.reserve(t.size() / 4 + 4);  // a token is a word, number or mark of about four bytes
   std::size_t i = 0;
   while (i < t.size()) {
     if (const std::size_t n = blank_at(t, i)) {
@@ -414,6 +415,36 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   return Join::kNone;
 }
 
+std::optional<int> school_year_in(const std::vector<Token>& t) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != Tok::kNumber || t[i].digits != 4) continue;
+    const int first = t[i].value;
+    std::size_t k = i + 1;
+    if (k < t.size() && (t[k].kind == Tok::kDash || t[k].kind == Tok::kSlash))
+      ++k;
+    else if (is_word(t, k, "to"))
+      ++k;
+    if (k >= t.size() || t[k].kind != Tok::kNumber || t[k].ordinal) continue;
+    const int second = t[k].value;
+    if ((t[k].digits == 4 && second == first + 1) ||
+        (t[k].digits == 2 && second == (first + 1) % 100))
+      return first;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> years_in(const std::vector<Token>& t) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != Tok::kNumber || t[i].digits != 4 || t[i].ordinal) continue;
+    if (t[i].value < kFirstYear || t[i].value > kLastYear) continue;
+    // A date's year: a month word before it.
+    if (i > 0 && t[i - 1].kind == Tok::kWord && month_named_loosely(t[i - 1].word)) continue;
+    out.push_back(t[i].value);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints& hints) {
@@ -612,34 +643,17 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
 }
 
 std::optional<int> school_year_named(std::string_view text) {
-  const std::vector<Token> t = tokens_of(text);
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].kind != Tok::kNumber || t[i].digits != 4) continue;
-    const int first = t[i].value;
-    std::size_t k = i + 1;
-    if (k < t.size() && (t[k].kind == Tok::kDash || t[k].kind == Tok::kSlash))
-      ++k;
-    else if (is_word(t, k, "to"))
-      ++k;
-    if (k >= t.size() || t[k].kind != Tok::kNumber || t[k].ordinal) continue;
-    const int second = t[k].value;
-    if ((t[k].digits == 4 && second == first + 1) ||
-        (t[k].digits == 2 && second == (first + 1) % 100))
-      return first;
-  }
-  return std::nullopt;
+  return school_year_in(tokens_of(text));
 }
 
 std::vector<int> years_named(std::string_view text) {
+  return years_in(tokens_of(text));
+}
+
+YearsWritten years_written(std::string_view text) {
   const std::vector<Token> t = tokens_of(text);
-  std::vector<int> out;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].kind != Tok::kNumber || t[i].digits != 4 || t[i].ordinal) continue;
-    if (t[i].value < kFirstYear || t[i].value > kLastYear) continue;
-    // A date's year: a month word before it.
-    if (i > 0 && t[i - 1].kind == Tok::kWord && month_named_loosely(t[i - 1].word)) continue;
-    out.push_back(t[i].value);
-  }
+  YearsWritten out{school_year_in(t), {}};
+  if (!out.school_year) out.years = years_in(t);
   return out;
 }
 

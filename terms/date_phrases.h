@@ -57,4 +57,11 @@ std::optional<int> school_year_named(std::string_view text);
 // not those of a school year or of a date.
 std::vector<int> years_named(std::string_view text);
 
+// Both at one reading: the school year, else the years written alone.
+struct YearsWritten {
+  std::optional<int> school_year;
+  std::vector<int> years;
+};
+YearsWritten years_written(std::string_view text);
+
 }  // namespace lampcom

@@ -44,10 +44,14 @@ constexpr auto kSigns = std::to_array<Sign>({
 NationTold nation_told(const std::vector<std::string>& lines) {
   std::array<int, 4> counts{};
   std::array<std::string, 4> first;
+  // Each sign as a whole-word search: " " words " ", made once.
+  std::vector<std::string> padded;
+  padded.reserve(kSigns.size());
+  for (const Sign& s : kSigns) padded.push_back(" " + std::string(s.words) + " ");
   for (const std::string& line : lines) {
     const std::string n = normalised_words(line);
-    for (const Sign& s : kSigns)
-      if (n.find(" " + std::string(s.words) + " ") != std::string::npos) {
+    for (std::size_t k = 0; k < kSigns.size(); ++k)
+      if (const Sign& s = kSigns[k]; n.find(padded[k]) != std::string::npos) {
         const auto i = static_cast<std::size_t>(s.nation);
         if (counts[i]++ == 0) first[i] = s.words;
       }

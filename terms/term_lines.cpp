@@ -241,6 +241,7 @@ struct Table {
   int table = 0;  // the source's table, 0 for columns of a pasted page
   std::vector<std::optional<Role>> roles;
   std::vector<std::string> names;
+  std::vector<std::optional<int>> school_years;  // a column's "2026 to 2027"
   bool active = false;
   std::string last_label;  // the label of the row above
 };
@@ -285,16 +286,17 @@ class Reader {
     YearHints h;
     h.school_year = options_.school_year;
     // The line's own words first ("Summer Term 2026 ..."), then the headings.
-    if (const auto sy = school_year_named(own_text)) {
-      h.school_year = *sy;
-    } else if (const auto ys = years_named(own_text); ys.size() == 1) {
-      h.calendar_year = ys.front();
+    const YearsWritten own = years_written(own_text);
+    const auto& own_school_year = own.school_year;
+    if (own_school_year) {
+      h.school_year = *own_school_year;
+    } else if (own.years.size() == 1) {
+      h.calendar_year = own.years.front();
     }
     for (auto it = headings_.rbegin(); it != headings_.rend(); ++it) {
-      if (!h.calendar_year && it->calendar_year && !school_year_named(own_text))
+      if (!h.calendar_year && it->calendar_year && !own_school_year)
         h.calendar_year = it->calendar_year;
-      if (it->school_year && h.school_year == options_.school_year &&
-          !school_year_named(own_text)) {
+      if (it->school_year && h.school_year == options_.school_year && !own_school_year) {
         h.school_year = it->school_year;
         break;
       }
@@ -588,6 +590,7 @@ class Reader {
         if (!c.text.empty()) s += (s.empty() ? "" : " | ") + c.text;
       return s;
     }();
+    const YearHints row_hints = hints(row_text);
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
       const SourceCell& c = line.cells[i];
       if (c.date) {
@@ -601,12 +604,11 @@ class Reader {
         p.end = c.text.size();
         phrases[i] = {p};
       } else {
-        YearHints h = hints(row_text);
-        if (i < table_.names.size())
-          if (const auto sy = school_year_named(table_.names[i])) {
-            h.school_year = *sy;  // a date with no year, under "2026 to 2027"
-            h.calendar_year.reset();
-          }
+        YearHints h = row_hints;
+        if (i < table_.school_years.size() && table_.school_years[i]) {
+          h.school_year = *table_.school_years[i];  // a date with no year, under "2026 to 2027"
+          h.calendar_year.reset();
+        }
         phrases[i] = find_date_phrases(c.text, h);
       }
       if (!phrases[i].empty()) dated.push_back(i);
@@ -836,17 +838,21 @@ class Reader {
     const bool cell_dates = std::any_of(line.cells.begin(), line.cells.end(),
                                         [](const SourceCell& c) { return c.date.has_value(); });
     if (filled == 0 || (!has_words(text) && !cell_dates)) return;
-    const bool dated = cell_dates || !find_date_phrases(text, hints(text)).empty();
+    const std::vector<DatePhrase> found =
+        cell_dates ? std::vector<DatePhrase>{} : find_date_phrases(text, hints(text));
+    const bool dated = cell_dates || !found.empty();
     if (!dated) {
       if (header_line(line)) {
         table_.active = true;
         table_.table = line.table;
         table_.roles.clear();
         table_.names.clear();
+        table_.school_years.clear();
         table_.last_label.clear();
         for (const SourceCell& c : line.cells) {
           table_.roles.push_back(role_of(c.text));
           table_.names.push_back(c.text);
+          table_.school_years.push_back(school_year_named(c.text));
         }
         return;
       }
@@ -871,7 +877,7 @@ class Reader {
     // August") speaks for itself; the headings do not name its dates.
     std::string words;  // the line without its dates
     std::size_t from = 0;
-    for (const DatePhrase& p : find_date_phrases(text, hints(text))) {
+    for (const DatePhrase& p : cell_dates ? find_date_phrases(text, hints(text)) : found) {
       words += text.substr(from, p.begin - from) + " ";
       from = p.end;
     }

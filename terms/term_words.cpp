@@ -1,6 +1,10 @@
 #include "terms/term_words.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "text/letter_case.h"
@@ -339,6 +343,30 @@ std::size_t match(std::string_view phrase, const std::vector<std::string>& w, st
   return i - at;
 }
 
+// The phrases of the table by their first word, each list in table order;
+// those that begin with a wildcard are tried at every word. Built once, read
+// only: a page of thousands of rows asks for its words thousands of times.
+struct FirstWords {
+  std::unordered_map<std::string_view, std::vector<std::size_t>> by_word;
+  std::vector<std::size_t> anywhere;
+};
+
+const FirstWords& first_words() {
+  static const FirstWords index = [] {
+    FirstWords f;
+    for (std::size_t i = 0; i < kTermWords.size(); ++i) {
+      const std::string_view phrase = kTermWords[i].phrase;
+      const std::string_view first = phrase.substr(0, phrase.find(' '));
+      if (first == "*" || first == "#" || first == "@" || first == "**")
+        f.anywhere.push_back(i);
+      else
+        f.by_word[first].push_back(i);
+    }
+    return f;
+  }();
+  return index;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -397,17 +425,26 @@ TermWords classify_term_words(std::string_view text) {
   std::vector<bool> taken(w.size(), false);
   constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kSeason) + 1;
   std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
-  for (const TermWord& tw : kTermWords) {
-    for (std::size_t at = 0; at < w.size(); ++at) {
-      const std::size_t n = match(tw.phrase, w, at);
-      if (n == 0) continue;
-      bool free = true;
-      for (std::size_t k = at; k < at + n; ++k) free = free && !taken[k];
-      if (!free) continue;
-      for (std::size_t k = at; k < at + n; ++k) taken[k] = true;
-      auto& first = found[static_cast<std::size_t>(tw.kind)];
-      if (first.empty()) first = tw.phrase;
-    }
+  // Each phrase in table order, each at every word where its first word
+  // stands: the same as trying every phrase at every word.
+  std::vector<std::pair<std::size_t, std::size_t>> tries;  // phrase, word
+  const FirstWords& index = first_words();
+  for (std::size_t at = 0; at < w.size(); ++at) {
+    if (const auto it = index.by_word.find(w[at]); it != index.by_word.end())
+      for (std::size_t p : it->second) tries.emplace_back(p, at);
+    for (std::size_t p : index.anywhere) tries.emplace_back(p, at);
+  }
+  std::sort(tries.begin(), tries.end());
+  for (const auto& [p, at] : tries) {
+    const TermWord& tw = kTermWords[p];
+    const std::size_t n = match(tw.phrase, w, at);
+    if (n == 0) continue;
+    bool free = true;
+    for (std::size_t k = at; k < at + n; ++k) free = free && !taken[k];
+    if (!free) continue;
+    for (std::size_t k = at; k < at + n; ++k) taken[k] = true;
+    auto& first = found[static_cast<std::size_t>(tw.kind)];
+    if (first.empty()) first = tw.phrase;
   }
   auto has = [&](Kind k) { return !found[static_cast<std::size_t>(k)].empty(); };
   auto by = [&](Kind k) { return std::string(found[static_cast<std::size_t>(k)]); };

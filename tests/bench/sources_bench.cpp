@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sources/read_source.h"
+#include "terms/term_reading.h"
 #include "tests/sources/leaflet_pdf.h"
 
 using namespace lampcom;
@@ -144,6 +145,9 @@ int main() {
               pdf.size() / 1024, page.size() / 1024);
   const Figures pdf_figures = measure([&] { (void)read_source(pdf); });
   const Figures page_figures = measure([&] { (void)read_source(page); });
+  // The whole reading lampcom terms does: the lines, then their dates and words.
+  const Figures pdf_terms = measure([&] { (void)read_term_dates(pdf); });
+  const Figures page_terms = measure([&] { (void)read_term_dates(page); });
 
   // Once each, checked: every table row of the booklet and the page read.
   const SourceDocument booklet_doc = read_source(pdf);
@@ -164,5 +168,7 @@ int main() {
 
   report("40-page PDF booklet, read_source", pdf_figures);
   report("5 MB saved web page, read_source", page_figures);
+  report("40-page PDF booklet, as term dates", pdf_terms);
+  report("5 MB saved web page, as term dates", page_terms);
   return 0;
 }

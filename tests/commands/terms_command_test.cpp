@@ -39,6 +39,18 @@ Result terms(const TempDir& dir, const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
+// A refusal shows at most how the file's lines were read, so the operator
+// sees why; nothing of a year, and nothing said made.
+bool only_what_was_read(const std::string& out, const std::string& name) {
+  if (out.empty()) return true;
+  std::istringstream in(out);
+  std::string line;
+  if (!std::getline(in, line) || line != name + ": how each line was read") return false;
+  while (std::getline(in, line))
+    if (!line.starts_with("  ")) return false;
+  return true;
+}
+
 std::string sample(const std::string& name) {
   std::ifstream in(kSamples + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -233,9 +245,15 @@ TEST(TermsCommand, APeriodOutsideTheYearIsRefusedWithItsLine) {
     const Result r = terms(dir, a);
     EXPECT_EQ(r.status, 2) << c.name;
     EXPECT_EQ(r.err, "lampcom terms: " + c.error + "\n") << c.name;
-    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_TRUE(only_what_was_read(r.out, "dates.csv")) << c.name << "\n" << r.out;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"SCHOOL.TBL", "dates.csv"})) << c.name;
   }
+  // The closures it did read are shown above the refusal.
+  TempDir dir;
+  prepare(dir, "27/11/2026,,closed\n");
+  const Result r = terms(dir, args({"dates.csv", "-o", "T"}));
+  EXPECT_NE(r.out.find("\n      1  27/11/2026  27/11/2026  closed   closed"), std::string::npos)
+      << r.out;
 }
 
 TEST(TermsCommand, TheStartDateGivesTheName) {
@@ -469,7 +487,7 @@ TEST(TermsCommand, InputThatIsNoTermDatesIsOneLineAndStatusTwo) {
     const Result r = terms(dir, args({"dates.csv", "-o", "T"}));
     EXPECT_EQ(r.status, 2) << c.name;
     EXPECT_EQ(r.err, "lampcom terms: dates.csv: " + c.error + "\n") << c.name;
-    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_TRUE(only_what_was_read(r.out, "dates.csv")) << c.name << "\n" << r.out;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"SCHOOL.TBL", "dates.csv"})) << c.name;
   }
 }
