@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "terms/date_phrases.h"
 #include "terms/month_grid.h"
@@ -48,6 +49,26 @@ std::string trimmed(std::string_view s) {
 std::size_t word_count(std::string_view text) {
   const std::string n = normalised_words(text);
   return static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')) - (n.size() > 1 ? 1 : 0);
+}
+
+// A line without dates that reads as sentences ("Schools are closed on bank
+// holidays. Each school sets its own training days.", or one long sentence
+// with its full stop) tells the reader something; it heads no dates below it.
+bool reads_as_sentences(std::string_view text) {
+  std::size_t end = text.find_last_not_of(" \t\r");
+  if (end == std::string_view::npos) return false;
+  const bool stops = text[end] == '.' && (end == 0 || text[end - 1] != '.');
+  if (stops && word_count(text) > kProseWordsBesideDates) return true;
+  // A stop after a word of two letters or more, then a capital: a second
+  // sentence ("St. Mary's" and "No. 2" are none).
+  for (std::size_t i = 2; i + 2 < text.size(); ++i) {
+    const bool stop = text[i] == '.' || text[i] == '!' || text[i] == '?';
+    if (stop && text[i + 1] == ' ' && text[i + 2] >= 'A' && text[i + 2] <= 'Z' &&
+        std::isalpha(static_cast<unsigned char>(text[i - 1])) &&
+        std::isalpha(static_cast<unsigned char>(text[i - 2])) && word_count(text.substr(0, i)) >= 3)
+      return true;
+  }
+  return false;
 }
 
 bool has_words(std::string_view text) {
@@ -856,7 +877,8 @@ class Reader {
         }
         return;
       }
-      if (line.heading_level == 0 && word_count(text) > kProseWords) return;
+      if (line.heading_level == 0 && (word_count(text) > kProseWords || reads_as_sentences(text)))
+        return;
       // A heading of one cell ends a pasted table; a table's own section
       // row ("Holidays") speaks for the rows after it.
       if (table_.active && !(line.table_row && line.table == table_.table && line.table != 0))
