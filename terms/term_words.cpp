@@ -24,6 +24,7 @@ enum class Kind {
   kTerm,       // "term", "autumn #"
   kUnclear,    // "closes": shut for the day, or the end of a term?
   kSeason,     // "christmas": a holiday or a term?
+  kDocument,   // "approved", "published": the date of the page itself
 };
 
 struct TermWord {
@@ -264,6 +265,17 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"st patrick s day", Kind::kSeason},
     {"st patricks day", Kind::kSeason},
     {"st andrew s day", Kind::kSeason},
+    // The page's own dates: when it was approved, published, printed.
+    {"approved", Kind::kDocument},
+    {"agreed", Kind::kDocument},
+    {"ratified", Kind::kDocument},
+    {"published", Kind::kDocument},
+    {"updated", Kind::kDocument},
+    {"reviewed", Kind::kDocument},
+    {"revised", Kind::kDocument},
+    {"issued", Kind::kDocument},
+    {"printed", Kind::kDocument},
+    {"exported", Kind::kDocument},
 });
 
 // The letter a two-byte UTF-8 letter with an accent folds to, or 0.
@@ -423,7 +435,7 @@ TermWords classify_term_words(std::string_view text) {
   const std::vector<std::string> w = words_of(normalised_words(text));
   if (w.empty()) return {TermClass::kUnknown, false, false, "no words"};
   std::vector<bool> taken(w.size(), false);
-  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kSeason) + 1;
+  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kDocument) + 1;
   std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
   // Each phrase in table order, each at every word where its first word
   // stands: the same as trying every phrase at every word.
@@ -476,6 +488,8 @@ TermWords classify_term_words(std::string_view text) {
   if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};
   if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
+  // Only where nothing else is named: "INSET days (updated)" still closes.
+  if (has(Kind::kDocument)) return {TermClass::kNote, false, false, by(Kind::kDocument)};
   if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};
   return {TermClass::kNote, false, false, "no term or closure named"};
 }

@@ -74,6 +74,9 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Early finish", kNote, "early finish"},
       {"Finish 2pm", kNote, "a time of day"},
       {"Sports day", kNote, "no term or closure named"},
+      {"Approved by the Cabinet on", kNote, "approved"},
+      {"Published", kNote, "published"},
+      {"INSET days (updated)", kClosed, "inset"},
       {"Terminal exams", kNote, "no term or closure named"},
       {"Midterm report", kNote, "no term or closure named"},
       // What cannot be told.
