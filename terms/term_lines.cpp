@@ -164,6 +164,9 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     // "School Close" over a lone date: what it means the year decides.
     if (says_closes(b)) return b;
     if (!decisive(b)) continue;
+    // "Parents' evening" under "Term and holiday dates": the event its label
+    // names, neither a term nor a holiday.
+    if (b.both_named && has_words(own)) continue;
     // A holiday's season ("Christmas") under a heading of terms is no term;
     // a term's ("Autumn") is.
     const std::string n = normalised_words(own);

@@ -431,7 +431,28 @@ std::string_view term_class_name(TermClass c) {
   return "unknown";
 }
 
+namespace {
+
+bool names_terms_and_holidays(const std::string& normal) {
+  for (std::string_view both : {" term and holiday", " terms and holiday", " term holiday dates",
+                                " holiday and term", " holidays and term"})
+    if (normal.find(both) != std::string::npos) return true;
+  return false;
+}
+
+TermWords classified(std::string_view text);
+
+}  // namespace
+
 TermWords classify_term_words(std::string_view text) {
+  TermWords w = classified(text);
+  w.both_named = names_terms_and_holidays(normalised_words(text));
+  return w;
+}
+
+namespace {
+
+TermWords classified(std::string_view text) {
   const std::vector<std::string> w = words_of(normalised_words(text));
   if (w.empty()) return {TermClass::kUnknown, false, false, "no words"};
   std::vector<bool> taken(w.size(), false);
@@ -494,4 +515,5 @@ TermWords classify_term_words(std::string_view text) {
   return {TermClass::kNote, false, false, "no term or closure named"};
 }
 
+}  // namespace
 }  // namespace lampcom
