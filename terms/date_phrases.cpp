@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <span>
 
@@ -447,6 +448,23 @@ std::vector<int> years_in(const std::vector<Token>& t) {
 
 }  // namespace
 
+// "w/c 26th October", "week commencing Monday 26 October": the text before
+// a day names the week it begins.
+bool week_named_before(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':' || text[end - 1] == '\t')) --end;
+  std::string before;
+  for (std::size_t i = end >= 24 ? end - 24 : 0; i < end; ++i)
+    before += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+  for (std::string_view week :
+       {"w/c", "w/b", "wc", "week commencing", "week beginning", "week starting", "the week of"}) {
+    if (!before.ends_with(week)) continue;
+    const std::size_t lead = before.size() - week.size();
+    if (lead == 0 || !letter(static_cast<unsigned char>(before[lead - 1]))) return true;
+  }
+  return false;
+}
+
 std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints& hints) {
   const std::vector<Token> t = tokens_of(text);
   std::vector<Mention> ms;
@@ -637,6 +655,15 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     }
     p.begin = p.days.front().begin;
     p.end = p.days.back().end;
+    // A week named by its first day runs to its Sunday.
+    if (!p.range && p.days.size() == 1 && p.days[0].resolved && week_named_before(text, p.begin)) {
+      FoundDay last = p.days[0];
+      const sys_days first{last.date};
+      last.date = year_month_day{first + std::chrono::days{7 - weekday{first}.iso_encoding()}};
+      last.weekday.reset();
+      p.days.push_back(last);
+      p.range = true;
+    }
     out.push_back(std::move(p));
   }
   return out;

@@ -69,6 +69,10 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 28 October 2024 to Friday 1 November 2024", "28/10/2024-01/11/2024"},
       {"Monday 10 to Friday 14 February 2025", "10/02/2025-14/02/2025"},
       {"20 December 2025 until and including 4 January 2026", "20/12/2025-04/01/2026"},
+      // A week named by its first day: to its Sunday.
+      {"Half term: w/c 26th October 2026", "26/10/2026-01/11/2026"},
+      {"Week commencing Monday 15 February 2027", "15/02/2027-21/02/2027"},
+      {"Swimming lessons (W/C 8 June)", "08/06/2026-14/06/2026"},
       // A weekday that fits the year before: the page's last year.
       {"Thursday 24th April —Friday 23rd May", "24/04/2025-23/05/2025"},
       // Lists.
