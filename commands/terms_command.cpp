@@ -226,6 +226,7 @@ int run(const TermsArgs& a, const std::string& directory, std::ostream& out) {
   for (const auto& d : plan.year.doubts) out << dates_name << ": " << d << '\n';
   for (const PageFinding& f : plan.page_findings)
     out << dates_name << ": " << f.where << ": " << f.text << '\n';
+  for (const std::string& line : plan.judgement.left_out) out << dates_name << ": " << line << '\n';
   for (const YearFinding& f : plan.judgement.findings) out << dates_name << ": " << f.text << '\n';
   // A dry run with no switch tables shows the year; the file's checks
   // need its tables.

@@ -1,7 +1,8 @@
 // A PDF leaflet as lines and cells, read with poppler: the words of each
 // page with their boxes, grouped into lines by their height on the page and
 // into cells where the gap between two words is wider than a blank. A table
-// drawn with columns so keeps each column apart.
+// drawn with columns so keeps each column apart; blocks set side by side
+// (sources/pdf_blocks.h) are read each whole, left to right.
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/pdf_blocks.h"
+#include "sources/pdf_words.h"
 #include "sources/source_encoding.h"
 #include "sources/source_readers.h"
 
@@ -23,10 +26,6 @@ namespace {
 // Two words are in one line when their middles are closer than this part
 // of the smaller word's height (a superscript "st" stays on its line).
 constexpr double kSameLine = 0.5;
-// A gap wider than this many times the words' height parts two cells:
-// a blank between words is a third to a half of it, the space between two
-// columns of a table at least a whole one.
-constexpr double kCellGap = 1.0;
 // A gap narrower than this part of the height joins two boxes into one
 // word (poppler splits a word where its font or its line changes: the
 // "st" of "1st"); a blank is three times as wide.
@@ -39,19 +38,9 @@ constexpr double kHeadingSize = 1.15;
 // More than this many pages is no leaflet of term dates.
 constexpr int kMostPages = 500;
 
-struct Word {
-  std::string text;
-  double left = 0, right = 0, top = 0, bottom = 0;
-  double size = 0;  // the font's size, or the box's height
-  double middle() const { return (top + bottom) / 2; }
-  double height() const { return std::max(bottom - top, 0.1); }
-};
-
-struct Line {
-  std::vector<Word> words;
-  double middle = 0;
-  double height = 0;
-};
+using pdf::Line;
+using pdf::LineRun;
+using pdf::Word;
 
 void quiet(const std::string&, void*) {}
 
@@ -157,7 +146,7 @@ std::vector<PdfCell> cells_of(const Line& line) {
       const Word& before = line.words[i - 1];
       const double gap = w.left - before.right;
       const double height = std::min(w.height(), before.height());
-      if (gap > kCellGap * height) {
+      if (pdf::parts_cells(before, w)) {
         end_cell();
         left = w.left;
       } else if (gap > kNoGap * height) {
@@ -288,11 +277,12 @@ double line_size(const Line& l) {
 }
 
 // The size most of the document's letters are set in.
-double body_size(const std::vector<std::vector<Line>>& pages) {
+double body_size(const std::vector<std::vector<LineRun>>& pages) {
   std::map<long, std::size_t> letters;  // size in tenths of a point -> letters
-  for (const auto& lines : pages)
-    for (const Line& l : lines)
-      for (const Word& w : l.words) letters[std::lround(w.size * 10)] += w.text.size();
+  for (const auto& runs : pages)
+    for (const LineRun& run : runs)
+      for (const Line& l : run.lines)
+        for (const Word& w : l.words) letters[std::lround(w.size * 10)] += w.text.size();
   long best = 0;
   std::size_t most = 0;
   for (auto [size, n] : letters)
@@ -318,53 +308,56 @@ SourceDocument pdf_source(std::string_view bytes) {
   if (pages > kMostPages)
     throw SourceError("the PDF has " + std::to_string(pages) +
                       " pages: not a leaflet of term dates");
-  std::vector<std::vector<Line>> lines;
+  // Each page's lines in reading order: blocks set side by side one by one.
+  std::vector<std::vector<LineRun>> runs;
   for (int i = 0; i < pages; ++i) {
     const std::unique_ptr<poppler::page> page(doc->create_page(i));
-    lines.push_back(page ? lines_of(words_of(*page)) : std::vector<Line>{});
+    runs.push_back(page ? pdf::reading_runs(lines_of(words_of(*page))) : std::vector<LineRun>{});
   }
   // The sizes above the text's own, largest first: the heading levels.
-  const double body = body_size(lines);
+  const double body = body_size(runs);
   std::vector<long> larger;
-  for (const auto& page : lines)
-    for (const Line& l : page)
-      if (line_size(l) > body * kHeadingSize) larger.push_back(std::lround(line_size(l) * 10));
+  for (const auto& page : runs)
+    for (const LineRun& run : page)
+      for (const Line& l : run.lines)
+        if (line_size(l) > body * kHeadingSize) larger.push_back(std::lround(line_size(l) * 10));
   std::sort(larger.begin(), larger.end(), std::greater<>());
   larger.erase(std::unique(larger.begin(), larger.end()), larger.end());
 
   SourceDocument out;
   out.kind = SourceKind::kPdf;
   int tables = 0;
-  for (std::size_t p = 0; p < lines.size(); ++p) {
-    std::vector<PageLine> page;
-    for (const Line& l : lines[p]) {
-      std::vector<PdfCell> cells = cells_of(l);
-      if (cells.empty()) continue;
-      page.push_back({static_cast<int>(page.size()) + 1,
-                      std::move(cells),
-                      l.middle,
-                      l.height,
-                      line_size(l),
-                      0,
-                      {}});
-    }
-    PageTables(tables, body * kHeadingSize).find(page);
-    for (PageLine& l : page) {
-      if (l.table < 0) continue;
-      std::vector<SourceCell> cells;
-      if (l.table > 0) {
-        for (std::string& c : l.columns) cells.push_back({std::move(c), std::nullopt});
-        while (!cells.empty() && cells.back().text.empty()) cells.pop_back();
-      } else {
-        for (PdfCell& c : l.cells) cells.push_back({std::move(c.text), std::nullopt});
+  for (std::size_t p = 0; p < runs.size(); ++p) {
+    int number = 0;  // down the page in reading order
+    for (const LineRun& run : runs[p]) {
+      std::vector<PageLine> lines;
+      for (const Line& l : run.lines) {
+        std::vector<PdfCell> cells = cells_of(l);
+        if (cells.empty()) continue;
+        lines.push_back({++number, std::move(cells), l.middle, l.height, line_size(l), 0, {}});
       }
-      int heading = 0;
-      if (l.table == 0 && l.size > body * kHeadingSize) {
-        const auto at = std::find(larger.begin(), larger.end(), std::lround(l.size * 10));
-        heading = std::min(static_cast<int>(at - larger.begin()) + 1, 6);
+      // A block's table is its own: its columns stand where the block has them.
+      PageTables(tables, body * kHeadingSize).find(lines);
+      std::string where = "page " + std::to_string(p + 1) + ", ";
+      if (run.block > 0)
+        where += "block " + std::to_string(run.block) + " of " + std::to_string(run.blocks) + ", ";
+      for (PageLine& l : lines) {
+        if (l.table < 0) continue;
+        std::vector<SourceCell> cells;
+        if (l.table > 0) {
+          for (std::string& c : l.columns) cells.push_back({std::move(c), std::nullopt});
+          while (!cells.empty() && cells.back().text.empty()) cells.pop_back();
+        } else {
+          for (PdfCell& c : l.cells) cells.push_back({std::move(c.text), std::nullopt});
+        }
+        int heading = 0;
+        if (l.table == 0 && l.size > body * kHeadingSize) {
+          const auto at = std::find(larger.begin(), larger.end(), std::lround(l.size * 10));
+          heading = std::min(static_cast<int>(at - larger.begin()) + 1, 6);
+        }
+        out.lines.push_back({where + "line " + std::to_string(l.number), l.number, std::move(cells),
+                             heading, l.table > 0, l.table});
       }
-      out.lines.push_back({"page " + std::to_string(p + 1) + ", line " + std::to_string(l.number),
-                           l.number, std::move(cells), heading, l.table > 0, l.table});
     }
   }
   if (out.lines.empty())

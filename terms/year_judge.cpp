@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <map>
 #include <optional>
 
 namespace lampcom {
@@ -141,6 +143,8 @@ class Judge {
     int outside_terms = 0, outside_closures = 0;
     const TermEntry* first_term = nullptr;
     const TermEntry* first_closure = nullptr;
+    // The term dates outside, by the school year each belongs to.
+    std::map<int, std::vector<const TermEntry*>> other_years;
     for (const TermEntry& e : dates_.entries) {
       const sys_days a{e.from}, b{e.to};
       const bool outside = b < first_ || a >= end_;
@@ -154,6 +158,7 @@ class Judge {
         if (closure && !first_closure) first_closure = &e;
         outside_terms += term;
         outside_closures += closure;
+        if (term) other_years[static_cast<int>(school_year_start(e.from).year())].push_back(&e);
         continue;
       }
       if (e.kind == TermClass::kNote) {
@@ -165,11 +170,25 @@ class Judge {
               span_days(a, b));
       }
     }
+    // A page of several school years, read for the one --year names: each
+    // other year is there whole (two term dates of its own at least), not
+    // one date given the wrong year. Said, and no finding.
+    const bool whole_years =
+        !other_years.empty() && std::all_of(other_years.begin(), other_years.end(), [&](auto& y) {
+          return y.second.size() >= 2 && y.first != static_cast<int>(y_.start.year());
+        });
+    if (outside_terms > 0 && whole_years) {
+      for (const auto& [year_start, entries] : other_years)
+        out_.left_out.push_back("the school year " + school_year_text(year_start) +
+                                " on the page (" + where(*entries.front()) +
+                                quoted_text(entries.front()->text) + " and " +
+                                more_term_dates(entries.size() - 1) + ") is left out");
+      return;
+    }
     if (outside_terms > 0)
       add(where(*first_term) + quoted_text(first_term->text) + " (" +
           span_text(sys_days{first_term->from}, sys_days{first_term->to}) + ")" +
-          (outside_terms > 1 ? " and " + std::to_string(outside_terms - 1) + " more term dates"
-                             : "") +
+          (outside_terms > 1 ? " and " + more_term_dates(outside_terms - 1) : "") +
           " lie outside the school year " + term_date_text(y_.start) + " to " +
           term_date_text(CivilDate{end_ - days{1}}) +
           ": another school year on the page, left out");
@@ -181,6 +200,16 @@ class Judge {
                  ? " and " + std::to_string(outside_closures - 1) + " more closures"
                  : "") +
             " lie outside the school year: left out");
+  }
+
+  static std::string more_term_dates(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " more term date" : " more term dates");
+  }
+
+  static std::string school_year_text(int year_start) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d-%02d", year_start, (year_start + 1) % 100);
+    return text;
   }
 
   static std::string where(const TermEntry& e) {

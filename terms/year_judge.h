@@ -30,6 +30,9 @@ struct YearFinding {
 struct YearJudgement {
   int pupil_days = 0;
   std::vector<YearFinding> findings;
+  // Other whole school years on the page, left out because the operator
+  // asked for this one: said, one line each, but no finding.
+  std::vector<std::string> left_out;
 };
 
 // A year has 190 pupil days; where the school sets its own INSET days a

@@ -1,6 +1,7 @@
 // lampcom_sources_bench: the source readers on the largest files they are
-// meant for: a 40-page PDF booklet of term-date tables (made with cairo)
-// and a 5 MB saved web page. Prints the median time of a read and the
+// meant for: a 40-page PDF booklet of term-date tables (made with cairo),
+// the same booklet with two years side by side on each page, and a 5 MB
+// saved web page. Prints the median time of a read and the
 // memory it takes at its peak, beside the aims (under 1 s, under 100 MB).
 // Each read must give every row it was made with: a reader that skipped
 // the work would be fast too.
@@ -52,6 +53,34 @@ std::string booklet() {
                       "Monday " + std::to_string(1 + r % 28) + " September to Friday " +
                           std::to_string(1 + (r * 7) % 28) + " October"});
       page.push_back({470, y, 9, std::to_string(30 + r)});
+    }
+    pages.push_back(std::move(page));
+  }
+  return testing::leaflet_pdf(pages);
+}
+
+// Each page two years side by side, each year a heading over a table of
+// its own: the blocks are found and read each whole.
+std::string side_by_side_booklet() {
+  std::vector<testing::LeafletPage> pages;
+  for (int p = 0; p < kPages; ++p) {
+    testing::LeafletPage page;
+    page.push_back({40, 40, 14,
+                    "School term dates, two years to a page: page " + std::to_string(p + 1) +
+                        " of the booklet"});
+    for (int year = 0; year < 2; ++year) {
+      const double x = 40 + 270 * year;
+      page.push_back(
+          {x, 62, 11, std::to_string(2000 + p + year) + "/" + std::to_string(1 + (p + year) % 99)});
+      page.push_back({x, 78, 8, "Term"});
+      page.push_back({x + 75, 78, 8, "Dates"});
+      for (int r = 0; r < kRowsPerPage; ++r) {
+        const double y = 94 + r * 17.5;
+        page.push_back({x, y, 8, std::string(kTerms[r % 6]).substr(0, 11)});
+        page.push_back({x + 75, y, 8,
+                        std::to_string(1 + r % 28) + " September \xE2\x80\x93 " +
+                            std::to_string(1 + (r * 7) % 28) + " October"});
+      }
     }
     pages.push_back(std::move(page));
   }
@@ -138,12 +167,14 @@ void report(const char* what, const Figures& f) {
 
 int main() {
   const std::string pdf = booklet();
+  const std::string blocks_pdf = side_by_side_booklet();
   std::size_t page_rows = 0;
   const std::string page = saved_page(page_rows);
 
   std::printf("source readers: a %d-page PDF booklet (%zu KB), a saved page of %zu KB\n", kPages,
               pdf.size() / 1024, page.size() / 1024);
   const Figures pdf_figures = measure([&] { (void)read_source(pdf); });
+  const Figures blocks_figures = measure([&] { (void)read_source(blocks_pdf); });
   const Figures page_figures = measure([&] { (void)read_source(page); });
   // The whole reading lampcom terms does: the lines, then their dates and words.
   const Figures pdf_terms = measure([&] { (void)read_term_dates(pdf); });
@@ -153,10 +184,21 @@ int main() {
   const SourceDocument booklet_doc = read_source(pdf);
   const auto pdf_rows = std::count_if(booklet_doc.lines.begin(), booklet_doc.lines.end(),
                                       [](const SourceLine& l) { return l.table_row; });
+  // Each block's rows, as rows of a table of its own, in its own block.
+  const SourceDocument blocks_doc = read_source(blocks_pdf);
+  const auto right_rows =
+      std::count_if(blocks_doc.lines.begin(), blocks_doc.lines.end(), [](const SourceLine& l) {
+        return l.table_row && l.where.find(", block 2 of 2, ") != std::string::npos;
+      });
   const SourceDocument page_doc = read_source(page);
   const auto html_rows = std::count_if(page_doc.lines.begin(), page_doc.lines.end(),
                                        [](const SourceLine& l) { return l.table_row; });
   const std::size_t blocks = page_rows / 12;
+  if (right_rows != kPages * (kRowsPerPage + 1)) {
+    std::fprintf(stderr, "the PDF reader missed blocks: %ld of %d rows in the right blocks\n",
+                 static_cast<long>(right_rows), kPages * (kRowsPerPage + 1));
+    return 1;
+  }
   if (pdf_rows != kPages * (kRowsPerPage + 1) ||
       static_cast<std::size_t>(html_rows) != page_rows + blocks) {
     std::fprintf(stderr,
@@ -167,6 +209,7 @@ int main() {
   }
 
   report("40-page PDF booklet, read_source", pdf_figures);
+  report("... two years side by side a page", blocks_figures);
   report("5 MB saved web page, read_source", page_figures);
   report("40-page PDF booklet, as term dates", pdf_terms);
   report("5 MB saved web page, as term dates", page_terms);

@@ -135,6 +135,19 @@ TEST(YearJudge, DatesNoRuleTookAndOtherYearsAreFindings) {
                 "line 30: \"Autumn term 2026\" (Wed 02/09/2026 to Fri 18/12/2026) lie outside "
                 "the school year 01/09/2025 to 31/08/2026: another school year on the page, left "
                 "out"}));
+  // A whole other year (two term dates of its own or more) is the page's
+  // next year, left out as --year asked: said, no finding. One date alone
+  // may be a year written wrong, so it stays a finding above.
+  TermEntry spring = other;
+  spring.line = 31;
+  spring.from = iso("2027-01-04");
+  spring.to = iso("2027-03-26");
+  spring.text = "Spring term 2027";
+  const YearJudgement j = judged(kEngland, Nation::kEngland, {other, spring});
+  EXPECT_EQ(texts(j), std::vector<std::string>{});
+  EXPECT_EQ(j.left_out, (std::vector<std::string>{
+                            "the school year 2026-27 on the page (line 30: \"Autumn term 2026\" "
+                            "and 1 more term date) is left out"}));
 }
 
 TEST(YearJudge, ScotlandHasAShortMidTermAndNoSummerHalfTerm) {
