@@ -268,6 +268,9 @@ struct Table {
   std::vector<std::optional<int>> school_years;  // a column's "2026 to 2027"
   bool active = false;
   std::string last_label;  // the label of the row above
+  // "| Autumn 1 | Autumn 2 | ...": a column for each term, the rows below
+  // saying which of its days each cell is ("Start", "End", "Half term").
+  bool terms_across = false;
 };
 
 std::string cell_where(const SourceLine& line, std::size_t cell) {
@@ -604,6 +607,40 @@ class Reader {
     return words >= 2 && roles >= 1;
   }
 
+  // A header of terms side by side, each named by its own words ("Autumn 1",
+  // "Spring Term"); the first cell may name the rows instead.
+  static bool terms_header(const SourceLine& line) {
+    std::size_t terms = 0;
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+      const std::string& t = line.cells[i].text;
+      if (!has_words(t)) continue;
+      if (words_of(t).kind != TermClass::kOpen) {
+        if (i == 0) continue;
+        return false;
+      }
+      ++terms;
+    }
+    return terms >= 2;
+  }
+
+  // A row under terms across: each cell read as a line of its column's term
+  // with the row's label ("Autumn 1 Start: Thu 03/09/2026"); a label of its
+  // own class ("Half term") keeps it, the term only placing it.
+  void read_across(const SourceLine& line) {
+    const std::string label = line.cells.empty() ? "" : trimmed(line.cells[0].text);
+    std::string word;
+    const bool marker = generic_marker(label, word) != 0 && !decisive(words_of(label));
+    for (std::size_t i = 1; i < line.cells.size(); ++i) {
+      const SourceCell& c = line.cells[i];
+      const std::string cell = c.date ? term_date_text(*c.date) : trimmed(c.text);
+      if (cell.empty()) continue;
+      const std::string term = i < table_.names.size() ? trimmed(table_.names[i]) : "";
+      const std::string text =
+          marker ? term + " " + label + ": " + cell : label + " (" + term + "): " + cell;
+      read_text(text, cell_where(line, i), line.number, heading_bases());
+    }
+  }
+
   void read_row(const SourceLine& line, std::vector<std::pair<TermWords, std::string>> bases) {
     // The cells that hold dates, and the role of each.
     std::vector<std::size_t> dated;
@@ -866,8 +903,17 @@ class Reader {
         cell_dates ? std::vector<DatePhrase>{} : find_date_phrases(text, hints(text));
     const bool dated = cell_dates || !found.empty();
     if (!dated) {
+      if (line.cells.size() >= 3 && terms_header(line)) {
+        table_ = Table{};
+        table_.active = true;
+        table_.table = line.table;
+        table_.terms_across = true;
+        for (const SourceCell& c : line.cells) table_.names.push_back(c.text);
+        return;
+      }
       if (header_line(line)) {
         table_.active = true;
+        table_.terms_across = false;
         table_.table = line.table;
         table_.roles.clear();
         table_.names.clear();
@@ -894,6 +940,10 @@ class Reader {
     const bool row =
         table_.active &&
         (filled >= 2 || (line.table_row && line.table != 0 && line.table == table_.table));
+    if (row && table_.terms_across) {
+      read_across(line);
+      return;
+    }
     if (row) {
       read_row(line, heading_bases());
       return;

@@ -158,6 +158,12 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
        {"@Term|Starts|Half term|Ends|PD days / bank holidays",
         "@Spring term|05/01/2026|12 - 20 February 2026|27/03/2026|INSET days: Mon 5 Jan 2026"},
        {"closed 12/02/2026-20/02/2026", "closed 05/01/2026", "open 05/01/2026-27/03/2026"}},
+      {"a column for each term, the rows its first and last days and its half term",
+       {"@|Autumn 1|Autumn 2", "@Start|Thu 04/09/2025|Mon 03/11/2025",
+        "@End|Fri 24/10/2025|Fri 19/12/2025", "@Half term|27/10/2025 - 31/10/2025|",
+        "@Weeks|7.2|7"},
+       {"start 04/09/2025", "start 03/11/2025", "end 24/10/2025", "end 19/12/2025",
+        "closed 27/10/2025-31/10/2025"}},
       {"a notes column never makes a term a closure",
        {"@Term|Starts|Ends|Notes",
         "@Autumn term, first half|03/09/2026|23/10/2026|INSET days: Wed 2 Sep 2026, Fri 27 Nov "

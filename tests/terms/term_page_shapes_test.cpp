@@ -115,7 +115,8 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "02/09/2027-22/10/2027 01/11/2027-25/11/2027 29/11/2027-17/12/2027 04/01/2028-11/02/2028 "
        "21/02/2028-07/04/2028 25/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
       // Saved pages as school sites write them: a column for each half or each
-      // part of a term, definition lists, bold labels, accordions of <br>
+      // part of a term, a column for each term with rows of starts and ends, definition lists, bold
+      // labels, accordions of <br>
       // lines, a row that holds only the year.
       {"saved-half-columns-2027-28.html", "2027", "england", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
@@ -132,6 +133,9 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"saved-accordion-br-2026-27.html", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
        "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-21/07/2027"},
+      {"saved-terms-across-2026-27.html", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-25/06/2027 29/06/2027-22/07/2027"},
       {"saved-year-rows-2026-27.html", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
        "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
