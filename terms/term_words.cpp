@@ -38,6 +38,16 @@ struct TermWord {
 // notes before the closures ("Bank holiday - school open as normal" leaves
 // the day open), the closures before the terms ("Autumn half term").
 constexpr auto kTermWords = std::to_array<TermWord>({
+    // A holiday that begins at the end of the day or after school begins
+    // after that day: the day itself is a term's last.
+    {"begins at the end of **", Kind::kTermEnd},
+    {"starts at the end of **", Kind::kTermEnd},
+    {"begin at the end of **", Kind::kTermEnd},
+    {"start at the end of **", Kind::kTermEnd},
+    {"begins after school", Kind::kTermEnd},
+    {"starts after school", Kind::kTermEnd},
+    {"begin after school", Kind::kTermEnd},
+    {"start after school", Kind::kTermEnd},
     {"half term starts", Kind::kClosureStart},
     {"half term begins", Kind::kClosureStart},
     {"holiday starts", Kind::kClosureStart},

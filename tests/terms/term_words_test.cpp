@@ -65,6 +65,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"First day after the Christmas holidays", kStart, "first day after **"},
       {"First day back after half term", kStart, "first day back"},
       {"Half term starts", kStart, "half term starts", true},
+      {"Half term begins at the end of the school day", kEnd, "begins at the end of **"},
+      {"Christmas holidays start after school", kEnd, "start after school"},
       {"Christmas holidays end", kEnd, "holidays end", true},
       // Notes: the school keeps its day.
       {"Bank holiday - school open as normal", kNote, "open as normal"},
