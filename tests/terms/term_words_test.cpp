@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "terms/nation_words.h"
+
 namespace lampcom {
 namespace {
 
@@ -106,6 +108,28 @@ TEST(TermWords, NormalisedFoldsCaseAccentsAndPunctuation) {
   EXPECT_EQ(normalised_words("ŴŶÂ é"), " wya e ");
   EXPECT_EQ(normalised_words("\xC5"), " ");  // a lead byte at the end stays a separator
   EXPECT_EQ(normalised_words(""), " ");
+}
+
+// The nation a page's words tell, and the words that are no sign of one.
+TEST(NationWords, APageTellsItsNationOnlyByItsOwnHolidaysAndWords) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<Nation> nation;
+  };
+  const Case cases[] = {
+      {{"Diwrnod HMS: Dydd Llun 1 Medi"}, Nation::kWales},
+      {{"In-service day: Monday 18 August"}, Nation::kScotland},
+      {{"Halloween: Monday 27 October - Friday 31 October 2025"}, Nation::kNorthernIreland},
+      {{"St Patrick's Day: Tuesday 17 March 2026"}, Nation::kNorthernIreland},
+      // A school named after the saint, a Halloween disco: any nation's.
+      {{"St Patrick's Catholic Primary School", "Term starts: Thursday 3 September 2026"},
+       std::nullopt},
+      {{"Halloween disco: Friday 30 October 2026"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const NationTold told = nation_told(c.lines);
+    EXPECT_EQ(told.nation, c.nation) << c.lines.front();
+  }
 }
 
 }  // namespace
