@@ -524,6 +524,19 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
       ms[i].last = y;
     }
   }
+  // Days written bare after a dated day of the line, each with a weekday
+  // its month gives it ("Wednesday 21 July ... (INSET Thursday 22nd and
+  // Friday 23rd)"): that month, the one reading the weekdays leave.
+  for (std::size_t i = 1; i < ms.size(); ++i) {
+    if (ms[i].month != 0 || ms[i].day <= 0 || !ms[i].weekday) continue;
+    const Mention& before = ms[i - 1];
+    if (before.month <= 0 || before.year == 0 || ms[i].day <= before.day) continue;
+    const year_month_day d{year{before.year}, month{static_cast<unsigned>(before.month)},
+                           day{static_cast<unsigned>(ms[i].day)}};
+    if (!d.ok() || weekday{sys_days{d}}.iso_encoding() != *ms[i].weekday) continue;
+    ms[i].month = before.month;
+    ms[i].year = before.year;
+  }
   std::vector<FoundDay> days;
   for (std::size_t i = 0; i < ms.size(); ++i) {
     const Mention& m = ms[i];

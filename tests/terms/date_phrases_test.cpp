@@ -69,6 +69,10 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 28 October 2024 to Friday 1 November 2024", "28/10/2024-01/11/2024"},
       {"Monday 10 to Friday 14 February 2025", "10/02/2025-14/02/2025"},
       {"20 December 2025 until and including 4 January 2026", "20/12/2025-04/01/2026"},
+      // Days bare after a dated day, their weekdays its month's.
+      {"Wednesday 21 July 2027 - last day (INSET Thursday 22nd and Friday 23rd)",
+       "21/07/2027; 22/07/2027,23/07/2027"},
+      {"Wednesday 21 July 2027 (and Friday 22nd)", "21/07/2027,?"},
       // A week named by its first day: to its Sunday.
       {"Half term: w/c 26th October 2026", "26/10/2026-01/11/2026"},
       {"Week commencing Monday 15 February 2027", "15/02/2027-21/02/2027"},
