@@ -543,6 +543,19 @@ class Reader {
         const std::string tail = trimmed(between.substr(0, stop));
         owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
         owns[i] = trimmed(between.substr(stop + 1));
+      } else if (!has_words(lead) && has_words(between)) {
+        // A line that begins with a date names each date after it ("Wednesday
+        // 21 July - last day of term (INSET Thursday 22nd and Friday 23rd)"):
+        // the words go to the date before, but an open bracket or a new
+        // sentence to the next.
+        std::size_t open = between.rfind('(');
+        if (open != std::string_view::npos && between.find(')', open) != std::string_view::npos)
+          open = std::string_view::npos;
+        if (stop != std::string_view::npos) open = stop + 1;
+        const bool opens = open != std::string_view::npos;
+        const std::string_view back = opens ? between.substr(0, open) : between;
+        owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + trimmed(back);
+        owns[i] = opens ? trimmed(between.substr(open)) : "";
       } else {
         owns[i] = trimmed(between);
       }

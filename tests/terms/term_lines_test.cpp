@@ -80,6 +80,11 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
        {"Spring Term 2026: starts Monday 5 January 2026, ends Friday 27 March 2026 (Half term "
         "from Monday 16 February to Friday 20 February 2026)"},
        {"start 05/01/2026", "end 27/03/2026", "closed 16/02/2026-20/02/2026"}},
+      {"a line that begins with a date: the words after each date are its own",
+       {"Wednesday 21 July 2027 - last day of term (INSET Thursday 22nd and Friday 23rd)",
+        "Tuesday 1 September 2026 (INSET), Thursday 3 September 2026 - term starts"},
+       {"end 21/07/2027", "closed 22/07/2027", "closed 23/07/2027", "closed 01/09/2026",
+        "start 03/09/2026"}},
       {"pupils going home and coming back are a term's last and first days",
        {"#Half Term", "Friday 13th February 2026 - Monday 23rd February 2026",
         "Students go home Thursday 12th February - 3:15pm and return Tuesday 24th February - "
