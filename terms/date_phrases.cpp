@@ -530,8 +530,14 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
   for (std::size_t i = 1; i < ms.size(); ++i) {
     if (ms[i].month != 0 || ms[i].day <= 0 || !ms[i].weekday) continue;
     const Mention& before = ms[i - 1];
-    if (before.month <= 0 || before.year == 0 || ms[i].day <= before.day) continue;
-    const year_month_day d{year{before.year}, month{static_cast<unsigned>(before.month)},
+    if (before.month <= 0 || ms[i].day <= before.day) continue;
+    // The year as the day before has it, or as the hints give it.
+    int y = before.year;
+    if (y == 0 && hints.calendar_year) y = *hints.calendar_year;
+    if (y == 0 && hints.school_year)
+      y = before.month >= 8 ? *hints.school_year : *hints.school_year + 1;
+    if (y == 0) continue;
+    const year_month_day d{year{y}, month{static_cast<unsigned>(before.month)},
                            day{static_cast<unsigned>(ms[i].day)}};
     if (!d.ok() || weekday{sys_days{d}}.iso_encoding() != *ms[i].weekday) continue;
     ms[i].month = before.month;

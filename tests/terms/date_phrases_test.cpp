@@ -73,6 +73,7 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Wednesday 21 July 2027 - last day (INSET Thursday 22nd and Friday 23rd)",
        "21/07/2027; 22/07/2027,23/07/2027"},
       {"Wednesday 21 July 2027 (and Friday 22nd)", "21/07/2027,?"},
+      {"Wednesday 22 July (INSET Thursday 23rd)", "22/07/2026; 23/07/2026"},
       // A week named by its first day: to its Sunday.
       {"Half term: w/c 26th October 2026", "26/10/2026-01/11/2026"},
       {"Week commencing Monday 15 February 2027", "15/02/2027-21/02/2027"},
