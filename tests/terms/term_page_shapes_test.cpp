@@ -144,7 +144,8 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
        "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
       // Exports of school information systems: "Event,Start,End",
-      // "Date,Description" with single days or ranges, two-digit years, a
+      // "Date,Description" with single days or ranges (half terms that
+      // "begin" on their Friday, "end" on their Sunday), two-digit years, a
       // workbook whose second sheet holds a residential trip.
       {"events-export-2026-27.csv", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
@@ -158,6 +159,11 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"sims-two-digit-2026-27.csv", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
        "12/04/2027-30/04/2027 04/05/2027-28/05/2027 08/06/2027-22/07/2027"},
+      {"sims-key-dates-2026-27.csv", "2026", "england", 1,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "line 5: \"Autumn Half Term Begins\" (Friday 23/10/2026): read as the last day of term "
+       "before it"},
       {"sis-export-2027-28.xlsx", "2027", "england", 1,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 06/06/2028-21/07/2028",
