@@ -235,7 +235,9 @@ std::vector<Token> tokens_of(std::string_view t) {
     if (c == '/') kind = Tok::kSlash;
     if (c == ',') kind = Tok::kComma;
     if (c == '&' || c == '+') kind = Tok::kAmp;
-    out.push_back({kind, {}, 0, 0, false, 0, 0, 0, 0, i, i + 1});
+    // A bracket is kept, so that what it holds can be told apart.
+    std::string mark = c == '(' || c == ')' ? std::string(1, c) : std::string();
+    out.push_back({kind, std::move(mark), 0, 0, false, 0, 0, 0, 0, i, i + 1});
     ++i;
   }
   return out;
@@ -380,7 +382,24 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   if (b == a + 1) return Join::kNone;  // side by side, nothing joins them (cells run together)
   std::vector<std::string> words;
   bool dash = false, list = false;
+  // A note in brackets after the first day ("Tuesday 1 September (INSET)
+  // to Friday 18 December") does not part it from the second.
+  int bracket = 0;
+  bool bracketed = false;
   for (std::size_t k = a + 1; k < b; ++k) {
+    if (t[k].kind == Tok::kOther && t[k].word == "(") {
+      ++bracket;
+      bracketed = true;
+      continue;
+    }
+    if (t[k].kind == Tok::kOther && t[k].word == ")") {
+      bracket = std::max(0, bracket - 1);
+      continue;
+    }
+    if (bracket > 0) {
+      if (t[k].kind == Tok::kWord || t[k].kind == Tok::kOther) continue;
+      return Join::kNone;  // a bracket holding a number or a date joins nothing
+    }
     switch (t[k].kind) {
       case Tok::kDash:
         dash = true;
@@ -402,6 +421,10 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   }
   std::string w;
   for (const auto& x : words) w += (w.empty() ? "" : " ") + x;
+  // After a note in brackets only a range goes on: a list's days each keep
+  // their own words ("Tuesday 1 September (INSET), Thursday 3 September").
+  if (bracketed && !(dash && !list && w.empty()) && !(w == "to" || w == "until"))
+    return Join::kNone;
   if (w == "to" || w == "until" || w == "till" || w == "til" || w == "through" ||
       w == "until and including" || w == "up to and including" || w == "to and including" ||
       w == "up to" || w == "i" || w == "hyd" || w == "hyd at" || w == "tan")

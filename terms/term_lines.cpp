@@ -71,6 +71,17 @@ bool reads_as_sentences(std::string_view text) {
   return false;
 }
 
+// The words in brackets that open at `at` (past blanks and dashes), and
+// where the brackets end.
+std::optional<std::pair<std::string, std::size_t>> bracket_at(std::string_view text,
+                                                              std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '-' || text[at] == '\t')) ++at;
+  if (at >= text.size() || text[at] != '(') return std::nullopt;
+  const std::size_t close = text.find(')', at);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::make_pair(std::string(text.substr(at + 1, close - at - 1)), close + 1);
+}
+
 bool has_words(std::string_view text) {
   return normalised_words(text).size() > 1;
 }
@@ -521,7 +532,16 @@ class Reader {
     const std::vector<DatePhrase> phrases = find_date_phrases(text, hints(text));
     if (phrases.empty()) return;
     const std::string lead = trimmed(text.substr(0, phrases.front().begin));
-    const std::string trail = trimmed(text.substr(phrases.back().end));
+    std::string trail = trimmed(text.substr(phrases.back().end));
+    // "Summer term: Monday 12 April - Friday 23 July (INSET)": the bracket
+    // closes the day beside it, not the term the line names.
+    std::string last_day_note;
+    if (phrases.size() == 1 && phrases.back().range &&
+        bracket_at(text, phrases.back().end).has_value() &&
+        words_of(lead).kind == TermClass::kOpen && words_of(trail).kind == TermClass::kClosed) {
+      last_day_note = trail;
+      trail.clear();
+    }
     // What leads the line speaks for every date on it that says nothing.
     if (phrases.size() > 1 && has_words(lead)) {
       const TermWords subject = words_of(lead);
@@ -607,6 +627,16 @@ class Reader {
       }
       if (!checked_days(p, text, where)) continue;
       add_phrase(p, where, line, w, whole);
+      if (!p.range || w.kind != TermClass::kOpen) continue;
+      // A closure in brackets beside a day of a term's range is that day's.
+      const auto first_note = bracket_at(text, p.days[0].end);
+      if (first_note && first_note->second <= p.days[1].begin) {
+        const TermWords bw = words_of(first_note->first);
+        if (bw.kind == TermClass::kClosed)
+          add(where, line, p.days[0].date, p.days[0].date, bw, whole);
+      }
+      if (i + 1 == phrases.size() && !last_day_note.empty())
+        add(where, line, p.days[1].date, p.days[1].date, words_of(last_day_note), whole);
     }
   }
 

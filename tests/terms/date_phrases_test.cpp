@@ -72,7 +72,10 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       // Days bare after a dated day, their weekdays its month's.
       {"Wednesday 21 July 2027 - last day (INSET Thursday 22nd and Friday 23rd)",
        "21/07/2027; 22/07/2027,23/07/2027"},
-      {"Wednesday 21 July 2027 (and Friday 22nd)", "21/07/2027,?"},
+      {"Wednesday 21 July 2027 (and Friday 22nd)", "21/07/2027; ?"},
+      // A note in brackets after a range's first day leaves it a range.
+      {"Tuesday 1 September 2026 (INSET day) to Friday 18 December 2026", "01/09/2026-18/12/2026"},
+      {"Tuesday 1 September 2026 (INSET), Thursday 3 September 2026", "01/09/2026; 03/09/2026"},
       {"Wednesday 22 July (INSET Thursday 23rd)", "22/07/2026; 23/07/2026"},
       // A week named by its first day: to its Sunday.
       {"Half term: w/c 26th October 2026", "26/10/2026-01/11/2026"},

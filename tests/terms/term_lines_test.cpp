@@ -85,6 +85,12 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
         "Tuesday 1 September 2026 (INSET), Thursday 3 September 2026 - term starts"},
        {"end 21/07/2027", "closed 22/07/2027", "closed 23/07/2027", "closed 01/09/2026",
         "start 03/09/2026"}},
+      {"a closure in brackets beside a day of a term's range is that day's",
+       {"Autumn term: Tuesday 1 September 2026 (INSET day) to Friday 18 December 2026",
+        "Summer term: Monday 12 April - Friday 23 July 2027 (INSET)",
+        "Christmas: 21 December 2026 - 1 January 2027 (school closed)"},
+       {"open 01/09/2026-18/12/2026", "closed 01/09/2026", "open 12/04/2027-23/07/2027",
+        "closed 23/07/2027", "closed 21/12/2026-01/01/2027"}},
       {"pupils going home and coming back are a term's last and first days",
        {"#Half Term", "Friday 13th February 2026 - Monday 23rd February 2026",
         "Students go home Thursday 12th February - 3:15pm and return Tuesday 24th February - "
