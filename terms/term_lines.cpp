@@ -65,7 +65,8 @@ bool reads_as_sentences(std::string_view text) {
     const bool stop = text[i] == '.' || text[i] == '!' || text[i] == '?';
     if (stop && text[i + 1] == ' ' && text[i + 2] >= 'A' && text[i + 2] <= 'Z' &&
         std::isalpha(static_cast<unsigned char>(text[i - 1])) &&
-        std::isalpha(static_cast<unsigned char>(text[i - 2])) && word_count(text.substr(0, i)) >= 3)
+        std::isalpha(static_cast<unsigned char>(text[i - 2])) &&
+        word_count(text.substr(0, i)) >= 4 && word_count(text) > kProseWordsBesideDates)
       return true;
   }
   return false;
