@@ -304,6 +304,11 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
   if (is_word(t, i, "dydd") && is_word(t, i + 1, "mawrth")) {
     m.weekday = 2;
     k = i + 2;
+  } else if (is_word(t, i, "mawrth") && i + 2 < t.size() && t[i + 1].kind == Tok::kNumber &&
+             t[i + 2].kind == Tok::kWord && month_named_loosely(t[i + 2].word)) {
+    // "Mawrth 5 Ionawr": Tuesday written short, before a day and its month.
+    m.weekday = 2;
+    k = i + 1;
   } else if (is_word(t, k, "dydd") && k + 1 < t.size()) {
     ++k;
   }

@@ -46,6 +46,9 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Wednesday 3rd SeptemberThursday 18th December", "03/09/2025; 18/12/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},
       {"dydd Mawrth 2 Medi 2025", "02/09/2025"},
+      {"Mawrth 5 Ionawr 2027", "05/01/2027"},
+      {"Mawrth 20 Gorffennaf 2027", "20/07/2027"},
+      {"Mawrth 2027", ""},
       // Month first, as some pages (and Welsh ones) write it.
       {"Gorffenaf 21 2025", "21/07/2025"},
       {"Mer Medi 3ydd 2025", "03/09/2025"},
