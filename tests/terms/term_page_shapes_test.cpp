@@ -84,7 +84,8 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
   const Case cases[] = {
       // Pasted from school, trust and council pages: halves and terms 1-6,
       // bullets, week counts, labels after dates, "Schools close" and
-      // "Schools return" pairs, half terms given as "w/c" their Monday or as
+      // "Schools return" pairs, sentences of "Schools close on ... and
+      // reopen on ...", half terms given as "w/c" their Monday or as
       // beginning "at the end of the day" a term's last, a term's INSET
       // days in brackets beside its first or last day, a
       // table copied with its tabs.
@@ -103,6 +104,9 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"council-close-return-2027-28.txt", "2027", "england", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
+      {"council-sentences-2026-27.txt", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
       {"pasted-week-commencing-2026-27.txt", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
        "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-24/06/2027 28/06/2027-22/07/2027"},
