@@ -177,8 +177,9 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     if (says_closes(b)) return b;
     if (!decisive(b)) continue;
     // "Parents' evening" under "Term and holiday dates": the event its label
-    // names, neither a term nor a holiday.
-    if (b.both_named && has_words(own)) continue;
+    // names, neither a term nor a holiday; a range alone under it may be
+    // either.
+    if (b.both_named && (has_words(own) || range)) continue;
     // A holiday's season ("Christmas") under a heading of terms is no term;
     // a term's ("Autumn") is.
     const std::string n = normalised_words(own);
