@@ -107,6 +107,24 @@ CivilDate held_day(const icaltimetype& t, const std::string& what) {
   }
 }
 
+// The school day a closure at times of day must cover to close the day: no
+// school opens to pupils before 09:15 is over or sends them home before
+// 15:00 on a full day.
+constexpr int kSchoolDayOpensBy = 9 * 60 + 15;
+constexpr int kSchoolDayClosesFrom = 15 * 60;
+
+// From no later than the school's opening to no earlier than its home
+// time, in the school's zone.
+bool covers_school_day(icaltimetype from, icaltimetype until) {
+  if (icaltime_is_utc(from))
+    if (icaltimezone* london = icaltimezone_get_builtin_timezone(kSchoolZone)) {
+      from = icaltime_convert_to_zone(from, london);
+      until = icaltime_convert_to_zone(until, london);
+    }
+  return from.hour * 60 + from.minute <= kSchoolDayOpensBy &&
+         until.hour * 60 + until.minute >= kSchoolDayClosesFrom;
+}
+
 std::string clock_of(const icaltimetype& t) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour, t.minute);
@@ -242,6 +260,12 @@ TermEntry entry_of(icalcomponent* event, const RawEvent* raw, const TermReadOpti
       e.to = e.from;
       break;
     case TermClass::kClosed:
+      if (w.day && has_end && sys_days{e.to} == sys_days{e.from} &&
+          covers_school_day(from, until)) {
+        // An INSET day kept in a diary as the staff's working hours.
+        e.by = w.by + " (" + times + ": the whole school day)";
+        break;
+      }
       e.kind = TermClass::kUnknown;
       e.by = "\"" + w.by + "\" at a time of day (" + times +
              "): a closure of part of a day, or of whole days? Give whole days as an all-day event";

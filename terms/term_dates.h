@@ -61,6 +61,8 @@ struct TermDates {
   std::optional<Nation> nation;
   std::string nation_by;
   std::vector<CivilDate> found;  // every day the reader saw written, for the judge
+  // The school years the page's headings name ("Session 2026-27").
+  std::vector<int> named_years;
 };
 
 // Input that gives no term dates: the message is one line, naming the line

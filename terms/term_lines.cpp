@@ -139,6 +139,17 @@ TermWords words_of(std::string_view text) {
   return classify_term_words(text);
 }
 
+// The text with its dates left out: the words around them.
+std::string without_dates(std::string_view text, const std::vector<DatePhrase>& phrases) {
+  std::string out;
+  std::size_t from = 0;
+  for (const DatePhrase& p : phrases) {
+    out += std::string(text.substr(from, p.begin - from)) + " ";
+    from = p.end;
+  }
+  return out + std::string(text.substr(std::min(from, text.size())));
+}
+
 // What a date's words say: its own first, then what leads its line, then
 // the headings above.
 TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, std::string>>& bases,
@@ -242,6 +253,10 @@ std::optional<Role> role_of(std::string_view header) {
        {"notes", "note", "comments", "comment", "details", "other", "inset", "pd", "training",
         "bank holiday", "bank holidays", "closures", "events", "information", "development"})
     if (contains(n, w)) return Role::kNotes;
+  // A column of closed days of their own ("In-service days", "School
+  // Development Days"): its dates close, the row's term stays a term.
+  if (const TermWords w = classify_term_words(header); w.kind == TermClass::kClosed && w.day)
+    return Role::kNotes;
   for (auto w : {"all day", "attend", "pupils attend", "academic year", "school", "year"})
     if (n == " " + std::string(w) + " ") return Role::kFlag;
   const bool holiday = contains(n, "half term") || contains(n, "holiday") ||
@@ -354,15 +369,27 @@ class Reader {
 
   void push_heading(const SourceLine& line, const std::string& text) {
     const int level = line.heading_level > 0 ? line.heading_level : kTextHeading;
-    while (!headings_.empty() && headings_.back().level >= level) headings_.pop_back();
+    // A heading that names no year keeps the school year of those it
+    // follows ("Holiday List 2026/27", then "Term 1" in pasted text, where
+    // every heading is of one level).
+    std::optional<int> school_year;
+    while (!headings_.empty() && headings_.back().level >= level) {
+      if (!school_year) school_year = headings_.back().school_year;
+      headings_.pop_back();
+    }
     Heading h;
     h.level = level;
     h.text = text;
     h.words = words_of(text);
     if (const auto sy = school_year_named(text)) {
       h.school_year = *sy;
+      if (std::find(dates_.named_years.begin(), dates_.named_years.end(), *sy) ==
+          dates_.named_years.end())
+        dates_.named_years.push_back(*sy);
     } else if (const auto ys = years_named(text); ys.size() == 1) {
       h.calendar_year = ys.front();
+    } else if (ys.empty()) {
+      h.school_year = school_year;
     }
     headings_.push_back(std::move(h));
   }
@@ -559,12 +586,19 @@ class Reader {
     for (std::size_t i = 1; i < phrases.size(); ++i) {
       const std::string_view between =
           text.substr(phrases[i - 1].end, phrases[i].begin - phrases[i - 1].end);
-      const std::size_t stop = between.find_first_of(".;");
+      // So does "and" between two clauses ("close at 12 noon on Friday 23
+      // October for the Halloween break and re-open on Monday 2 November").
+      std::size_t stop = between.find_first_of(".;");
+      std::size_t after = stop + 1;
+      if (stop == std::string_view::npos) {
+        stop = between.rfind(" and ");
+        after = stop + 5;
+      }
       if (stop != std::string_view::npos && has_words(between.substr(0, stop)) &&
-          has_words(between.substr(stop + 1))) {
+          has_words(between.substr(after))) {
         const std::string tail = trimmed(between.substr(0, stop));
         owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
-        owns[i] = trimmed(between.substr(stop + 1));
+        owns[i] = trimmed(between.substr(after));
       } else if (!has_words(lead) && has_words(between)) {
         // A line that begins with a date names each date after it ("Wednesday
         // 21 July - last day of term (INSET Thursday 22nd and Friday 23rd)"):
@@ -573,7 +607,7 @@ class Reader {
         std::size_t open = between.rfind('(');
         if (open != std::string_view::npos && between.find(')', open) != std::string_view::npos)
           open = std::string_view::npos;
-        if (stop != std::string_view::npos) open = stop + 1;
+        if (stop != std::string_view::npos) open = after;
         const bool opens = open != std::string_view::npos;
         const std::string_view back = opens ? between.substr(0, open) : between;
         owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + trimmed(back);
@@ -605,7 +639,8 @@ class Reader {
     }
     // The class the part before took from its own words: a later part with
     // no words of its own is the same ("Y7 finish on 26 June; Y1-Y6 on 30
-    // June" is two ends, whatever the heading above says).
+    // June" is two ends, whatever the heading above says; "closes at 12 noon
+    // on Friday 18th December and on Wednesday 30th June" two early finishes).
     std::optional<TermWords> before;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       const DatePhrase& p = phrases[i];
@@ -625,7 +660,8 @@ class Reader {
         w = *before;
         w.by = "as the part before it on the line (" + before->by + ")";
       } else {
-        before = decisive(by_own) ? std::optional<TermWords>(by_own) : std::nullopt;
+        const bool note = by_own.kind == TermClass::kNote && !says_nothing(by_own);
+        before = decisive(by_own) || note ? std::optional<TermWords>(by_own) : std::nullopt;
       }
       if (!checked_days(p, text, where)) continue;
       add_phrase(p, where, line, w, whole);
@@ -731,6 +767,14 @@ class Reader {
                            std::all_of(dated.begin(), dated.end(), [&](std::size_t i) {
                              return !table_.roles[i] || date_role(*table_.roles[i]);
                            });
+    // A sentence alone on its row below a file's table ("Pupils return on
+    // Wednesday 1 September 2027."): its own words, not the first column's.
+    const bool sentence = line.cells.size() == 1 && !phrases[0].empty() &&
+                          has_words(without_dates(line.cells[0].text, phrases[0]));
+    if (sentence) {
+      read_text(line.cells[0].text, cell_where(line, 0), line.number, bases);
+      return;
+    }
     if (aligned || from_left) {
       for (std::size_t i = 0; i < roles.size(); ++i) roles[i] = table_.roles[i];
     } else if (filled < 2) {
@@ -751,11 +795,12 @@ class Reader {
         }
       }
     }
-    // "Holiday | Date": a column the header names for holidays, beside a
-    // column of dates, holds each row's name ("Pupils return", "Christmas"),
-    // not its days.
-    const bool date_column = std::any_of(dated.begin(), dated.end(),
-                                         [&](std::size_t i) { return roles[i] == Role::kDate; });
+    // "Holiday | Date", "Holiday | From | To": a column the header names for
+    // holidays, beside columns of dates, holds each row's name ("Pupils
+    // return", "Christmas"), not its days.
+    const bool date_column = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
+      return roles[i] && date_role(*roles[i]) && roles[i] != Role::kHoliday;
+    });
     if (date_column)
       for (std::size_t i = 0; i < roles.size(); ++i)
         if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
@@ -811,9 +856,15 @@ class Reader {
     });
     if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
       // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
-      // date of the row, whatever its column.
+      // date of the row, whatever its column; the same day under From and
+      // To once.
+      std::vector<std::vector<CivilDate>> taken;
       for (std::size_t i : dated)
         for (const DatePhrase& p : phrases[i]) {
+          std::vector<CivilDate> days;
+          for (const FoundDay& d : p.days) days.push_back(d.date);
+          if (std::find(taken.begin(), taken.end(), days) != taken.end()) continue;
+          taken.push_back(days);
           if (!line.cells[i].date && !checked_days(p, line.cells[i].text, cell_where(line, i)))
             continue;
           if (line.cells[i].date) dates_.found.push_back(p.days[0].date);

@@ -70,6 +70,10 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"first day of * term", Kind::kTermStart},
     {"first day of the * term", Kind::kTermStart},
     {"first day of the school year", Kind::kTermStart},
+    {"first day of session", Kind::kTermStart},
+    {"first day of the session", Kind::kTermStart},
+    {"start of session", Kind::kTermStart},
+    {"start of the session", Kind::kTermStart},
     {"first day of school", Kind::kTermStart},
     {"school opens", Kind::kTermStart},
     {"school reopens", Kind::kTermStart},
@@ -92,6 +96,10 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"re open", Kind::kTermStart},
     {"reopen", Kind::kTermStart},
     {"first day for pupils", Kind::kTermStart},
+    {"open for pupils", Kind::kTermStart},
+    {"open to pupils", Kind::kTermStart},
+    {"open for all pupils", Kind::kTermStart},
+    {"open to all pupils", Kind::kTermStart},
     {"first day for students", Kind::kTermStart},
     {"pupils first day", Kind::kTermStart},
     {"students first day", Kind::kTermStart},
@@ -130,6 +138,10 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"last day of * term", Kind::kTermEnd},
     {"last day of the * term", Kind::kTermEnd},
     {"last day of the school year", Kind::kTermEnd},
+    {"last day of session", Kind::kTermEnd},
+    {"last day of the session", Kind::kTermEnd},
+    {"end of session", Kind::kTermEnd},
+    {"end of the session", Kind::kTermEnd},
     {"last day of school", Kind::kTermEnd},
     // The last day before a holiday, the first day after one, are school
     // days: the holiday they name is not theirs.
@@ -197,6 +209,9 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"staff resume", Kind::kClosure},
     {"teachers resume", Kind::kClosure},
     {"return date for staff", Kind::kClosure},
+    {"teachers return", Kind::kClosure},
+    {"staff return", Kind::kClosure},
+    {"teachers only", Kind::kClosure},
     {"half term", Kind::kHoliday},
     {"halfterm", Kind::kHoliday},
     {"mid term", Kind::kHoliday},
@@ -221,6 +236,12 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"pd day", Kind::kClosure},
     {"pd days", Kind::kClosure},
     {"non pupil day", Kind::kClosure},
+    {"non teaching day", Kind::kClosure},
+    {"non teaching days", Kind::kClosure},
+    {"cpd day", Kind::kClosure},
+    {"cpd days", Kind::kClosure},
+    {"baker day", Kind::kClosure},
+    {"baker days", Kind::kClosure},
     {"non pupil days", Kind::kClosure},
     {"teacher day", Kind::kClosure},
     {"teacher days", Kind::kClosure},
@@ -230,6 +251,7 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"school closed", Kind::kClosure},
     {"closed", Kind::kClosure},
     {"closure", Kind::kClosure},
+    {"closures", Kind::kClosure},
     {"in service", Kind::kClosure},
     {"inservice", Kind::kClosure},
     {"school development", Kind::kClosure},
@@ -407,6 +429,27 @@ const FirstWords& first_words() {
   return index;
 }
 
+// "for the Christmas holidays", "for Easter", "for half term" from `at`: a
+// holiday named after "for", a season only where nothing but a holiday's
+// word follows it ("for the Christmas fair" is no holiday).
+bool for_a_holiday(const std::vector<std::string>& w, std::size_t at) {
+  if (w[at] != "for") return false;
+  std::size_t i = at + 1;
+  if (i < w.size() && w[i] == "the") ++i;
+  if (i >= w.size()) return false;
+  auto holiday_at = [&](std::size_t j) {
+    for (const TermWord& tw : kTermWords)
+      if (tw.kind == Kind::kHoliday && match(tw.phrase, w, j) > 0) return true;
+    return false;
+  };
+  if (holiday_at(i)) return true;
+  for (const TermWord& tw : kTermWords)
+    if (tw.kind == Kind::kSeason)
+      if (const std::size_t n = match(tw.phrase, w, i); n > 0)
+        return i + n == w.size() || holiday_at(i + n);
+  return false;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -531,6 +574,12 @@ TermWords classified(std::string_view text) {
   if (has(Kind::kSaysOpen)) return {TermClass::kNote, false, false, by(Kind::kSaysOpen)};
   if (has(Kind::kPartOfDay)) {
     const std::string words = by(Kind::kPartOfDay);
+    // An early finish for the holiday that follows is the term's last day
+    // ("School closes at 2pm for the Christmas holidays").
+    for (std::size_t at = 0; at < w.size(); ++at)
+      if (for_a_holiday(w, at))
+        return {TermClass::kEnd, false, false,
+                (words == "@" ? "a time of day" : words) + " for the holiday"};
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};

@@ -413,6 +413,21 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     for (const TermEntry& e : dates.entries)
       if (e.kind == TermClass::kClosed)
         years_found.insert(static_cast<int>(school_year_start(e.from).year()));
+  // Dates of two school years under a page that names one ("Session
+  // 2026-27", and the summer's re-opening in August 2027): the one it names,
+  // the other's days left out, each a finding.
+  if (!options.start && years_found.size() > 1 && dates.named_years.size() == 1 &&
+      years_found.contains(dates.named_years.front())) {
+    std::string list;
+    for (int year_start : years_found)
+      list += (list.empty() ? "" : ", ") + school_year_name(year{year_start} / September / 1);
+    const int named = dates.named_years.front();
+    const std::string named_pick = "the file holds the school years " + list + ": read as " +
+                                   school_year_name(year{named} / September / 1) +
+                                   ", the one its headings name (give --year for another)";
+    years_found = {named};
+    y.doubts.push_back(named_pick);
+  }
   if (options.start) {
     y.start = *options.start;
   } else if (years_found.size() > 1) {
@@ -671,14 +686,25 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
               continue;
             }
           }
-          if (next && weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
+          // With no start after it, the holiday the file closes up to the
+          // year's end (a page of the opening day and its closures alone,
+          // "Summer: 1 July - 31 August") ends the term the same way.
+          if (weekdays_closed >= kShortestHoliday && d > sys_days{m->from}) {
             y.spans.push_back({m->from, CivilDate{d}, false, m->line});
-            marker_notes.emplace_back(m,
-                                      "to the holiday before line " + std::to_string(next->line));
+            int holiday_line = 0;
+            for (const TermSpan& c : y.spans)
+              if (c.closed && sys_days{c.from} <= d + days{1} && d + days{1} <= sys_days{c.to})
+                holiday_line = c.line;
+            const std::string holiday = "line " + std::to_string(holiday_line);
+            marker_notes.emplace_back(
+                m, next ? "to the holiday before line " + std::to_string(next->line)
+                        : "to the holiday of " + holiday + ", the year's last");
             y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
                                ") has no end: read to " + day_text(CivilDate{d}) +
-                               ", the day before the holiday the next start (line " +
-                               std::to_string(next->line) + ") comes back from");
+                               (next ? ", the day before the holiday the next start (line " +
+                                           std::to_string(next->line) + ") comes back from"
+                                     : ", the day before the holiday of " + holiday +
+                                           ", which the year ends in, and no start after it"));
             continue;
           }
         }

@@ -114,6 +114,16 @@ TEST(TermCalendar, UntidyExportsAreReadAsTheirWholeDays) {
        TermClass::kUnknown, 2026y / October / 8, 2026y / October / 8,
        "\"training\" at a time of day (15:30-17:30): a closure of part of a day, or of whole "
        "days? Give whole days as an all-day event"},
+      {"a day's closure over the whole school day closes the day",
+       "SUMMARY:INSET\r\nDTSTART:20261127T083000Z\r\nDTEND:20261127T153000Z\r\n",
+       TermClass::kClosed, 2026y / November / 27, 2026y / November / 27,
+       "inset (08:30-15:30: the whole school day)"},
+      {"a day's closure over part of the school day cannot be told",
+       "SUMMARY:School closed to pupils\r\nDTSTART;TZID=Europe/London:20261127T120000\r\n"
+       "DTEND;TZID=Europe/London:20261127T153000\r\n",
+       TermClass::kUnknown, 2026y / November / 27, 2026y / November / 27,
+       "\"school closed\" at a time of day (12:00-15:30): a closure of part of a day, or of whole "
+       "days? Give whole days as an all-day event"},
       {"cancelled",
        all_day("Autumn term (old plan)", "20260902", "20261218") + "STATUS:CANCELLED\r\n",
        TermClass::kNote, 2026y / September / 2, 2026y / December / 17, "cancelled"},

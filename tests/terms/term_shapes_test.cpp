@@ -441,6 +441,19 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        {},
        "a.ics: line 4: \"Autumn Term Starts\" (a start, Thursday 03/09/2026) has no end to pair "
        "with: give the term as one event or row FROM,TO, or add its end"},
+      {"a page that names its school year, and the next year's first day",
+       "named.txt",
+       "Term dates 2026-27\n"
+       "Autumn term: Thursday 3 September 2026 to Friday 18 December 2026\n"
+       "Half term: Monday 26 October to Friday 30 October 2026\n"
+       "Spring term: Monday 4 January 2027 to Thursday 25 March 2027\n"
+       "Half term: Monday 15 February to Friday 19 February 2027\n"
+       "Summer term: Monday 12 April 2027 to Thursday 22 July 2027\n"
+       "Half term: Monday 31 May to Friday 4 June 2027\n"
+       "Autumn term 2027 starts: Thursday 2 September 2027\n",
+       {},
+       "named.txt: the file holds the school years 2026-27, 2027-28: read as 2026-27, the one its "
+       "headings name (give --year for another)"},
       {"a season over school days",
        "b.ics",
        vcalendar(event("Autumn Term", "20260903", "20261219") +
@@ -451,11 +464,11 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
       {"a closure at a time of day",
        "c.ics",
        vcalendar(event("Autumn Term", "20260903", "20261219") +
-                 "BEGIN:VEVENT\nUID:x\nSUMMARY:INSET\nDTSTART:20261127T083000Z\n"
+                 "BEGIN:VEVENT\nUID:x\nSUMMARY:INSET\nDTSTART:20261127T123000Z\n"
                  "DTEND:20261127T153000Z\nEND:VEVENT\n"),
        {},
        "c.ics: line 11: \"INSET\" (27/11/2026) cannot be told: \"inset\" at a time of day "
-       "(08:30-15:30): a closure of part of a day, or of whole days? Give whole days as an "
+       "(12:30-15:30): a closure of part of a day, or of whole days? Give whole days as an "
        "all-day event; its days are as the other lines make them"},
       {"DTEND the same as DTSTART",
        "d.ics",
@@ -602,6 +615,28 @@ TEST(TermShapes, AYearGivenByItsClosuresIsReadWithEachReadingNamed) {
         "line 8: \"Summer holiday: Friday 23 July to Tuesday 31 August 2027\" (23/07/2027 to "
         "31/08/2027) runs past everything else the file gives: the known days stop on Thursday "
         "22/07/2027, the day before it"}},
+      {"the opening day and the closures alone: to the holiday the year ends in",
+       "opening.txt",
+       "Holidays 2026-2027\n"
+       "School opens for pupils: Tuesday 1st September 2026\n"
+       "Halloween: Monday 26th October - Friday 30th October 2026\n"
+       "Christmas: Monday 21st December 2026 - Friday 1st January 2027\n"
+       "Mid-term: Monday 15th February - Wednesday 17th February 2027\n"
+       "St Patrick's Day: Wednesday 17th March 2027\n"
+       "Easter: Friday 26th March - Friday 2nd April 2027\n"
+       "May Day: Monday 3rd May 2027\n"
+       "Summer: Thursday 1st July - Tuesday 31st August 2027\n",
+       {"--nation", "northern-ireland"},
+       "T.926",
+       {{"2026-09-01", "2027-06-30"}},
+       {"2026-10-26", "2026-10-27", "2026-10-28", "2026-10-29", "2026-10-30", "2026-12-21",
+        "2026-12-22", "2026-12-23", "2026-12-24", "2026-12-25", "2026-12-28", "2026-12-29",
+        "2026-12-30", "2026-12-31", "2027-01-01", "2027-02-15", "2027-02-16", "2027-02-17",
+        "2027-03-17", "2027-03-26", "2027-03-29", "2027-03-30", "2027-03-31", "2027-04-01",
+        "2027-04-02", "2027-05-03"},
+       {"line 2: \"School opens for pupils: Tuesday 1st September 2026\" (Tuesday 01/09/2026) "
+        "has no end: read to Wednesday 30/06/2027, the day before the holiday of line 9, which "
+        "the year ends in, and no start after it"}},
       {"a Scottish calendar-year page, month first: after the summer holiday and the "
        "in-service day on its next day",
        "glenarder.txt",

@@ -206,6 +206,215 @@ TEST(TermsPages, APrintedMonthCalendarMakesItsYear) {
       << part.out;
 }
 
+// The periods as "dd/mm-dd/mm" each, one blank between.
+std::string spans(const std::string& out) {
+  static const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                        "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                        "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+  auto month = [&](const std::string& name) {
+    for (int m = 0; m < 12; ++m)
+      if (name == kMonths[m]) return m + 1;
+    return 0;
+  };
+  std::string text;
+  std::istringstream in(periods(out));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(5));
+    int from_day = 0, to_day = 0;
+    std::string from_month, to_month, rest;
+    words >> from_day >> from_month >> rest >> to_day >> to_month;
+    char span[32];
+    std::snprintf(span, sizeof span, "%02d/%02d-%02d/%02d", from_day, month(from_month), to_day,
+                  month(to_month));
+    text += (text.empty() ? "" : " ") + std::string(span);
+  }
+  return text;
+}
+
+// Pages and calendar exports in the shapes Scottish and Northern Irish
+// councils and schools, and calendar programs, write them: each read as it
+// is now, its days (worked out by hand from the page), its pupil days and
+// exit status, and the finding each is due.
+TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> args;
+    int status;
+    const char* spans;
+    const char* said;  // a finding, or the pupil days where none is due
+  };
+  const Case cases[] = {
+      // "Holiday | Date(s)", the in-service days in a list apart: the first
+      // term runs to the Christmas holiday.
+      {"sc-glenmorven-council-2026-27.html",
+       {},
+       1,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-21/05 25/05-29/06",
+       "line 2: \"Pupils return | Wednesday 19 August 2026\" (Wednesday 19/08/2026) has no end: "
+       "read to Tuesday 22/12/2026"},
+      // "Holiday | Date(s) | Day(s)", the weekdays in a column of their own,
+      // the year ending on the "Last day of session".
+      {"sc-corran-council-days-column-2026-27.html",
+       {},
+       1,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-21/05 25/05-29/06",
+       "line 3: \"Pupils return | 19 August 2026 | Wednesday\" (Wednesday 19/08/2026) has no end: "
+       "read to Tuesday 22/12/2026"},
+      // Pasted with tabs; a term that "starts" on its in-service day.
+      {"sc-strathallan-council-2027-28.txt",
+       {},
+       1,
+       "18/08-23/09 28/09-08/10 19/10-22/12 06/01-11/02 17/02-31/03 18/04-28/04 02/05-04/05 "
+       "08/05-19/05 23/05-29/06",
+       "cannot be told: both \"term starts\" and \"in service\""},
+      // Dates first (dd.mm.yy), "School closes at 2pm for the Christmas
+      // holidays" the term's last day.
+      {"sc-inverbrae-primary-2026-27.txt",
+       {},
+       0,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-21/05 "
+       "25/05-29/06",
+       "page.txt: 191 pupil days\n"},
+      // A holiday Saturday to Sunday, a wrong year twice.
+      {"sc-kilbrannan-academy-2026-27.txt",
+       {},
+       1,
+       "19/08-24/09 29/09-09/10 19/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-29/06",
+       "line 9: \"Wednesday 6th January 2026\" has the year 2026, which neither its weekday nor "
+       "the school year fits: read as 06/01/2027"},
+      // "Term | Pupils return | Term ends | In-service days", then "Holiday |
+      // Date(s)".
+      {"sc-westerlea-primary-2026-27.html",
+       {},
+       0,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-21/05 25/05-29/06",
+       "page.txt: 190 pupil days\n"},
+      // The opening day and the closures alone; "School closes at 12 noon on
+      // ... and on ..." under the School Development Days.
+      {"ni-ballykeel-primary-2026-27.html",
+       {},
+       1,
+       "01/09-23/10 02/11-18/12 05/01-11/02 17/02-16/03 18/03-25/03 05/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "has no end: read to Wednesday 30/06/2027, the day before the holiday of line 8, which the "
+       "year ends in, and no start after it"},
+      // A first day for two year groups; a development day before September.
+      {"ni-drumcarrow-high-2027-28.txt",
+       {},
+       1,
+       "01/09-07/10 11/10-29/10 08/11-21/12 04/01-16/02 21/02-16/03 20/03-13/04 24/04-28/04 "
+       "02/05-26/05 30/05-22/06 26/06-29/06",
+       "(Tue 31/08/2027) lie outside the school year: left out"},
+      // "Holiday | From | To | Days", a sentence below it.
+      {"ni-ea-suggested-closures-2027-28.txt",
+       {},
+       1,
+       "01/09-29/10 08/11-21/12 06/01-16/02 21/02-16/03 20/03-12/04 24/04-28/04 02/05-26/05 "
+       "30/05-29/06",
+       "line 18: \"Pupils return on Wednesday 1 September 2027\" (Wednesday 01/09/2027) has no "
+       "end: read to Thursday 29/06/2028"},
+      // Saved by Notepad as UTF-16; "school re-opens" inside a holiday's line.
+      {"ni-carnlough-road-ps-utf16-2026-27.txt",
+       {},
+       1,
+       "02/09-23/10 02/11-18/12 05/01-12/02 17/02-16/03 18/03-25/03 07/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "page.txt: 187 pupil days, from Wed 02/09/2026 to Wed 30/06/2027"},
+      // Each holiday as "schools close at 12 noon on ... and re-open on ...",
+      // the year from the title above "Term 1".
+      {"ni-drumlee-ps-2026-27.txt",
+       {},
+       1,
+       "02/09-23/10 02/11-18/12 05/01-10/02 15/02-16/03 18/03-25/03 06/04-30/04 04/05-27/05 "
+       "01/06-30/06",
+       "page.txt: 187 pupil days, from Wed 02/09/2026 to Wed 30/06/2027"},
+      // A definition list under "School Closures": each holiday's name, then
+      // its days as dd/mm/yy; a first day for one year group.
+      {"ni-st-columbas-high-dl-2026-27.html",
+       {},
+       1,
+       "01/09-23/10 02/11-18/12 05/01-12/02 18/02-16/03 18/03-25/03 05/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "gives several starts (01/09/2026, 02/09/2026): the term is read to start on the "
+       "earliest"},
+      // Bullets of "Schools will close at 12 noon on ... for the ... break and
+      // re-open on ...": the count of the page's own days is due.
+      {"ni-glenavy-college-bullets-2026-27.txt",
+       {},
+       1,
+       "03/09-23/10 02/11-18/12 05/01-12/02 18/02-16/03 18/03-25/03 06/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "page.txt: 186 pupil days, from Thu 03/09/2026 to Wed 30/06/2027"},
+      // Google Calendar: DTEND the day after, timed notes.
+      {"ics-ashgrove-primary-google-2026-27.ics",
+       {},
+       0,
+       "03/09-23/10 02/11-18/12 05/01-12/02 22/02-25/03 12/04-30/04 04/05-28/05 07/06-21/07",
+       "page.txt: 192 pupil days\n"},
+      // Outlook: an event a day, TZID "GMT Standard Time", Welsh and English.
+      {"ics-ysgol-cwm-eithin-outlook-2026-27.ics",
+       {},
+       0,
+       "03/09-23/10 02/11-18/12 05/01-12/02 22/02-25/03 12/04-30/04 04/05-28/05 07/06-20/07",
+       "page.txt: 191 pupil days\n"},
+      // RRULE, RDATE, EXDATE, DURATION; "Schools close at 2pm".
+      {"ics-carrick-moss-council-2026-27.ics",
+       {},
+       0,
+       "19/08-24/09 29/09-09/10 20/10-22/12 06/01-12/02 18/02-25/03 12/04-30/04 04/05-06/05 "
+       "10/05-21/05 25/05-29/06",
+       "page.txt: 190 pupil days\n"},
+      // DTEND written as the last day: a finding, and read right when told.
+      {"ics-fernleigh-academy-inclusive-2026-27.ics",
+       {},
+       1,
+       "03/09-23/10 30/10-17/12 05/01-12/02 19/02-24/03 12/04-30/04 04/05-28/05 04/06-20/07",
+       "line 21: \"Half Term\" ends on Thursday 29/10/2026 and Friday 30/10/2026 is a school day: "
+       "if DTEND is the last day (not the day after), give --dtend-inclusive"},
+      {"ics-fernleigh-academy-inclusive-2026-27.ics",
+       {"--dtend-inclusive"},
+       0,
+       "03/09-23/10 02/11-18/12 05/01-12/02 22/02-25/03 12/04-30/04 04/05-28/05 07/06-21/07",
+       "page.txt: 192 pupil days\n"},
+      // Apple Calendar, Northern Ireland: DURATION, "School closes at 12 noon
+      // for Easter", the Twelfth in the summer holiday.
+      {"ics-lisnagarvey-nursery-ni-2026-27.ics",
+       {},
+       1,
+       "02/09-23/10 02/11-18/12 05/01-12/02 18/02-16/03 18/03-25/03 06/04-30/04 04/05-28/05 "
+       "01/06-30/06",
+       "line 14: \"First day for pupils\" (Wednesday 02/09/2026) has no end: read to Friday "
+       "18/12/2026"},
+      // Outlook: INSET days as the staff's hours, a description with dates.
+      {"ics-hollins-lane-primary-timed-2026-27.ics",
+       {},
+       0,
+       "03/09-23/10 02/11-26/11 30/11-18/12 05/01-12/02 22/02-25/03 12/04-30/04 04/05-28/05 "
+       "07/06-21/07",
+       "page.txt: 191 pupil days\n"},
+      // Whole days as midnight to midnight; a book week over five days.
+      {"ics-balgownie-high-midnight-2027-28.ics",
+       {},
+       1,
+       "18/08-23/09 28/09-08/10 19/10-22/12 06/01-11/02 17/02-31/03 18/04-28/04 02/05-04/05 "
+       "08/05-19/05 23/05-29/06",
+       "line 43: \"Book week\" is a note over 5 school days"},
+  };
+  for (const Case& c : cases) {
+    std::ifstream in(std::string(LAMPCOM_SOURCE_DIR) + "/tests/terms/pages/" + c.file,
+                     std::ios::binary);
+    TempDir dir;
+    const Result r = terms(dir, std::string(std::istreambuf_iterator<char>(in), {}), c.args);
+    EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.out << r.err;
+    EXPECT_EQ(spans(r.out), c.spans) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.file << ": " << c.said << "\n" << r.out;
+  }
+}
+
 // "-": the page pasted into the terminal or piped in, through the program.
 TEST(TermsPages, APageOnStandardInput) {
   TempDir dir;
