@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <span>
 
@@ -234,7 +235,9 @@ std::vector<Token> tokens_of(std::string_view t) {
     if (c == '/') kind = Tok::kSlash;
     if (c == ',') kind = Tok::kComma;
     if (c == '&' || c == '+') kind = Tok::kAmp;
-    out.push_back({kind, {}, 0, 0, false, 0, 0, 0, 0, i, i + 1});
+    // A bracket is kept, so that what it holds can be told apart.
+    std::string mark = c == '(' || c == ')' ? std::string(1, c) : std::string();
+    out.push_back({kind, std::move(mark), 0, 0, false, 0, 0, 0, 0, i, i + 1});
     ++i;
   }
   return out;
@@ -301,6 +304,11 @@ std::optional<Mention> mention_at(const std::vector<Token>& t, std::size_t i) {
   if (is_word(t, i, "dydd") && is_word(t, i + 1, "mawrth")) {
     m.weekday = 2;
     k = i + 2;
+  } else if (is_word(t, i, "mawrth") && i + 2 < t.size() && t[i + 1].kind == Tok::kNumber &&
+             t[i + 2].kind == Tok::kWord && month_named_loosely(t[i + 2].word)) {
+    // "Mawrth 5 Ionawr": Tuesday written short, before a day and its month.
+    m.weekday = 2;
+    k = i + 1;
   } else if (is_word(t, k, "dydd") && k + 1 < t.size()) {
     ++k;
   }
@@ -379,7 +387,24 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   if (b == a + 1) return Join::kNone;  // side by side, nothing joins them (cells run together)
   std::vector<std::string> words;
   bool dash = false, list = false;
+  // A note in brackets after the first day ("Tuesday 1 September (INSET)
+  // to Friday 18 December") does not part it from the second.
+  int bracket = 0;
+  bool bracketed = false;
   for (std::size_t k = a + 1; k < b; ++k) {
+    if (t[k].kind == Tok::kOther && t[k].word == "(") {
+      ++bracket;
+      bracketed = true;
+      continue;
+    }
+    if (t[k].kind == Tok::kOther && t[k].word == ")") {
+      bracket = std::max(0, bracket - 1);
+      continue;
+    }
+    if (bracket > 0) {
+      if (t[k].kind == Tok::kWord || t[k].kind == Tok::kOther) continue;
+      return Join::kNone;  // a bracket holding a number or a date joins nothing
+    }
     switch (t[k].kind) {
       case Tok::kDash:
         dash = true;
@@ -401,6 +426,10 @@ Join join_between(const std::vector<Token>& t, std::size_t a, std::size_t b) {
   }
   std::string w;
   for (const auto& x : words) w += (w.empty() ? "" : " ") + x;
+  // After a note in brackets only a range goes on: a list's days each keep
+  // their own words ("Tuesday 1 September (INSET), Thursday 3 September").
+  if (bracketed && !(dash && !list && w.empty()) && !(w == "to" || w == "until"))
+    return Join::kNone;
   if (w == "to" || w == "until" || w == "till" || w == "til" || w == "through" ||
       w == "until and including" || w == "up to and including" || w == "to and including" ||
       w == "up to" || w == "i" || w == "hyd" || w == "hyd at" || w == "tan")
@@ -446,6 +475,23 @@ std::vector<int> years_in(const std::vector<Token>& t) {
 }
 
 }  // namespace
+
+// "w/c 26th October", "week commencing Monday 26 October": the text before
+// a day names the week it begins.
+bool week_named_before(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == ':' || text[end - 1] == '\t')) --end;
+  std::string before;
+  for (std::size_t i = end >= 24 ? end - 24 : 0; i < end; ++i)
+    before += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+  for (std::string_view week :
+       {"w/c", "w/b", "wc", "week commencing", "week beginning", "week starting", "the week of"}) {
+    if (!before.ends_with(week)) continue;
+    const std::size_t lead = before.size() - week.size();
+    if (lead == 0 || !letter(static_cast<unsigned char>(before[lead - 1]))) return true;
+  }
+  return false;
+}
 
 std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints& hints) {
   const std::vector<Token> t = tokens_of(text);
@@ -505,6 +551,25 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
       ms[i].year = ms[i - 1].year = t[y].value;
       ms[i].last = y;
     }
+  }
+  // Days written bare after a dated day of the line, each with a weekday
+  // its month gives it ("Wednesday 21 July ... (INSET Thursday 22nd and
+  // Friday 23rd)"): that month, the one reading the weekdays leave.
+  for (std::size_t i = 1; i < ms.size(); ++i) {
+    if (ms[i].month != 0 || ms[i].day <= 0 || !ms[i].weekday) continue;
+    const Mention& before = ms[i - 1];
+    if (before.month <= 0 || ms[i].day <= before.day) continue;
+    // The year as the day before has it, or as the hints give it.
+    int y = before.year;
+    if (y == 0 && hints.calendar_year) y = *hints.calendar_year;
+    if (y == 0 && hints.school_year)
+      y = before.month >= 8 ? *hints.school_year : *hints.school_year + 1;
+    if (y == 0) continue;
+    const year_month_day d{year{y}, month{static_cast<unsigned>(before.month)},
+                           day{static_cast<unsigned>(ms[i].day)}};
+    if (!d.ok() || weekday{sys_days{d}}.iso_encoding() != *ms[i].weekday) continue;
+    ms[i].month = before.month;
+    ms[i].year = before.year;
   }
   std::vector<FoundDay> days;
   for (std::size_t i = 0; i < ms.size(); ++i) {
@@ -637,6 +702,15 @@ std::vector<DatePhrase> find_date_phrases(std::string_view text, const YearHints
     }
     p.begin = p.days.front().begin;
     p.end = p.days.back().end;
+    // A week named by its first day runs to its Sunday.
+    if (!p.range && p.days.size() == 1 && p.days[0].resolved && week_named_before(text, p.begin)) {
+      FoundDay last = p.days[0];
+      const sys_days first{last.date};
+      last.date = year_month_day{first + std::chrono::days{7 - weekday{first}.iso_encoding()}};
+      last.weekday.reset();
+      p.days.push_back(last);
+      p.range = true;
+    }
     out.push_back(std::move(p));
   }
   return out;

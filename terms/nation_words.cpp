@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 
+#include "terms/date_phrases.h"
 #include "terms/term_words.h"
 
 namespace lampcom {
@@ -32,12 +33,20 @@ constexpr auto kSigns = std::to_array<Sign>({
     {"staff only day", Nation::kScotland},
     {"school development day", Nation::kNorthernIreland},
     {"school development days", Nation::kNorthernIreland},
-    {"st patrick s", Nation::kNorthernIreland},
-    {"st patricks", Nation::kNorthernIreland},
+    // The day, not a school named after the saint ("St Patrick's Catholic
+    // Primary" is in every nation).
+    {"st patrick s day", Nation::kNorthernIreland},
+    {"st patricks day", Nation::kNorthernIreland},
     {"halloween", Nation::kNorthernIreland},
     {"non operational", Nation::kNorthernIreland},
     {"disaggregated", Nation::kNorthernIreland},
 });
+
+bool holds_range(const std::string& line) {
+  for (const DatePhrase& p : find_date_phrases(line))
+    if (p.range) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -52,6 +61,9 @@ NationTold nation_told(const std::vector<std::string>& lines) {
     const std::string n = normalised_words(line);
     for (std::size_t k = 0; k < kSigns.size(); ++k)
       if (const Sign& s = kSigns[k]; n.find(padded[k]) != std::string::npos) {
+        // Halloween tells Northern Ireland as its holiday of days, not as
+        // a school's one evening ("Halloween disco: Friday 30 October").
+        if (s.words == "halloween" && !holds_range(line)) continue;
         const auto i = static_cast<std::size_t>(s.nation);
         if (counts[i]++ == 0) first[i] = s.words;
       }

@@ -1,8 +1,8 @@
 #pragma once
 // The nation a term-dates page is from, where its words tell: Welsh text or
 // "HMS" for Wales; "in-service", "September weekend", "mid-term" for
-// Scotland; "School Development Day", "St Patrick's", "Halloween" for
-// Northern Ireland. Nothing for a page that does not tell.
+// Scotland; "School Development Day", "St Patrick's Day", Halloween as a
+// holiday of days for Northern Ireland. Nothing for a page that does not tell.
 
 #include <optional>
 #include <string>

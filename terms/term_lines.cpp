@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "terms/date_phrases.h"
 #include "terms/month_grid.h"
@@ -48,6 +49,38 @@ std::string trimmed(std::string_view s) {
 std::size_t word_count(std::string_view text) {
   const std::string n = normalised_words(text);
   return static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')) - (n.size() > 1 ? 1 : 0);
+}
+
+// A line without dates that reads as sentences ("Schools are closed on bank
+// holidays. Each school sets its own training days.", or one long sentence
+// with its full stop) tells the reader something; it heads no dates below it.
+bool reads_as_sentences(std::string_view text) {
+  std::size_t end = text.find_last_not_of(" \t\r");
+  if (end == std::string_view::npos) return false;
+  const bool stops = text[end] == '.' && (end == 0 || text[end - 1] != '.');
+  if (stops && word_count(text) > kProseWordsBesideDates) return true;
+  // A stop after a word of two letters or more, then a capital: a second
+  // sentence ("St. Mary's" and "No. 2" are none).
+  for (std::size_t i = 2; i + 2 < text.size(); ++i) {
+    const bool stop = text[i] == '.' || text[i] == '!' || text[i] == '?';
+    if (stop && text[i + 1] == ' ' && text[i + 2] >= 'A' && text[i + 2] <= 'Z' &&
+        std::isalpha(static_cast<unsigned char>(text[i - 1])) &&
+        std::isalpha(static_cast<unsigned char>(text[i - 2])) &&
+        word_count(text.substr(0, i)) >= 4 && word_count(text) > kProseWordsBesideDates)
+      return true;
+  }
+  return false;
+}
+
+// The words in brackets that open at `at` (past blanks and dashes), and
+// where the brackets end.
+std::optional<std::pair<std::string, std::size_t>> bracket_at(std::string_view text,
+                                                              std::size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '-' || text[at] == '\t')) ++at;
+  if (at >= text.size() || text[at] != '(') return std::nullopt;
+  const std::size_t close = text.find(')', at);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::make_pair(std::string(text.substr(at + 1, close - at - 1)), close + 1);
 }
 
 bool has_words(std::string_view text) {
@@ -163,6 +196,10 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
     // "School Close" over a lone date: what it means the year decides.
     if (says_closes(b)) return b;
     if (!decisive(b)) continue;
+    // "Parents' evening" under "Term and holiday dates": the event its label
+    // names, neither a term nor a holiday; a range alone under it may be
+    // either.
+    if (b.both_named && (has_words(own) || range)) continue;
     // A holiday's season ("Christmas") under a heading of terms is no term;
     // a term's ("Autumn") is.
     const std::string n = normalised_words(own);
@@ -268,6 +305,9 @@ struct Table {
   std::vector<std::optional<int>> school_years;  // a column's "2026 to 2027"
   bool active = false;
   std::string last_label;  // the label of the row above
+  // "| Autumn 1 | Autumn 2 | ...": a column for each term, the rows below
+  // saying which of its days each cell is ("Start", "End", "Half term").
+  bool terms_across = false;
 };
 
 std::string cell_where(const SourceLine& line, std::size_t cell) {
@@ -530,7 +570,16 @@ class Reader {
     const std::vector<DatePhrase> phrases = find_date_phrases(text, hints(text));
     if (phrases.empty()) return;
     const std::string lead = trimmed(text.substr(0, phrases.front().begin));
-    const std::string trail = trimmed(text.substr(phrases.back().end));
+    std::string trail = trimmed(text.substr(phrases.back().end));
+    // "Summer term: Monday 12 April - Friday 23 July (INSET)": the bracket
+    // closes the day beside it, not the term the line names.
+    std::string last_day_note;
+    if (phrases.size() == 1 && phrases.back().range &&
+        bracket_at(text, phrases.back().end).has_value() &&
+        words_of(lead).kind == TermClass::kOpen && words_of(trail).kind == TermClass::kClosed) {
+      last_day_note = trail;
+      trail.clear();
+    }
     // What leads the line speaks for every date on it that says nothing.
     if (phrases.size() > 1 && has_words(lead)) {
       const TermWords subject = words_of(lead);
@@ -559,6 +608,19 @@ class Reader {
         const std::string tail = trimmed(between.substr(0, stop));
         owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + tail;
         owns[i] = trimmed(between.substr(after));
+      } else if (!has_words(lead) && has_words(between)) {
+        // A line that begins with a date names each date after it ("Wednesday
+        // 21 July - last day of term (INSET Thursday 22nd and Friday 23rd)"):
+        // the words go to the date before, but an open bracket or a new
+        // sentence to the next.
+        std::size_t open = between.rfind('(');
+        if (open != std::string_view::npos && between.find(')', open) != std::string_view::npos)
+          open = std::string_view::npos;
+        if (stop != std::string_view::npos) open = after;
+        const bool opens = open != std::string_view::npos;
+        const std::string_view back = opens ? between.substr(0, open) : between;
+        owns[i - 1] += (owns[i - 1].empty() ? "" : " ") + trimmed(back);
+        owns[i] = opens ? trimmed(between.substr(open)) : "";
       } else {
         owns[i] = trimmed(between);
       }
@@ -612,6 +674,16 @@ class Reader {
       }
       if (!checked_days(p, text, where)) continue;
       add_phrase(p, where, line, w, whole);
+      if (!p.range || w.kind != TermClass::kOpen) continue;
+      // A closure in brackets beside a day of a term's range is that day's.
+      const auto first_note = bracket_at(text, p.days[0].end);
+      if (first_note && first_note->second <= p.days[1].begin) {
+        const TermWords bw = words_of(first_note->first);
+        if (bw.kind == TermClass::kClosed)
+          add(where, line, p.days[0].date, p.days[0].date, bw, whole);
+      }
+      if (i + 1 == phrases.size() && !last_day_note.empty())
+        add(where, line, p.days[1].date, p.days[1].date, words_of(last_day_note), whole);
     }
   }
 
@@ -623,6 +695,40 @@ class Reader {
       if (const auto r = role_of(c.text); r && date_role(*r)) ++roles;
     }
     return words >= 2 && roles >= 1;
+  }
+
+  // A header of terms side by side, each named by its own words ("Autumn 1",
+  // "Spring Term"); the first cell may name the rows instead.
+  static bool terms_header(const SourceLine& line) {
+    std::size_t terms = 0;
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+      const std::string& t = line.cells[i].text;
+      if (!has_words(t)) continue;
+      if (words_of(t).kind != TermClass::kOpen) {
+        if (i == 0) continue;
+        return false;
+      }
+      ++terms;
+    }
+    return terms >= 2;
+  }
+
+  // A row under terms across: each cell read as a line of its column's term
+  // with the row's label ("Autumn 1 Start: Thu 03/09/2026"); a label of its
+  // own class ("Half term") keeps it, the term only placing it.
+  void read_across(const SourceLine& line) {
+    const std::string label = line.cells.empty() ? "" : trimmed(line.cells[0].text);
+    std::string word;
+    const bool marker = generic_marker(label, word) != 0 && !decisive(words_of(label));
+    for (std::size_t i = 1; i < line.cells.size(); ++i) {
+      const SourceCell& c = line.cells[i];
+      const std::string cell = c.date ? term_date_text(*c.date) : trimmed(c.text);
+      if (cell.empty()) continue;
+      const std::string term = i < table_.names.size() ? trimmed(table_.names[i]) : "";
+      const std::string text =
+          marker ? term + " " + label + ": " + cell : label + " (" + term + "): " + cell;
+      read_text(text, cell_where(line, i), line.number, heading_bases());
+    }
   }
 
   void read_row(const SourceLine& line, std::vector<std::pair<TermWords, std::string>> bases) {
@@ -902,8 +1008,17 @@ class Reader {
         cell_dates ? std::vector<DatePhrase>{} : find_date_phrases(text, hints(text));
     const bool dated = cell_dates || !found.empty();
     if (!dated) {
+      if (line.cells.size() >= 3 && terms_header(line)) {
+        table_ = Table{};
+        table_.active = true;
+        table_.table = line.table;
+        table_.terms_across = true;
+        for (const SourceCell& c : line.cells) table_.names.push_back(c.text);
+        return;
+      }
       if (header_line(line)) {
         table_.active = true;
+        table_.terms_across = false;
         table_.table = line.table;
         table_.roles.clear();
         table_.names.clear();
@@ -916,7 +1031,8 @@ class Reader {
         }
         return;
       }
-      if (line.heading_level == 0 && word_count(text) > kProseWords) return;
+      if (line.heading_level == 0 && (word_count(text) > kProseWords || reads_as_sentences(text)))
+        return;
       // A heading of one cell ends a pasted table; a table's own section
       // row ("Holidays") speaks for the rows after it.
       if (table_.active && !(line.table_row && line.table == table_.table && line.table != 0))
@@ -929,6 +1045,10 @@ class Reader {
     const bool row =
         table_.active &&
         (filled >= 2 || (line.table_row && line.table != 0 && line.table == table_.table));
+    if (row && table_.terms_across) {
+      read_across(line);
+      return;
+    }
     if (row) {
       read_row(line, heading_bases());
       return;

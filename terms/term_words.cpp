@@ -24,6 +24,7 @@ enum class Kind {
   kTerm,       // "term", "autumn #"
   kUnclear,    // "closes": shut for the day, or the end of a term?
   kSeason,     // "christmas": a holiday or a term?
+  kDocument,   // "approved", "published": the date of the page itself
 };
 
 struct TermWord {
@@ -37,6 +38,16 @@ struct TermWord {
 // notes before the closures ("Bank holiday - school open as normal" leaves
 // the day open), the closures before the terms ("Autumn half term").
 constexpr auto kTermWords = std::to_array<TermWord>({
+    // A holiday that begins at the end of the day or after school begins
+    // after that day: the day itself is a term's last.
+    {"begins at the end of **", Kind::kTermEnd},
+    {"starts at the end of **", Kind::kTermEnd},
+    {"begin at the end of **", Kind::kTermEnd},
+    {"start at the end of **", Kind::kTermEnd},
+    {"begins after school", Kind::kTermEnd},
+    {"starts after school", Kind::kTermEnd},
+    {"begin after school", Kind::kTermEnd},
+    {"start after school", Kind::kTermEnd},
     {"half term starts", Kind::kClosureStart},
     {"half term begins", Kind::kClosureStart},
     {"holiday starts", Kind::kClosureStart},
@@ -99,6 +110,7 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"start of term #", Kind::kTermStart},
     {"students return", Kind::kTermStart},
     {"children return", Kind::kTermStart},
+    {"ailagor", Kind::kTermStart},
     {"dechrau tymor", Kind::kTermStart},
     {"dechrau r tymor", Kind::kTermStart},
     {"tymor yn dechrau", Kind::kTermStart},
@@ -131,10 +143,32 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"end of session", Kind::kTermEnd},
     {"end of the session", Kind::kTermEnd},
     {"last day of school", Kind::kTermEnd},
+    // The last day before a holiday, the first day after one, are school
+    // days: the holiday they name is not theirs.
+    {"last day before **", Kind::kTermEnd},
+    {"first day after **", Kind::kTermStart},
+    {"first day back", Kind::kTermStart},
     {"school closes for **", Kind::kTermEnd},
     {"schools close for **", Kind::kTermEnd},
     {"breaks up", Kind::kTermEnd},
     {"break up", Kind::kTermEnd},
+    // The first half of a term ends before its half term: a school day.
+    {"end of first half term", Kind::kTermEnd},
+    {"end of the first half term", Kind::kTermEnd},
+    {"end of first half of term", Kind::kTermEnd},
+    {"end of the first half of term", Kind::kTermEnd},
+    {"end of the first half of the * term", Kind::kTermEnd},
+    {"last day of first half term", Kind::kTermEnd},
+    {"last day of the first half term", Kind::kTermEnd},
+    {"last day of autumn #", Kind::kTermEnd},
+    {"last day of spring #", Kind::kTermEnd},
+    {"last day of summer #", Kind::kTermEnd},
+    {"last day of term #", Kind::kTermEnd},
+    {"first day of autumn #", Kind::kTermStart},
+    {"first day of spring #", Kind::kTermStart},
+    {"first day of summer #", Kind::kTermStart},
+    {"first day of term #", Kind::kTermStart},
+    {"diwedd hanner tymor cyntaf", Kind::kTermEnd},
     {"diwedd tymor", Kind::kTermEnd},
     {"diwedd y tymor", Kind::kTermEnd},
     {"tymor yn gorffen", Kind::kTermEnd},
@@ -143,6 +177,9 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"open as normal", Kind::kSaysOpen},
     {"open as usual", Kind::kSaysOpen},
     {"remains open", Kind::kSaysOpen},
+    // After the notes above ("schools open as normal" keeps a day): a
+    // council's "Schools open" alone is the day its schools open for a term.
+    {"schools open", Kind::kTermStart},
     {"school open", Kind::kSaysOpen},
     {"school is open", Kind::kSaysOpen},
     {"open", Kind::kSaysOpen},
@@ -278,6 +315,17 @@ constexpr auto kTermWords = std::to_array<TermWord>({
     {"st patrick s day", Kind::kSeason},
     {"st patricks day", Kind::kSeason},
     {"st andrew s day", Kind::kSeason},
+    // The page's own dates: when it was approved, published, printed.
+    {"approved", Kind::kDocument},
+    {"agreed", Kind::kDocument},
+    {"ratified", Kind::kDocument},
+    {"published", Kind::kDocument},
+    {"updated", Kind::kDocument},
+    {"reviewed", Kind::kDocument},
+    {"revised", Kind::kDocument},
+    {"issued", Kind::kDocument},
+    {"printed", Kind::kDocument},
+    {"exported", Kind::kDocument},
 });
 
 // The letter a two-byte UTF-8 letter with an accent folds to, or 0.
@@ -454,11 +502,32 @@ std::string_view term_class_name(TermClass c) {
   return "unknown";
 }
 
+namespace {
+
+bool names_terms_and_holidays(const std::string& normal) {
+  for (std::string_view both : {" term and holiday", " terms and holiday", " term holiday dates",
+                                " holiday and term", " holidays and term"})
+    if (normal.find(both) != std::string::npos) return true;
+  return false;
+}
+
+TermWords classified(std::string_view text);
+
+}  // namespace
+
 TermWords classify_term_words(std::string_view text) {
+  TermWords w = classified(text);
+  w.both_named = names_terms_and_holidays(normalised_words(text));
+  return w;
+}
+
+namespace {
+
+TermWords classified(std::string_view text) {
   const std::vector<std::string> w = words_of(normalised_words(text));
   if (w.empty()) return {TermClass::kUnknown, false, false, "no words"};
   std::vector<bool> taken(w.size(), false);
-  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kSeason) + 1;
+  constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kDocument) + 1;
   std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
   // Each phrase in table order, each at every word where its first word
   // stands: the same as trying every phrase at every word.
@@ -517,8 +586,11 @@ TermWords classify_term_words(std::string_view text) {
   if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};
   if (has(Kind::kTerm)) return {TermClass::kOpen, false, false, by(Kind::kTerm)};
+  // Only where nothing else is named: "INSET days (updated)" still closes.
+  if (has(Kind::kDocument)) return {TermClass::kNote, false, false, by(Kind::kDocument)};
   if (has(Kind::kSeason)) return {TermClass::kNote, false, true, by(Kind::kSeason)};
   return {TermClass::kNote, false, false, "no term or closure named"};
 }
 
+}  // namespace
 }  // namespace lampcom

@@ -27,6 +27,9 @@ struct TermWords {
   // A closed day of its own ("INSET", "Bank holiday"), not a holiday of
   // weeks ("Half term"): every date it is given is a day closed.
   bool day = false;
+  // Terms and holidays named together ("Term and holiday dates"): a title
+  // of both, which says nothing of a date with a label of its own.
+  bool both_named = false;
 };
 
 TermWords classify_term_words(std::string_view text);

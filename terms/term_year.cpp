@@ -570,7 +570,27 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   for (bool closure : {false, true}) {
     const Pairing p = pair_markers(closure ? closure_markers : term_markers);
     for (const auto& [s, e] : p.pairs) {
-      y.spans.push_back({s->from, e->to, closure, s->line});
+      CivilDate from = s->from, to = e->to;
+      if (closure && sys_days{to} - sys_days{from} >= days{3}) {
+        // A holiday that "begins" on a Friday and runs past the weekend may
+        // begin after school that day; one that "ends" on a Monday after a
+        // weekend may end as school starts. Read as school days: the lamps
+        // flash on them either way.
+        auto doubt = [&](const TermEntry* m, const char* what) {
+          y.doubts.push_back(at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
+                             "): read as " + what +
+                             ", not a day of the holiday (the lamps flash on it either way)");
+        };
+        if (weekday{sys_days{from}} == Friday) {
+          doubt(s, "the last day of term before it");
+          from = CivilDate{sys_days{from} + days{1}};
+        }
+        if (weekday{sys_days{to}} == Monday) {
+          doubt(e, "the first day back after it");
+          to = CivilDate{sys_days{to} - days{1}};
+        }
+      }
+      y.spans.push_back({from, to, closure, s->line});
       marker_notes.emplace_back(
           s, e->line > 0 ? "with line " + std::to_string(e->line) : "with the known days' end");
       marker_notes.emplace_back(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -60,6 +61,7 @@ class Judge {
     count();
     gaps();
     used();
+    bank_holidays_named();
     shape();
     return out_;
   }
@@ -222,6 +224,41 @@ class Judge {
     for (const Run& r : runs_)
       if (r.from - days{2} <= d && d <= r.to + days{2}) return &r;
     return nullptr;
+  }
+
+  // A day a line closes as a bank holiday that is none of the nation's
+  // ("Spring bank holiday: Monday 24 May" when it is the 31st): closed as
+  // the page says, since one-off holidays are no rule, but said.
+  void bank_holidays_named() {
+    static constexpr std::array<std::string_view, 15> kNamed = {
+        "bank holiday",      "bank holidays", "may day",       "mayday",
+        "good friday",       "easter monday", "calan mai",     "gwyl fai",
+        "gwener y groglith", "llun y pasg",   "gwyl y banc",   "gwyl banc",
+        "boxing day",        "christmas day", "new year s day"};
+    std::vector<sys_days> known;
+    for (int y : {static_cast<int>(y_.start.year()), static_cast<int>(y_.start.year()) + 1})
+      for (const Holiday& h : bank_holidays(y, nation_)) known.push_back(sys_days{h.date});
+    for (const TermEntry& e : dates_.entries) {
+      const sys_days d{e.from};
+      if (e.line == 0 || e.kind != TermClass::kClosed || e.from != e.to || weekend(d) ||
+          d < first_ || d >= end_ || std::find(kNamed.begin(), kNamed.end(), e.by) == kNamed.end())
+        continue;
+      if (std::find(known.begin(), known.end(), d) != known.end()) continue;
+      std::string nearest;
+      long gap = 0;
+      for (sys_days k : known) {
+        const long g = std::abs((k - d).count());
+        if (nearest.empty() || g < gap) {
+          gap = g;
+          nearest = day_text(k);
+        }
+      }
+      add(where(e) + quoted_text(e.text) + " closes " + day_text(d) + " as a bank holiday, but " +
+              std::string(nation_title(nation_)) + " has none that day (the nearest is " + nearest +
+              "): closed as the page gives it; if the school is open, give --open " +
+              term_date_text(e.from),
+          {e.from});
+    }
   }
 
   void shape() {

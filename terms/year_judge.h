@@ -10,6 +10,7 @@
 //   a line, or lies in a gap between terms of at most three weeks;
 // - every date read is used: a note over several weekdays, a date no rule
 //   took, a closure or a term outside the year are findings;
+// - a day a line closes as a bank holiday is one of the nation's;
 // - the year's shape: a Christmas break over 25 December, a spring break
 //   near Easter, a half term in each term that has one in the nation.
 

@@ -46,6 +46,9 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Wednesday 3rd SeptemberThursday 18th December", "03/09/2025; 18/12/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},
       {"dydd Mawrth 2 Medi 2025", "02/09/2025"},
+      {"Mawrth 5 Ionawr 2027", "05/01/2027"},
+      {"Mawrth 20 Gorffennaf 2027", "20/07/2027"},
+      {"Mawrth 2027", ""},
       // Month first, as some pages (and Welsh ones) write it.
       {"Gorffenaf 21 2025", "21/07/2025"},
       {"Mer Medi 3ydd 2025", "03/09/2025"},
@@ -69,6 +72,18 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 28 October 2024 to Friday 1 November 2024", "28/10/2024-01/11/2024"},
       {"Monday 10 to Friday 14 February 2025", "10/02/2025-14/02/2025"},
       {"20 December 2025 until and including 4 January 2026", "20/12/2025-04/01/2026"},
+      // Days bare after a dated day, their weekdays its month's.
+      {"Wednesday 21 July 2027 - last day (INSET Thursday 22nd and Friday 23rd)",
+       "21/07/2027; 22/07/2027,23/07/2027"},
+      {"Wednesday 21 July 2027 (and Friday 22nd)", "21/07/2027; ?"},
+      // A note in brackets after a range's first day leaves it a range.
+      {"Tuesday 1 September 2026 (INSET day) to Friday 18 December 2026", "01/09/2026-18/12/2026"},
+      {"Tuesday 1 September 2026 (INSET), Thursday 3 September 2026", "01/09/2026; 03/09/2026"},
+      {"Wednesday 22 July (INSET Thursday 23rd)", "22/07/2026; 23/07/2026"},
+      // A week named by its first day: to its Sunday.
+      {"Half term: w/c 26th October 2026", "26/10/2026-01/11/2026"},
+      {"Week commencing Monday 15 February 2027", "15/02/2027-21/02/2027"},
+      {"Swimming lessons (W/C 8 June)", "08/06/2026-14/06/2026"},
       // A weekday that fits the year before: the page's last year.
       {"Thursday 24th April —Friday 23rd May", "24/04/2025-23/05/2025"},
       // Lists.

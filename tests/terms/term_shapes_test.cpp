@@ -525,6 +525,22 @@ TEST(TermShapes, DoubtsAreFindingsWithTheirLines) {
        "m.txt: line 3: \"Thursday 23 October 2026\" names a Thursday, but 23/10/2026 is a "
        "Friday: read as the date, Friday 23/10/2026; the weekday would leave Friday 23/10/2026 "
        "a lone school day between closures"},
+      // An export's "begins" on a Friday before the weekend, "ends" on the
+      // Monday after: school days, read so.
+      {"a holiday begun on a Friday",
+       "n.csv",
+       "Date,Description\n03/09/2026,Autumn Term Starts\n23/10/2026,Half Term Begins\n"
+       "02/11/2026,Half Term Ends\n18/12/2026,Autumn Term Ends\n",
+       {},
+       "n.csv: line 3: \"Half Term Begins\" (Friday 23/10/2026): read as the last day of term "
+       "before it, not a day of the holiday (the lamps flash on it either way)"},
+      {"a holiday ended on a Monday",
+       "o.csv",
+       "Date,Description\n03/09/2026,Autumn Term Starts\n26/10/2026,Half Term Begins\n"
+       "02/11/2026,Half Term Ends\n18/12/2026,Autumn Term Ends\n",
+       {},
+       "o.csv: line 4: \"Half Term Ends\" (Monday 02/11/2026): read as the first day back after "
+       "it, not a day of the holiday (the lamps flash on it either way)"},
       {"a term of one day",
        "j.csv",
        "Autumn term,03/09/2026\n",

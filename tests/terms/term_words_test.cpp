@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "terms/nation_words.h"
+
 namespace lampcom {
 namespace {
 
@@ -63,18 +65,32 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Last day of session", kEnd, "last day of session"},
       {"Term begins", kStart, "term begins"},
       {"School opens", kStart, "school opens"},
-      {"Schools open for pupils on", kStart, "open for pupils"},
+      {"Schools open", kStart, "schools open"},
+      {"Schools open to pupils", kStart, "open to pupils"},
       {"School closes for Christmas", kEnd, "school closes for **"},
       {"Last day of term - school closes at 1.30pm", kEnd, "last day of term"},
       {"Dechrau'r tymor", kStart, "dechrau r tymor"},
+      {"End of first half term", kEnd, "end of first half term"},
+      {"Last day of first half term", kEnd, "last day of first half term"},
+      {"Last day of Autumn 1", kEnd, "last day of autumn #"},
+      {"First day of Spring 2", kStart, "first day of spring #"},
+      {"Diwedd hanner tymor cyntaf", kEnd, "diwedd hanner tymor cyntaf"},
+      {"Ysgol yn ailagor", kStart, "ailagor"},
+      {"Last day before half term", kEnd, "last day before **"},
+      {"First day after the Christmas holidays", kStart, "first day after **"},
+      {"First day back after half term", kStart, "first day back"},
+      {"Schools open for pupils on", kStart, "open for pupils"},
       // An early finish for the holiday that follows: the term's last day.
       {"School closes at 2pm for the Christmas holidays", kEnd, "closes at for the holiday"},
       {"School closes at 12 noon for Easter", kEnd, "closes at for the holiday"},
       {"Finish 1.30pm for half term", kEnd, "a time of day for the holiday"},
       {"Half term starts", kStart, "half term starts", true},
+      {"Half term begins at the end of the school day", kEnd, "begins at the end of **"},
+      {"Christmas holidays start after school", kEnd, "start after school"},
       {"Christmas holidays end", kEnd, "holidays end", true},
       // Notes: the school keeps its day.
       {"Bank holiday - school open as normal", kNote, "open as normal"},
+      {"Bank holiday: schools open as usual", kNote, "open as usual"},
       {"Twilight INSET", kNote, "twilight"},
       {"School closes at 1.30pm", kNote, "closes at"},
       {"Early finish", kNote, "early finish"},
@@ -82,6 +98,9 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"School closes at 1pm for staff training", kNote, "closes at"},
       {"Finish 2pm", kNote, "a time of day"},
       {"Sports day", kNote, "no term or closure named"},
+      {"Approved by the Cabinet on", kNote, "approved"},
+      {"Published", kNote, "published"},
+      {"INSET days (updated)", kClosed, "inset"},
       {"Terminal exams", kNote, "no term or closure named"},
       {"Midterm report", kNote, "no term or closure named"},
       // What cannot be told.
@@ -109,6 +128,28 @@ TEST(TermWords, NormalisedFoldsCaseAccentsAndPunctuation) {
   EXPECT_EQ(normalised_words("ŴŶÂ é"), " wya e ");
   EXPECT_EQ(normalised_words("\xC5"), " ");  // a lead byte at the end stays a separator
   EXPECT_EQ(normalised_words(""), " ");
+}
+
+// The nation a page's words tell, and the words that are no sign of one.
+TEST(NationWords, APageTellsItsNationOnlyByItsOwnHolidaysAndWords) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::optional<Nation> nation;
+  };
+  const Case cases[] = {
+      {{"Diwrnod HMS: Dydd Llun 1 Medi"}, Nation::kWales},
+      {{"In-service day: Monday 18 August"}, Nation::kScotland},
+      {{"Halloween: Monday 27 October - Friday 31 October 2025"}, Nation::kNorthernIreland},
+      {{"St Patrick's Day: Tuesday 17 March 2026"}, Nation::kNorthernIreland},
+      // A school named after the saint, a Halloween disco: any nation's.
+      {{"St Patrick's Catholic Primary School", "Term starts: Thursday 3 September 2026"},
+       std::nullopt},
+      {{"Halloween disco: Friday 30 October 2026"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const NationTold told = nation_told(c.lines);
+    EXPECT_EQ(told.nation, c.nation) << c.lines.front();
+  }
 }
 
 }  // namespace

@@ -150,6 +150,25 @@ TEST(YearJudge, DatesNoRuleTookAndOtherYearsAreFindings) {
                             "and 1 more term date) is left out"}));
 }
 
+// A day a line closes as a bank holiday is one of the nation's, else said.
+TEST(YearJudge, ABankHolidayOnADayThatIsNoneIsAFinding) {
+  TermEntry may;
+  may.line = 12;
+  may.from = may.to = iso("2026-05-04");
+  may.text = "Early May bank holiday: Monday 4 May 2026";
+  may.kind = TermClass::kClosed;
+  may.by = "bank holiday";
+  TermEntry spring = may;
+  spring.line = 13;
+  spring.from = spring.to = iso("2026-05-18");
+  spring.text = "Spring bank holiday: Monday 18 May 2026";
+  EXPECT_EQ(texts(judged(kEngland, Nation::kEngland, {may, spring})),
+            (std::vector<std::string>{
+                "line 13: \"Spring bank holiday: Monday 18 May 2026\" closes Mon 18/05/2026 as a "
+                "bank holiday, but England has none that day (the nearest is Mon 25/05/2026): "
+                "closed as the page gives it; if the school is open, give --open 18/05/2026"}));
+}
+
 TEST(YearJudge, ScotlandHasAShortMidTermAndNoSummerHalfTerm) {
   const std::vector<Span> scotland = {
       {"2025-08-14", "2025-12-19", false}, {"2026-01-06", "2026-04-02", false},
