@@ -18,10 +18,10 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 
 }  // namespace
 
-std::string leaflet_pdf(const std::vector<LeafletPage>& pages) {
+std::string leaflet_pdf(const std::vector<LeafletPage>& pages, bool landscape) {
   std::string bytes;
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(append, &bytes, kA4Width, kA4Height);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      append, &bytes, landscape ? kA4Height : kA4Width, landscape ? kA4Width : kA4Height);
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   for (const LeafletPage& page : pages) {

@@ -15,7 +15,7 @@ struct LeafletText {
 
 using LeafletPage = std::vector<LeafletText>;
 
-// An A4 PDF with one page for each page given.
-std::string leaflet_pdf(const std::vector<LeafletPage>& pages);
+// An A4 PDF with one page for each page given, upright or on its side.
+std::string leaflet_pdf(const std::vector<LeafletPage>& pages, bool landscape = false);
 
 }  // namespace lampcom::testing

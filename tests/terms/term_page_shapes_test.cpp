@@ -50,6 +50,101 @@ std::string council_leaflet() {
   return testing::leaflet_pdf({page});
 }
 
+constexpr const char* kDash = "\xE2\x80\x93";
+
+// A school's leaflet in two columns: autumn and spring on the left, summer
+// and the bank holidays on the right, its INSET day as a footnote.
+std::string two_column_leaflet() {
+  const LeafletPage page = {
+      {60, 60, 16, "Mossbrook Primary School"},
+      {60, 82, 11, "Term dates 2026/27"},
+      {60, 120, 11, "Autumn term 2026"},
+      {60, 138, 10, "Term starts: Thursday 3 September*"},
+      {60, 154, 10, std::string("Half term: 26 ") + kDash + " 30 October"},
+      {60, 170, 10, "Term ends: Friday 18 December"},
+      {60, 210, 11, "Spring term 2027"},
+      {60, 228, 10, "Term starts: Tuesday 5 January"},
+      {60, 244, 10, std::string("Half term: 15 ") + kDash + " 19 February"},
+      {60, 260, 10, "Term ends: Thursday 25 March"},
+      {320, 120, 11, "Summer term 2027"},
+      {320, 138, 10, "Term starts: Monday 12 April"},
+      {320, 154, 10, std::string("Half term: 31 May ") + kDash + " 4 June"},
+      {320, 170, 10, "Term ends: Thursday 22 July"},
+      {320, 210, 11, "Bank holidays"},
+      {320, 228, 10, "Early May: Monday 3 May 2027"},
+      {320, 244, 10, "Spring: Monday 31 May 2027"},
+      {60, 780, 8, "* Wednesday 2 September 2026 is an INSET day: school is closed to pupils."},
+  };
+  return testing::leaflet_pdf({page});
+}
+
+// A council's booklet with a school year on each page, set as a table whose
+// first days wrap onto a second line of their cell.
+std::string year_per_page_leaflet() {
+  auto year = [](const char* title, const char* a, const char* b, const char* c, const char* d,
+                 const char* e, const char* f) {
+    return LeafletPage{
+        {60, 60, 16, "Wrenfield County Council"},
+        {60, 82, 11, title},
+        {60, 110, 10, "Term"},
+        {160, 110, 10, "First day"},
+        {290, 110, 10, "Half term"},
+        {420, 110, 10, "Last day"},
+        {60, 128, 10, "Autumn"},
+        {160, 128, 10, a},
+        {160, 140, 10, b},
+        {290, 128, 10, "see below"},
+        {420, 128, 10, c},
+        {60, 160, 10, "Spring"},
+        {160, 160, 10, d},
+        {160, 172, 10, e},
+        {290, 160, 10, "see below"},
+        {420, 160, 10, f},
+    };
+  };
+  LeafletPage first =
+      year("School term dates 2026/27", "Thursday 3", "September 2026", "Friday 18 December 2026",
+           "Tuesday 5", "January 2027", "Thursday 25 March 2027");
+  first.push_back({60, 200, 10, "Summer: Monday 12 April 2027 to Thursday 22 July 2027"});
+  first.push_back(
+      {60, 220, 10,
+       "Half terms: 26 to 30 October 2026, 15 to 19 February 2027, 31 May to 4 June 2027"});
+  LeafletPage second =
+      year("School term dates 2027/28", "Thursday 2", "September 2027", "Friday 17 December 2027",
+           "Tuesday 4", "January 2028", "Friday 31 March 2028");
+  second.push_back({60, 200, 10, "Summer: Tuesday 18 April 2028 to Friday 21 July 2028"});
+  second.push_back(
+      {60, 220, 10,
+       "Half terms: 25 to 29 October 2027, 14 to 18 February 2028, 29 May to 2 June 2028"});
+  return testing::leaflet_pdf({first, second});
+}
+
+// A Welsh council's table on a landscape page, the terms across and the
+// starts, half terms and ends down.
+std::string landscape_leaflet() {
+  const LeafletPage page = {
+      {60, 60, 16, "Cyngor Sir Bryn Teg / Bryn Teg County Council"},
+      {60, 82, 11, "School term dates 2027-28"},
+      {200, 120, 10, "Autumn term 2027"},
+      {400, 120, 10, "Spring term 2028"},
+      {600, 120, 10, "Summer term 2028"},
+      {60, 140, 10, "Term begins"},
+      {200, 140, 10, "Thursday 2 September"},
+      {400, 140, 10, "Tuesday 4 January"},
+      {600, 140, 10, "Monday 24 April"},
+      {60, 158, 10, "Half term"},
+      {200, 158, 10, std::string("25 ") + kDash + " 29 October"},
+      {400, 158, 10, std::string("14 ") + kDash + " 18 February"},
+      {600, 158, 10, std::string("29 May ") + kDash + " 2 June"},
+      {60, 176, 10, "Term ends"},
+      {200, 176, 10, "Friday 17 December"},
+      {400, 176, 10, "Friday 7 April"},
+      {600, 176, 10, "Thursday 20 July"},
+      {60, 210, 10, "Schools are closed on bank holidays: Monday 1 May 2028."},
+  };
+  return testing::leaflet_pdf({page}, true);
+}
+
 // The periods the FROM/TO extraction prints, as "dd/mm/yyyy-dd/mm/yyyy" each.
 std::string periods(const std::string& out) {
   static const std::regex from_to(
@@ -188,6 +283,42 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"council-leaflet-2027-28.pdf", "2027", "england", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
+      // Leaflets in two columns, a school year a page with cells wrapped
+      // onto two lines, a landscape table with the terms across.
+      {"two-column-leaflet-2026-27.pdf", "2026", "england", 1,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-12/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "(a start, Monday 12/04/2027) has no end to pair with"},
+      {"year-per-page-leaflet-2027-28.pdf", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028",
+       "the school year 2026-27 on the page (page 1, line 4"},
+      {"landscape-leaflet-2027-28.pdf", "2027", "wales", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-07/04/2028 "
+       "24/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-20/07/2028"},
+      // Workbooks and CSV exports as council and school offices save them
+      // (make_council_workbooks.py makes the workbooks).
+      {"council-years-2026-27.xlsx", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "the school year 2027-28 on the page (sheet 2027-28, row 4"},
+      {"office-halves-2027-28.ods", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 05/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
+      {"council-semicolon-1252-2026-27.csv", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"trust-unicode-text-2027-28.txt", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 06/06/2028-21/07/2028"},
+      {"school-quoted-cells-2026-27.csv", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-26/11/2026 30/11/2026-18/12/2026 05/01/2027-12/02/2027 "
+       "22/02/2027-25/03/2027 12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"sc-glenardoch-council-2026-27.csv", "2026", "scotland", 1,
+       "19/08/2026-24/09/2026 29/09/2026-09/10/2026 20/10/2026-18/12/2026 06/01/2027-12/02/2027 "
+       "18/02/2027-25/03/2027 12/04/2027-30/04/2027 04/05/2027-01/07/2027",
+       "line 4: \"Pupils return | Wednesday 19 August 2026\" (Wednesday 19/08/2026) has no end: "
+       "read to Friday 18/12/2026"},
       // Page mistakes: a half term to a Saturday named Friday, a term's year
       // a year out, a holiday from Saturday to Sunday, a term that starts on
       // a bank holiday before its INSET day, "24st".
@@ -204,10 +335,17 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
   for (const Case& c : cases) {
     TempDir dir;
     std::string path = kPages + c.file;
-    if (std::string(c.file) == "council-leaflet-2027-28.pdf") {
-      dir.write(c.file, council_leaflet());
-      path = dir.file(c.file).string();
-    }
+    const std::pair<const char*, std::string (*)()> leaflets[] = {
+        {"council-leaflet-2027-28.pdf", council_leaflet},
+        {"two-column-leaflet-2026-27.pdf", two_column_leaflet},
+        {"year-per-page-leaflet-2027-28.pdf", year_per_page_leaflet},
+        {"landscape-leaflet-2027-28.pdf", landscape_leaflet},
+    };
+    for (const auto& [name, make] : leaflets)
+      if (std::string(c.file) == name) {
+        dir.write(c.file, make());
+        path = dir.file(c.file).string();
+      }
     const std::vector<std::string> args = {path,   "-o",       "T",      "--year",
                                            c.year, "--nation", c.nation, "--dry-run"};
     const std::vector<std::string_view> views(args.begin(), args.end());

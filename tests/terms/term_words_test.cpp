@@ -32,6 +32,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       // Closures.
       {"Autumn half term", kClosed, "half term"},
       {"Half-Term", kClosed, "half term"},
+      {"Half terms: 26 to 30 October", kClosed, "half terms"},
+      {"Mid-terms", kClosed, "mid terms"},
       {"Halfterm (Spring)", kClosed, "halfterm"},
       {"Christmas holidays", kClosed, "holidays"},
       {"INSET day", kClosed, "inset"},
