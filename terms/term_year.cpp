@@ -389,6 +389,20 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
               const std::string after =
                   next ? " before the next start (line " + std::to_string(next->line) + ")"
                        : ", the year's last";
+              // "Schools close Friday 23 October" with the holiday after it
+              // and the return (or the year's end) beyond: the close is the
+              // term's last day as pages mean it, no finding.
+              int dark_after = 0;
+              for (sys_days d = sys_days{early->from} + days{1};
+                   d < bound && dark_after < kShortestHoliday; d += days{1}) {
+                const bool lit =
+                    std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& t) {
+                      return !t.closed && sys_days{t.from} <= d && d <= sys_days{t.to};
+                    });
+                if (lit) break;
+                dark_after += is_weekday(d);
+              }
+              if (closes && dark_after >= kShortestHoliday) continue;
               y.doubts.push_back(
                   at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
                   ") has no end: read to " + day_text(early->from) +
