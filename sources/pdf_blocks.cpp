@@ -108,7 +108,8 @@ struct Side {
   std::size_t rows = 0;    // lines below the first with two cells or more in one row
   std::size_t beside = 0;  // lines below the first in one row with words of another side
   double head_size = 0, rest_size = 0;
-  std::string head;  // the words of its first line
+  double least_size = 0;  // the smallest size of its lines below the first
+  std::string head;       // the words of its first line
 };
 
 bool in_one_row(const Word& a, const Word& b) {
@@ -152,6 +153,7 @@ Side side_of(const std::vector<Line>& region, double from, double to) {
     } else {
       if (row) ++s.rows;
       s.rest_size = std::max(s.rest_size, size);
+      s.least_size = s.lines == 1 ? size : std::min(s.least_size, size);
     }
     ++s.lines;
   }
@@ -176,6 +178,7 @@ enum class BlockKind {
   kHeaded,  // a heading of one cell over a table of its own
   kBox,     // a heading set larger, on a line of its own, over lines mostly in no row beside
   kTable,   // a table of its own, its header row first
+  kColumn,  // a heading of one cell set larger, beside others', over lines of its own
 };
 
 BlockKind kind_of(const Side& s) {
@@ -184,6 +187,12 @@ BlockKind kind_of(const Side& s) {
   if (s.headed && s.alone && s.head_size > kBoxHeading * s.rest_size && 2 * s.beside < s.lines - 1)
     return BlockKind::kBox;
   if (!s.headed && s.rows >= kOwnRows) return BlockKind::kTable;
+  // A leaflet set in columns heads each with a heading larger than its
+  // lines, and sets headings so down each column; a table's header row heads
+  // its columns once, whatever its size.
+  if (s.headed && s.head_size > kBoxHeading * s.least_size &&
+      s.rest_size > kBoxHeading * s.least_size)
+    return BlockKind::kColumn;
   return BlockKind::kNone;
 }
 
@@ -205,7 +214,7 @@ bool blocks_apart(const std::vector<Side>& sides) {
   for (const Side& s : sides) {
     const BlockKind k = kind_of(s);
     if (k == BlockKind::kNone) return false;
-    if (k == BlockKind::kHeaded) {
+    if (k == BlockKind::kHeaded || k == BlockKind::kColumn) {
       if (headings && *headings != s.first) return false;
       headings = s.first;
     }

@@ -301,6 +301,18 @@ TEST(SourcePdf, ATableWithColumnsFarApartStaysOneTable) {
            {150, 108, 9, "13 April"},
            {300, 108, 9, "17 July"},
        }},
+      {"its whole header row set larger",
+       {
+           {50, 60, 12, "Term"},
+           {150, 60, 12, "Starts"},
+           {300, 60, 12, "Ends"},
+           {50, 76, 9, "Autumn"},
+           {150, 76, 9, "3 September"},
+           {300, 76, 9, "19 December"},
+           {50, 92, 9, "Spring"},
+           {150, 92, 9, "5 January"},
+           {300, 92, 9, "27 March"},
+       }},
       {"its labels beside the middle of wrapped cells",
        {
            {50, 60, 9, "Term"},

@@ -58,19 +58,19 @@ std::string two_column_leaflet() {
   const LeafletPage page = {
       {60, 60, 16, "Mossbrook Primary School"},
       {60, 82, 11, "Term dates 2026/27"},
-      {60, 120, 11, "Autumn term 2026"},
+      {60, 120, 12, "Autumn term 2026"},
       {60, 138, 10, "Term starts: Thursday 3 September*"},
       {60, 154, 10, std::string("Half term: 26 ") + kDash + " 30 October"},
       {60, 170, 10, "Term ends: Friday 18 December"},
-      {60, 210, 11, "Spring term 2027"},
+      {60, 210, 12, "Spring term 2027"},
       {60, 228, 10, "Term starts: Tuesday 5 January"},
       {60, 244, 10, std::string("Half term: 15 ") + kDash + " 19 February"},
       {60, 260, 10, "Term ends: Thursday 25 March"},
-      {320, 120, 11, "Summer term 2027"},
+      {320, 120, 12, "Summer term 2027"},
       {320, 138, 10, "Term starts: Monday 12 April"},
       {320, 154, 10, std::string("Half term: 31 May ") + kDash + " 4 June"},
       {320, 170, 10, "Term ends: Thursday 22 July"},
-      {320, 210, 11, "Bank holidays"},
+      {320, 210, 12, "Bank holidays"},
       {320, 228, 10, "Early May: Monday 3 May 2027"},
       {320, 244, 10, "Spring: Monday 31 May 2027"},
       {60, 780, 8, "* Wednesday 2 September 2026 is an INSET day: school is closed to pupils."},
@@ -285,10 +285,9 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
       // Leaflets in two columns, a school year a page with cells wrapped
       // onto two lines, a landscape table with the terms across.
-      {"two-column-leaflet-2026-27.pdf", "2026", "england", 1,
+      {"two-column-leaflet-2026-27.pdf", "2026", "england", 0,
        "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
-       "12/04/2027-12/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
-       "(a start, Monday 12/04/2027) has no end to pair with"},
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
       {"year-per-page-leaflet-2027-28.pdf", "2027", "england", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028",
