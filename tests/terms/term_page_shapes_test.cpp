@@ -318,6 +318,20 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "18/02/2027-25/03/2027 12/04/2027-30/04/2027 04/05/2027-01/07/2027",
        "line 4: \"Pupils return | Wednesday 19 August 2026\" (Wednesday 19/08/2026) has no end: "
        "read to Friday 18/12/2026"},
+      {"ni-ardmore-ps-years-2026-27.xlsx", "2026", "northern-ireland", 0,
+       "01/09/2026-23/10/2026 02/11/2026-18/12/2026 04/01/2027-12/02/2027 17/02/2027-16/03/2027 "
+       "18/03/2027-25/03/2027 05/04/2027-30/04/2027 04/05/2027-28/05/2027 01/06/2027-30/06/2027",
+       "the school year 2027-28 on the page (sheet Closures, row 4, cell 3"},
+      {"school-text-formulas-2027-28.xlsx", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-25/05/2028 05/06/2028-21/07/2028"},
+      // Holidays and the days pupils return, the summer given from its first
+      // day only: the last half term stays dark, a finding.
+      {"council-holidays-tab-1252-2027-28.txt", "2027", "england", 1,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-05/06/2028",
+       "line 9: \"May half term | 29 May \xE2\x80\x93 2 June 2028 | Monday 5 June\" (a start, "
+       "Monday 05/06/2028) has no end to pair with"},
       // Page mistakes: a half term to a Saturday named Friday, a term's year
       // a year out, a holiday from Saturday to Sunday, a term that starts on
       // a bank holiday before its INSET day, "24st".

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes council-years-2026-27.xlsx and office-halves-2027-28.ods (run it
+"""Writes council-years-2026-27.xlsx, office-halves-2027-28.ods,
+ni-ardmore-ps-years-2026-27.xlsx and school-text-formulas-2027-28.xlsx (run it
 here to make them again): workbooks as council and school offices keep them,
 a merged title row, a merged header over two columns, a blank spacer column,
 date-typed cells beside text cells, formulas with their cached values, a
@@ -21,8 +22,9 @@ def is_date(v):
 
 
 def xlsx(path, sheets):
-    """sheets: (name, rows, merges); a cell is text, an ISO date, or
-    ('=', formula, iso) a formula whose cached value is a date."""
+    """sheets: (name, rows, merges); a cell is text, an ISO date,
+    ('=', formula, iso) a formula whose cached value is a date, or
+    ('=s', formula, text) one whose cached value is text."""
     strings = []
 
     def sst(v):
@@ -39,7 +41,9 @@ def xlsx(path, sheets):
                 ref = f'{"ABCDEFGH"[c]}{n}'
                 if v is None or v == '':
                     continue
-                if isinstance(v, tuple):
+                if isinstance(v, tuple) and v[0] == '=s':
+                    cells += f'<c r="{ref}" t="str"><f>{escape(v[1])}</f><v>{escape(v[2])}</v></c>'
+                elif isinstance(v, tuple):
                     cells += f'<c r="{ref}" s="1"><f>{v[1]}</f><v>{serial(v[2])}</v></c>'
                 elif is_date(v):
                     cells += f'<c r="{ref}" s="1"><v>{serial(v)}</v></c>'
@@ -178,3 +182,39 @@ office = [
     ['Summer 2', '2028-06-05', 'Friday 21 July 2028', 'Monday 24 July 2028'],
 ]
 ods('office-halves-2027-28.ods', [('Term dates', office)])
+
+# A Northern Irish primary school's workbook: a column for each school year,
+# the days written as text, the closures the school names; a notes sheet.
+ni = [
+    ['Ardmore Primary School', '', ''],
+    ['Holidays and closures', '', ''],
+    ['', '2026/27', '2027/28'],
+    ['First day for pupils', 'Tuesday 1 September 2026', 'Wednesday 1 September 2027'],
+    ['Halloween', 'Monday 26 October - Friday 30 October 2026', 'Monday 1 November - Friday 5 November 2027'],
+    ['Christmas', 'Monday 21 December 2026 - Friday 1 January 2027', 'Monday 20 December 2027 - Monday 3 January 2028'],
+    ['Mid-term', 'Monday 15 February - Tuesday 16 February 2027', 'Monday 14 February - Tuesday 15 February 2028'],
+    ["St Patrick's Day", 'Wednesday 17 March 2027', 'Friday 17 March 2028'],
+    ['Easter', 'Friday 26 March - Friday 2 April 2027', 'Thursday 13 April - Friday 21 April 2028'],
+    ['May Day', 'Monday 3 May 2027', 'Monday 1 May 2028'],
+    ['Spring Bank Holiday', 'Monday 31 May 2027', 'Monday 29 May 2028'],
+    ['Last day for pupils', 'Wednesday 30 June 2027', 'Friday 30 June 2028'],
+]
+xlsx('ni-ardmore-ps-years-2026-27.xlsx', [('Closures', ni, ['A1:C1', 'A2:C2']),
+                                          ('Notes', [['School closes at 12 noon on the last day of each term.']], [])])
+
+# A school's workbook whose days are formulas that write a date out, their
+# cached values text: =TEXT(B5,"dddd d mmmm yyyy").
+fmt = 'TEXT({},"dddd d mmmm yyyy")'
+rows = [['Larchwood Academy term dates 2027-28', '', ''], [],
+        ['Term', 'Start', 'End']]
+for n, (term, a, b) in enumerate([
+        ('Autumn 1', 'Thursday 2 September 2027', 'Friday 22 October 2027'),
+        ('Autumn 2', 'Monday 1 November 2027', 'Friday 17 December 2027'),
+        ('Spring 1', 'Tuesday 4 January 2028', 'Friday 11 February 2028'),
+        ('Spring 2', 'Monday 21 February 2028', 'Friday 31 March 2028'),
+        ('Summer 1', 'Tuesday 18 April 2028', 'Friday 26 May 2028'),
+        ('Summer 2', 'Monday 5 June 2028', 'Friday 21 July 2028')], 4):
+    rows.append([term, ('=s', fmt.format(f'Dates!A{n}'), a), ('=s', fmt.format(f'Dates!B{n}'), b)])
+rows += [[], ['Training days', 'Wednesday 1 September 2027', ''],
+         ['', 'Friday 26 May 2028', '']]
+xlsx('school-text-formulas-2027-28.xlsx', [('Term dates', rows, ['A1:C1'])])
