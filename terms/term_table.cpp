@@ -170,6 +170,29 @@ std::string joined(const std::vector<std::string>& fields) {
   return out;
 }
 
+// A cell that holds a spreadsheet's day number, as a sheet saved to CSV
+// writes a date cell formatted as a number: 36526 is 01/01/2000, 73050
+// 31/12/2099.
+bool day_number(const std::string& f) {
+  constexpr long kFirst = 36526, kLast = 73050;
+  if (f.size() != 5 ||
+      !std::all_of(f.begin(), f.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return false;
+  const long n = std::stol(f);
+  return n >= kFirst && n <= kLast;
+}
+
+// Where rows hold day numbers and no date, what to do about them.
+std::string day_numbers_hint(const std::vector<Row>& rows) {
+  for (const Row& r : rows)
+    for (const std::string& f : r.fields)
+      if (day_number(f))
+        return at(r.line) + quoted_text(f) +
+               " looks like a spreadsheet's day number: format those cells as dates before "
+               "saving, or give the workbook itself; ";
+  return "";
+}
+
 }  // namespace
 
 TermDates read_term_table(std::string_view raw) {
@@ -180,8 +203,8 @@ TermDates read_term_table(std::string_view raw) {
     if (rows.empty()) throw TermDatesError(std::string(kTableForm) + "; this has no rows");
     const Row& r = rows.front();
     throw TermDatesError(at(r.line) + quoted_text(joined(r.fields)) +
-                         " and the rows after it hold no date: " + std::string(kTableForm) +
-                         ", or an iCalendar file");
+                         " and the rows after it hold no date: " + day_numbers_hint(rows) +
+                         std::string(kTableForm) + ", or an iCalendar file");
   }
 
   std::set<std::size_t> date_columns;

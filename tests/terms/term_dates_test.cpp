@@ -206,6 +206,12 @@ TEST(TermTable, WhatIsRefusedNamesTheLineQuotesItAndSaysWhatIsAccepted) {
       {"a quote never closed", "From,To\n\"03/09/2026,23/10/2026\n",
        "line 2: a field opened with \" is never closed: end it with \" (write \"\" for a quote "
        "inside it)"},
+      {"day numbers a sheet saved as they stood", "Term,Start,End\nAutumn 1,46632,46682\n",
+       "line 1: \"Term Start End\" and the rows after it hold no date: line 2: \"46632\" looks "
+       "like a spreadsheet's day number: format those cells as dates before saving, or give the "
+       "workbook itself; a term table has a row for each period, FROM,TO (and its name or "
+       "\"closed\" in a column of its own), dates as dd/mm/yyyy, yyyy-mm-dd or \"Thursday 3 "
+       "September 2026\", or an iCalendar file"},
       {"prose", "Dear parents,\nthe school opens on Thursday.\n",
        "line 1: \"Dear parents\" and the rows after it hold no date: a term table has a row for "
        "each period, FROM,TO (and its name or \"closed\" in a column of its own), dates as "

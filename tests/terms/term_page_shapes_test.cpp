@@ -332,6 +332,17 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-05/06/2028",
        "line 9: \"May half term | 29 May \xE2\x80\x93 2 June 2028 | Monday 5 June\" (a start, "
        "Monday 05/06/2028) has no end to pair with"},
+      {"trust-five-columns-2026-27.xlsx", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 08/06/2027-22/07/2027"},
+      // A first day a weekday off; a sheet saved to CSV with its dates as
+      // day numbers, which no rule may guess.
+      {"school-weekday-off-2026-27.csv", "2026", "england", 1,
+       "04/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "\"Thursday 4 September 2026\" names a Thursday, but 04/09/2026 is a Friday"},
+      {"export-serial-numbers-2027-28.csv", "2027", "england", 2, "",
+       "line 2: \"46632\" looks like a spreadsheet's day number"},
       // Page mistakes: a half term to a Saturday named Friday, a term's year
       // a year out, a holiday from Saturday to Sunday, a term that starts on
       // a bank holiday before its INSET day, "24st".
@@ -366,7 +377,8 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
     const int status = terms_command(views, dir.path().string(), out, err);
     EXPECT_EQ(status, c.status) << c.file << "\n" << out.str() << err.str();
     EXPECT_EQ(periods(out.str()), c.periods) << c.file << "\n" << out.str();
-    EXPECT_NE(out.str().find(c.said), std::string::npos) << c.file << "\n" << out.str();
+    EXPECT_NE((out.str() + err.str()).find(c.said), std::string::npos) << c.file << "\n"
+                                                                       << out.str() << err.str();
   }
 }
 

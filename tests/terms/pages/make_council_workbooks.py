@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes council-years-2026-27.xlsx, office-halves-2027-28.ods,
-ni-ardmore-ps-years-2026-27.xlsx and school-text-formulas-2027-28.xlsx (run it
+ni-ardmore-ps-years-2026-27.xlsx, school-text-formulas-2027-28.xlsx and
+trust-five-columns-2026-27.xlsx (run it
 here to make them again): workbooks as council and school offices keep them,
 a merged title row, a merged header over two columns, a blank spacer column,
 date-typed cells beside text cells, formulas with their cached values, a
@@ -218,3 +219,15 @@ for n, (term, a, b) in enumerate([
 rows += [[], ['Training days', 'Wednesday 1 September 2027', ''],
          ['', 'Friday 26 May 2028', '']]
 xlsx('school-text-formulas-2027-28.xlsx', [('Term dates', rows, ['A1:C1'])])
+
+# A trust's workbook: Term | Starts | Half term begins | Half term ends |
+# Ends, all typed dates, a blank column between the terms and the dates, a
+# blank row between the terms, a title row and a row of notes below.
+five = [['Fenwick Learning Trust', '', '', '', '', ''],
+        ['Term dates 2026-27 for all our schools', '', '', '', '', ''], [],
+        ['Term', '', 'Starts', 'Half term begins', 'Half term ends', 'Ends'],
+        ['Autumn', '', '2026-09-03', '2026-10-26', '2026-10-30', '2026-12-18'], [],
+        ['Spring', '', '2027-01-05', '2027-02-15', '2027-02-19', '2027-03-25'], [],
+        ['Summer', '', '2027-04-12', '2027-05-31', '2027-06-04', '2027-07-22'], [],
+        ['INSET days: Wednesday 2 September 2026, Monday 4 January 2027, Monday 7 June 2027', '', '', '', '', '']]
+xlsx('trust-five-columns-2026-27.xlsx', [('Dates', five, ['A1:F1', 'A2:F2', 'A11:F11'])])
