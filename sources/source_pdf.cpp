@@ -33,6 +33,9 @@ constexpr double kNoGap = 0.08;
 // Type smaller than this part of the line's beside it, and within its
 // height, is raised or lowered on that line.
 constexpr double kRaisedSize = 0.8;
+// Type whose foot stands this part of the height of the word before it
+// above that word's foot is raised: a footnote's mark.
+constexpr double kRaisedBy = 0.25;
 // A line set in type this much larger than the page's text heads it.
 constexpr double kHeadingSize = 1.15;
 // More than this many pages is no leaflet of term dates.
@@ -43,6 +46,11 @@ using pdf::LineRun;
 using pdf::Word;
 
 void quiet(const std::string&, void*) {}
+
+bool is_figures(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string utf8_of(const poppler::ustring& u) {
   const poppler::byte_array bytes = u.to_utf8();
@@ -75,6 +83,13 @@ std::vector<Line> lines_of(std::vector<Word> words) {
     if (!lines.empty()) {
       Line& last = lines.back();
       if (std::abs(w.middle() - last.middle) < kSameLine * std::min(w.height(), last.height)) {
+        // A line stands where its type does, not where a raised mark of
+        // smaller type that came first does: the rows of a table are told
+        // apart by how far apart their lines stand.
+        if (last.height < kRaisedSize * w.height()) {
+          last.middle = w.middle();
+          last.height = w.height();
+        }
         last.words.push_back(std::move(w));
         continue;
       }
@@ -119,9 +134,22 @@ std::vector<Line> lines_of(std::vector<Word> words) {
     else
       ++i;
   }
-  for (Line& l : lines)
+  for (Line& l : lines) {
     std::sort(l.words.begin(), l.words.end(),
               [](const Word& a, const Word& b) { return a.left < b.left; });
+    // A footnote's mark, figures set small and raised after a word ("2027"
+    // and a raised "1"), is no part of it: joined, it makes another number.
+    // The footnote itself is read where it stands.
+    std::vector<Word> kept;
+    for (Word& w : l.words) {
+      const bool mark = !kept.empty() && is_figures(w.text) &&
+                        w.size < kRaisedSize * kept.back().size &&
+                        w.bottom < kept.back().bottom - kRaisedBy * kept.back().height() &&
+                        w.left - kept.back().right < pdf::kCellGap * w.height();
+      if (!mark) kept.push_back(std::move(w));
+    }
+    l.words = std::move(kept);
+  }
   return lines;
 }
 

@@ -208,6 +208,22 @@ TEST(SourcePdf, BlocksSideBySideAreReadEachWhole) {
            "page 1, block 2 of 2, line 11: Friday 17 October 2025",
            "page 1, block 2 of 2, line 12: Friday 20 March 2026",
        }},
+      // Figures set small and raised after a date are a footnote's mark: no
+      // part of the year, and the row stands where its dates do, below its
+      // header, not where the mark does.
+      {"a footnote's mark raised after a date",
+       {{50, 110, 10, "Term"},
+        {180, 110, 10, "Term starts"},
+        {50, 128, 10, "Autumn term"},
+        {180, 128, 10, "Thursday 2 September 2027"},
+        {0, 124, 6, "1", true},
+        {50, 146, 10, "Spring term"},
+        {180, 146, 10, "Tuesday 4 January 2028"}},
+       {
+           "page 1, line 1 (table 1): Term | Term starts",
+           "page 1, line 2 (table 1): Autumn term | Thursday 2 September 2027",
+           "page 1, line 3 (table 1): Spring term | Tuesday 4 January 2028",
+       }},
       // A list set two-up to fit the page: the same header row over each half.
       {"two tables of the same columns",
        {{50, 60, 9, "Date"},

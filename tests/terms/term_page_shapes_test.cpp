@@ -119,6 +119,39 @@ std::string year_per_page_leaflet() {
   return testing::leaflet_pdf({first, second});
 }
 
+// A council's table whose days carry footnote marks set small and raised,
+// a term's name wrapped onto two lines of its cell, the footnotes below.
+std::string footnotes_leaflet() {
+  const LeafletPage page = {
+      {60, 60, 16, "Oakbridge Borough Council"},
+      {60, 82, 11, "Term dates 2027/28"},
+      {50, 110, 9, "Term"},
+      {150, 110, 9, "Term starts"},
+      {310, 110, 9, "Half term"},
+      {440, 110, 9, "Term ends"},
+      {50, 128, 9, "Autumn term"},
+      {150, 128, 9, "Thursday 2 September 2027"},
+      {0, 125, 5, "1", true},
+      {310, 128, 9, std::string("25 ") + kDash + " 29 October 2027"},
+      {440, 128, 9, "Friday 17 December 2027"},
+      {0, 125, 5, "2", true},
+      {50, 150, 9, "Spring term"},
+      {50, 162, 9, "(and Easter)"},
+      {150, 150, 9, "Tuesday 4 January 2028"},
+      {310, 150, 9, std::string("14 ") + kDash + " 18 February 2028"},
+      {440, 150, 9, "Friday 31 March 2028"},
+      {50, 184, 9, "Summer term"},
+      {150, 184, 9, "Tuesday 18 April 2028"},
+      {310, 184, 9, std::string("29 May ") + kDash + " 2 June 2028"},
+      {440, 184, 9, "Friday 21 July 2028"},
+      {0, 181, 5, "2", true},
+      {60, 230, 8, "1 Wednesday 1 September 2027 is a training day: schools are closed to pupils."},
+      {60, 242, 8, "2 Schools close at 2pm."},
+      {60, 254, 8, "Schools are closed on the bank holidays in term."},
+  };
+  return testing::leaflet_pdf({page});
+}
+
 // A Welsh council's table on a landscape page, the terms across and the
 // starts, half terms and ends down.
 std::string landscape_leaflet() {
@@ -295,6 +328,9 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"landscape-leaflet-2027-28.pdf", "2027", "wales", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-07/04/2028 "
        "24/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-20/07/2028"},
+      {"footnotes-leaflet-2027-28.pdf", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
       // Workbooks and CSV exports as council and school offices save them
       // (make_council_workbooks.py makes the workbooks).
       {"council-years-2026-27.xlsx", "2026", "england", 0,
@@ -364,6 +400,7 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
         {"two-column-leaflet-2026-27.pdf", two_column_leaflet},
         {"year-per-page-leaflet-2027-28.pdf", year_per_page_leaflet},
         {"landscape-leaflet-2027-28.pdf", landscape_leaflet},
+        {"footnotes-leaflet-2027-28.pdf", footnotes_leaflet},
     };
     for (const auto& [name, make] : leaflets)
       if (std::string(c.file) == name) {
