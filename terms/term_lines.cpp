@@ -813,6 +813,19 @@ class Reader {
     if (date_column)
       for (std::size_t i = 0; i < roles.size(); ++i)
         if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
+    // "Closure | From | To", "Holiday or closure | From | To": where no
+    // column names the rows, the first the header names for closures that
+    // holds no date in this row does ("In-service days", "Pupils return").
+    const bool labelled = std::any_of(roles.begin(), roles.end(), [](const std::optional<Role>& r) {
+      return r.value_or(Role::kLabel) == Role::kLabel;
+    });
+    if (date_column && !labelled)
+      for (std::size_t i = 0; i < roles.size() && i < table_.names.size(); ++i)
+        if (roles[i] == Role::kNotes && phrases[i].empty() &&
+            classify_term_words(table_.names[i]).kind == TermClass::kClosed) {
+          roles[i] = Role::kLabel;
+          break;
+        }
     // The label: the words of the label cells.
     std::string label;
     for (std::size_t i = 0; i < line.cells.size(); ++i) {

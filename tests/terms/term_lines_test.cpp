@@ -243,6 +243,12 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
        {"@Holiday|Date", "@October holiday|Monday 12 October to Friday 16 October 2026",
         "@Pupils return|Monday 19 October 2026", "@Christmas|Monday 21 December 2026"},
        {"closed 12/10/2026-16/10/2026", "start 19/10/2026", "closed 21/12/2026"}},
+      // A header of closures over the rows' names, From and To beside: the
+      // names still say what each row is.
+      {"closures named under \"Holiday or closure\"",
+       {"@Holiday or closure|From|To", "@October holiday|18/10/2027|22/10/2027",
+        "@Pupils return|25/10/2027"},
+       {"closed 18/10/2027-22/10/2027", "start 25/10/2027"}},
       // Two school years side by side, a column each: "to" in the header is
       // no end, and a date with no year takes its column's.
       {"a column for each school year",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes council-years-2026-27.xlsx, office-halves-2027-28.ods,
 ni-ardmore-ps-years-2026-27.xlsx, school-text-formulas-2027-28.xlsx and
-trust-five-columns-2026-27.xlsx (run it
+trust-five-columns-2026-27.xlsx, ysgol-tymhorau-2027-28.ods and
+sc-lochmore-council-2027-28.xlsx (run it
 here to make them again): workbooks as council and school offices keep them,
 a merged title row, a merged header over two columns, a blank spacer column,
 date-typed cells beside text cells, formulas with their cached values, a
@@ -231,3 +232,35 @@ five = [['Fenwick Learning Trust', '', '', '', '', ''],
         ['Summer', '', '2027-04-12', '2027-05-31', '2027-06-04', '2027-07-22'], [],
         ['INSET days: Wednesday 2 September 2026, Monday 4 January 2027, Monday 7 June 2027', '', '', '', '', '']]
 xlsx('trust-five-columns-2026-27.xlsx', [('Dates', five, ['A1:F1', 'A2:F2', 'A11:F11'])])
+
+# A Welsh school's workbook, bilingual headers, the days written in Welsh,
+# a blank spacer column.
+cy = [[('span', 4, 'Ysgol Gynradd Bryn Onnen / Bryn Onnen Primary School')], [],
+      ['Tymor / Term', None, 'Dechrau / Starts', 'Diwedd / Ends'],
+      ['Tymor yr Hydref', None, 'Dydd Iau 2 Medi 2027', 'Dydd Gwener 17 Rhagfyr 2027'],
+      ['Hanner tymor', None, 'Dydd Llun 25 Hydref 2027', 'Dydd Gwener 29 Hydref 2027'],
+      ['Tymor y Gwanwyn', None, 'Dydd Mawrth 4 Ionawr 2028', 'Dydd Gwener 7 Ebrill 2028'],
+      ['Hanner tymor', None, 'Dydd Llun 14 Chwefror 2028', 'Dydd Gwener 18 Chwefror 2028'],
+      ['Tymor yr Haf', None, 'Dydd Llun 24 Ebrill 2028', 'Dydd Iau 20 Gorffennaf 2028'],
+      ['Hanner tymor', None, 'Dydd Llun 29 Mai 2028', 'Dydd Gwener 2 Mehefin 2028'],
+      ['Calan Mai', None, 'Dydd Llun 1 Mai 2028', None]]
+ods('ysgol-tymhorau-2027-28.ods', [('Tymhorau', cy)])
+
+# A Scottish council's workbook, its notes sheet first, typed dates, the
+# in-service days and local holidays as rows of their own.
+sc = [['Lochmore Council: school session 2027-28', '', ''], [],
+      ['Holiday or closure', 'From', 'To'],
+      ['In-service days', '2027-08-16', '2027-08-17'],
+      ['Pupils return', '2027-08-18', ''],
+      ['September weekend', '2027-09-24', '2027-09-27'],
+      ['October holiday', '2027-10-18', '2027-10-22'],
+      ['Christmas and New Year', '2027-12-20', '2028-01-04'],
+      ['February holiday', '2028-02-14', '2028-02-15'],
+      ['In-service day', '2028-02-16', ''],
+      ['Spring holiday', '2028-04-03', '2028-04-17'],
+      ['May Day', '2028-05-01', ''],
+      ['Local holiday', '2028-05-22', ''],
+      ['Last day of session', '2028-06-29', '']]
+xlsx('sc-lochmore-council-2027-28.xlsx', [
+    ('Notes', [['All dates are for pupils. Schools close at 1pm on the last day of each term.']], []),
+    ('Session 2027-28', sc, ['A1:C1'])])
