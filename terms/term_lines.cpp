@@ -876,7 +876,10 @@ class Reader {
     const bool around = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
       return roles[i] == Role::kCloses || roles[i] == Role::kReopens;
     });
-    if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
+    // (Days a header of closures alone calls closed, the row's own name
+    // telling nothing, keep the span their From and To give.)
+    const bool by_header = row_words.by.starts_with("header ");
+    if (row_words.kind == TermClass::kClosed && row_words.day && !around && !by_header) {
       // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
       // date of the row, whatever its column; the same day under From and
       // To once.
@@ -993,6 +996,12 @@ class Reader {
           if (day) add(where_row, line.number, *day, *day, row_words, row_text);
     } else if (start && end && sys_days{*start} <= sys_days{*end}) {
       add(where_row, line.number, *start, *end, {span_kind, false, false, by}, row_text);
+    } else if (start.has_value() != end.has_value() &&
+               (row_words.kind == TermClass::kStart || row_words.kind == TermClass::kEnd)) {
+      // One day under From or To alone, on a row that names a first or a
+      // last day ("Last day of session | 29/06/2028 |"): the row says which.
+      const CivilDate day = start ? *start : *end;
+      add(start ? start_where : end_where, line.number, day, day, row_words, row_text);
     } else {
       if (start && end)
         finding(where_row,

@@ -247,8 +247,11 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
       // names still say what each row is.
       {"closures named under \"Holiday or closure\"",
        {"@Holiday or closure|From|To", "@October holiday|18/10/2027|22/10/2027",
-        "@Pupils return|25/10/2027"},
-       {"closed 18/10/2027-22/10/2027", "start 25/10/2027"}},
+        "@Pupils return|25/10/2027", "@Christmas and New Year|20/12/2027|04/01/2028"},
+       {"closed 18/10/2027-22/10/2027", "start 25/10/2027", "closed 20/12/2027-04/01/2028"}},
+      {"a last day alone under From is a last day",
+       {"@Event|From|To", "@Pupils return|18/08/2027|", "@Last day of session|29/06/2028|"},
+       {"start 18/08/2027", "end 29/06/2028"}},
       // Two school years side by side, a column each: "to" in the header is
       // no end, and a date with no year takes its column's.
       {"a column for each school year",
