@@ -382,12 +382,9 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"ysgol-tymhorau-2027-28.ods", "2027", "wales", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-07/04/2028 "
        "24/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-20/07/2028"},
-      // A local holiday of one day under "From", "To" left empty, is read
-      // as a holiday's first day: it stays open, a finding.
-      {"sc-lochmore-council-2027-28.xlsx", "2027", "scotland", 1,
+      {"sc-lochmore-council-2027-28.xlsx", "2027", "scotland", 0,
        "18/08/2027-23/09/2027 28/09/2027-15/10/2027 25/10/2027-17/12/2027 05/01/2028-11/02/2028 "
-       "17/02/2028-31/03/2028 18/04/2028-28/04/2028 02/05/2028-29/06/2028",
-       "line 13: \"Local holiday | 22/05/2028\" (a start, Monday 22/05/2028) has no end"},
+       "17/02/2028-31/03/2028 18/04/2028-28/04/2028 02/05/2028-19/05/2028 23/05/2028-29/06/2028"},
       // Page mistakes: a half term to a Saturday named Friday, a term's year
       // a year out, a holiday from Saturday to Sunday, a term that starts on
       // a bank holiday before its INSET day, "24st".

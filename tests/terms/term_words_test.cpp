@@ -40,6 +40,8 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"Staff Training Day", kClosed, "training"},
       {"Staff Development Day", kClosed, "staff development"},
       {"Occasional Day", kClosed, "occasional day"},
+      {"Occasional holiday", kClosed, "occasional holiday"},
+      {"Local holiday", kClosed, "local holiday"},
       {"PD Day", kClosed, "pd day"},
       {"Non-pupil day", kClosed, "non pupil day"},
       {"Non-teaching day", kClosed, "non teaching day"},
