@@ -385,6 +385,10 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
       {"sc-lochmore-council-2027-28.xlsx", "2027", "scotland", 0,
        "18/08/2027-23/09/2027 28/09/2027-15/10/2027 25/10/2027-17/12/2027 05/01/2028-11/02/2028 "
        "17/02/2028-31/03/2028 18/04/2028-28/04/2028 02/05/2028-19/05/2028 23/05/2028-29/06/2028"},
+      {"academy-published-date-2026-27.csv", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "1 entry outside the school year 01/09/2026 to 31/08/2027 left out"},
       // Page mistakes: a half term to a Saturday named Friday, a term's year
       // a year out, a holiday from Saturday to Sunday, a term that starts on
       // a bank holiday before its INSET day, "24st".
