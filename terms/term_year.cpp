@@ -6,6 +6,7 @@
 #include <set>
 
 #include "plan/bank_holidays.h"
+#include "terms/dtend_signs.h"
 #include "terms/implied_terms.h"
 #include "terms/year_text.h"
 
@@ -389,6 +390,20 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
               const std::string after =
                   next ? " before the next start (line " + std::to_string(next->line) + ")"
                        : ", the year's last";
+              // "Schools close Friday 23 October" with the holiday after it
+              // and the return (or the year's end) beyond: the close is the
+              // term's last day as pages mean it, no finding.
+              int dark_after = 0;
+              for (sys_days d = sys_days{early->from} + days{1};
+                   d < bound && dark_after < kShortestHoliday; d += days{1}) {
+                const bool lit =
+                    std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& t) {
+                      return !t.closed && sys_days{t.from} <= d && d <= sys_days{t.to};
+                    });
+                if (lit) break;
+                dark_after += is_weekday(d);
+              }
+              if (closes && dark_after >= kShortestHoliday) continue;
               y.doubts.push_back(
                   at(m->line) + quoted_text(m->text) + " (" + day_text(m->from) +
                   ") has no end: read to " + day_text(early->from) +
@@ -555,69 +570,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     rows.push_back(std::move(row));
   }
 
-  // An iCalendar DTEND is the day after an all-day event; some programs
-  // write the last day. Their signs: a DTEND the same as the DTSTART, spans
-  // that end a day short of the week's end.
-  if (dates.calendar && !dates.dtend_inclusive) {
-    const std::string advice =
-        "if DTEND is the last day (not the day after), give --dtend-inclusive";
-    int same = 0;
-    const TermEntry* first_same = nullptr;
-    for (const TermEntry* e : inside)
-      if (e->dtend_same && e->kind != TermClass::kNote) {
-        if (!first_same) first_same = e;
-        ++same;
-      }
-    if (first_same)
-      y.doubts.push_back(at(first_same->line) + quoted_text(first_same->text) +
-                         " has DTEND the same as DTSTART (read as one day" +
-                         (same > 1 ? "; " + std::to_string(same - 1) + " more like it" : "") +
-                         "): " + advice);
-    std::vector<const TermEntry*> spans;
-    for (const TermEntry* e : inside)
-      if (e->from_dtend && sys_days{e->to} > sys_days{e->from} &&
-          (e->kind == TermClass::kOpen || e->kind == TermClass::kClosed))
-        spans.push_back(e);
-    const bool all_short =
-        spans.size() > 1 && std::all_of(spans.begin(), spans.end(), [](const TermEntry* e) {
-          const unsigned w = weekday{sys_days{e->to}}.iso_encoding();
-          return w == 4 || w == 6;
-        });
-    if (all_short) {
-      y.doubts.push_back(
-          "every span ends on a Thursday or a Saturday, a day short of the end of "
-          "the school week or of the week: " +
-          advice);
-    } else {
-      const std::vector<bool> open = open_days(y);
-      auto closed_by_entry = [&](sys_days d) {
-        return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
-          return s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
-        });
-      };
-      auto bank_holiday = [&](sys_days d) {
-        for (const Holiday& h :
-             bank_holidays(static_cast<int>(CivilDate{d}.year()), options.nation))
-          if (sys_days{h.date} == d) return true;
-        return false;
-      };
-      for (const TermEntry* e : spans) {
-        const sys_days friday = sys_days{e->to} + days{1};
-        if (weekday{sys_days{e->to}} != Thursday || friday >= end) continue;
-        const bool friday_open = open[static_cast<std::size_t>((friday - first).count())];
-        const bool doubtful =
-            e->kind == TermClass::kClosed
-                ? friday_open
-                : !friday_open && !closed_by_entry(friday) && !bank_holiday(friday);
-        if (doubtful)
-          y.doubts.push_back(
-              at(e->line) + quoted_text(e->text) + " ends on " + day_text(e->to) + " and " +
-              day_text(CivilDate{friday}) + " is " +
-              (e->kind == TermClass::kClosed ? "a school day" : "closed by nothing") + ": " +
-              advice);
-      }
-    }
-  }
+  doubt_dtend(dates, inside, options.nation, first, end, y);
   rows.insert(rows.end(), option_rows.begin(), option_rows.end());
   rows.insert(rows.end(), holiday_rows.begin(), holiday_rows.end());
   y.rows = std::move(rows);

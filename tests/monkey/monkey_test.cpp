@@ -73,7 +73,7 @@ TEST_P(MonkeyWatch, CatchesThePlantedFaultAndShrinksToItsKey) {
   options.quiet_child = true;
   // Long enough that a loaded machine's fsync of a save is not taken for a
   // hang (each run of the planted hang pays it, so no longer).
-  options.hang_limit = std::chrono::milliseconds(600);
+  options.hang_limit = std::chrono::milliseconds(1000);
   options.shrink_runs = 60;
   const auto plant = GetParam().plant;
   options.sabotage = [plant](const std::string& key, const std::filesystem::path& dir) {

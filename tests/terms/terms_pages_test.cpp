@@ -144,14 +144,6 @@ TEST(TermsPages, APageMistakeIsReadOnlyWhereOneReadingIsSafe) {
        "page.txt: line 5: \"Starts: Wednesday 3rd September 2025\" (Wednesday 03/09/2025) has no "
        "end: read to Friday 19/12/2025, the early finish of line 6 before the next start (line "
        "10)\n"},
-      // The end given under "School Close": the last day open or the first
-      // day shut? Read as the last day open, which lights the day either way.
-      {"a term whose end is a day the school closes",
-       "Starts: Monday 13th April 2026 Ends: Friday 17th July 2026",
-       "Starts: Monday 13th April 2026\nSchool Close\nFriday 17th July 2026", 1,
-       "page.txt: line 13: \"Starts: Monday 13th April 2026\" (Monday 13/04/2026) has no end: "
-       "read to Friday 17/07/2026, the \"close\" day of line 15, read as the last day open, not "
-       "the first day shut (the lamps flash on it either way)\n"},
       {"a range that runs backwards", "Half term: Monday 25th May to Friday 29th May 2026",
        "Half term: Friday 29th May to Monday 25th May 2026", 1,
        "page.txt: line 15: \"Friday 29th May to Monday 25th May 2026\" runs backwards: not read\n"},
@@ -413,6 +405,22 @@ TEST(TermsPages, EachPageOfEveryShapeReadsAsItIsMeant) {
     EXPECT_EQ(spans(r.out), c.spans) << c.file << "\n" << r.out;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << c.file << ": " << c.said << "\n" << r.out;
   }
+}
+
+// The end given under "School Close", the summer holiday after it: the day
+// the school closes is its last day open, as pages mean it, and lights the
+// day either way; no finding.
+TEST(TermsPages, ATermEndGivenAsTheDayTheSchoolClosesIsItsLastDay) {
+  TempDir dir;
+  const Result r =
+      terms(dir, replaced(page(), "Starts: Monday 13th April 2026 Ends: Friday 17th July 2026",
+                          "Starts: Monday 13th April 2026\nSchool Close\nFriday 17th July 2026"));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(periods(r.out), kPeriods);
+  EXPECT_NE(
+      r.out.find("     15  17/07/2026  17/07/2026  end      close, read as the last day open  "),
+      std::string::npos)
+      << r.out;
 }
 
 // "-": the page pasted into the terminal or piped in, through the program.
