@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "terms/date_names.h"
 #include "terms/date_phrases.h"
 #include "terms/month_grid.h"
 #include "terms/term_words.h"
@@ -298,6 +299,61 @@ bool flag_text(std::string_view v) {
   return false;
 }
 
+// The last or first word of a text, folded to lower case.
+std::string edge_word(std::string_view text, bool last) {
+  const std::string t = trimmed(text);
+  std::size_t a = 0, b = t.size();
+  if (last) {
+    a = b;
+    while (a > 0 && std::isalpha(static_cast<unsigned char>(t[a - 1]))) --a;
+  } else {
+    b = 0;
+    while (b < t.size() && std::isalpha(static_cast<unsigned char>(t[b]))) ++b;
+  }
+  std::string w;
+  for (std::size_t i = a; i < b; ++i) w += static_cast<char>(std::tolower(t[i]));
+  return w;
+}
+
+// A line broken inside a range or a date, as text copied out of a PDF
+// viewer or a word processor is ("Half term Monday 15 February –" above
+// "Friday 19 February 2027"): a line that holds a day and ends with a
+// range's dash, "to", "until" or a weekday, above a line that begins with a
+// day of the month or a weekday. Neither is a heading or a table's row.
+bool broken_between(const SourceLine& line, const SourceLine& next) {
+  if (line.cells.empty() || next.cells.empty() || line.table_row || next.table_row ||
+      line.heading_level != 0 || next.heading_level != 0)
+    return false;
+  const std::string end = trimmed(line.cells.back().text);
+  const std::string begin = trimmed(next.cells.front().text);
+  if (end.empty() || begin.empty() ||
+      std::none_of(end.begin(), end.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const std::string last = edge_word(end, true);
+  const auto ends_with = [&](std::string_view tail) {
+    return end.size() >= tail.size() &&
+           end.compare(end.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const bool open_end = ends_with(" -") || ends_with("\xE2\x80\x93") || ends_with("\xE2\x80\x94") ||
+                        ((last == "to" || last == "until") && last.size() < end.size() &&
+                         end[end.size() - last.size() - 1] == ' ') ||
+                        (last.size() >= 6 && weekday_named(last) && last.size() < end.size() &&
+                         end[end.size() - last.size() - 1] == ' ');
+  if (!open_end) return false;
+  const bool day_first = begin[0] >= '0' && begin[0] <= '9' &&
+                         (begin.size() < 3 || !(begin[2] >= '0' && begin[2] <= '9'));
+  const std::string first = edge_word(begin, false);
+  return day_first || (first.size() >= 6 && weekday_named(first));
+}
+
+// The two lines of a broken range as one, where the first stood.
+SourceLine joined(const SourceLine& line, const SourceLine& next) {
+  SourceLine one = line;
+  one.cells.back().text = trimmed(one.cells.back().text) + " " + trimmed(next.cells.front().text);
+  one.cells.insert(one.cells.end(), next.cells.begin() + 1, next.cells.end());
+  return one;
+}
+
 struct Table {
   int table = 0;  // the source's table, 0 for columns of a pasted page
   std::vector<std::optional<Role>> roles;
@@ -333,6 +389,11 @@ class Reader {
         continue;
       }
       read_grid_days();
+      if (i + 1 < doc.lines.size() && broken_between(doc.lines[i], doc.lines[i + 1])) {
+        read_line(joined(doc.lines[i], doc.lines[i + 1]));
+        i += 2;
+        continue;
+      }
       read_line(doc.lines[i++]);
     }
     read_grid_days();

@@ -100,6 +100,12 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
        {"Schools will close at 12 noon on Friday 23 October 2026 for the Halloween break and "
         "re-open on Monday 2 November 2026"},
        {"end 23/10/2026", "start 02/11/2026"}},
+      {"a range or a date broken over two lines, as a PDF viewer copies it",
+       {"Half term Monday 15 February \xE2\x80\x93", "Friday 19 February 2026",
+        "Christmas holiday | Monday 22 December 2025 to", "Friday 2 January 2026",
+        "Term starts Monday 5 January 2026 (pupils return Tuesday", "6 January)"},
+       {"closed 15/02/2026-19/02/2026", "closed 22/12/2025-02/01/2026", "start 05/01/2026",
+        "start 06/01/2026"}},
       {"a year its weekday does not fit, where the school year's does",
        {"Students return Tuesday 2nd June 2025"},
        {"start 02/06/2026"}},
