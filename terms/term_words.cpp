@@ -450,6 +450,26 @@ bool for_a_holiday(const std::vector<std::string>& w, std::size_t at) {
   return false;
 }
 
+// A closure named as what went before the day ("reopen on Thursday 3
+// September, after two training days"): "after" or "following", and at most
+// two words of count or owner between.
+bool named_as_before(const std::vector<std::string>& w, std::size_t at) {
+  static constexpr std::array<std::string_view, 12> kBetween = {
+      "the", "our", "its", "a", "an", "one", "two", "three", "four", "five", "staff", "their"};
+  std::size_t i = at;
+  for (int skipped = 0; i > 0 && skipped <= 2; ++skipped) {
+    const std::string& before = w[i - 1];
+    if (before == "after" || before == "following") return true;
+    const bool count =
+        !before.empty() && before.size() <= 2 &&
+        std::all_of(before.begin(), before.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!count && std::find(kBetween.begin(), kBetween.end(), before) == kBetween.end())
+      return false;
+    --i;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -529,6 +549,7 @@ TermWords classified(std::string_view text) {
   std::vector<bool> taken(w.size(), false);
   constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kDocument) + 1;
   std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
+  std::string_view closure_before;               // "after two training days"
   // Each phrase in table order, each at every word where its first word
   // stands: the same as trying every phrase at every word.
   std::vector<std::pair<std::size_t, std::size_t>> tries;  // phrase, word
@@ -547,6 +568,10 @@ TermWords classified(std::string_view text) {
     for (std::size_t k = at; k < at + n; ++k) free = free && !taken[k];
     if (!free) continue;
     for (std::size_t k = at; k < at + n; ++k) taken[k] = true;
+    if (tw.kind == Kind::kClosure && named_as_before(w, at)) {
+      if (closure_before.empty()) closure_before = tw.phrase;
+      continue;
+    }
     auto& first = found[static_cast<std::size_t>(tw.kind)];
     if (first.empty()) first = tw.phrase;
   }
@@ -556,6 +581,10 @@ TermWords classified(std::string_view text) {
   std::vector<Kind> markers;
   for (Kind k : {Kind::kTermStart, Kind::kTermEnd, Kind::kClosureStart, Kind::kClosureEnd})
     if (has(k)) markers.push_back(k);
+  // Beside a term's first or last day the closures before it are not the
+  // day's; alone ("after the INSET day, Monday 4 January") they are.
+  if (markers.empty() && !closure_before.empty() && !has(Kind::kClosure))
+    found[static_cast<std::size_t>(Kind::kClosure)] = closure_before;
   if (markers.size() > 1)
     return {TermClass::kUnknown, false, false,
             "both \"" + by(markers[0]) + "\" and \"" + by(markers[1]) + "\""};

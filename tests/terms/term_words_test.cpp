@@ -37,6 +37,12 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"INSET day", kClosed, "inset"},
       {"Staff Training Day", kClosed, "training"},
       {"Staff Development Day", kClosed, "staff development"},
+      // A closure named as what went before a term's first day is not that
+      // day's; with no term's day beside it, it is.
+      {"School will reopen for pupils on , after two training days", kStart, "reopen"},
+      {"Pupils return following the INSET days", kStart, "pupils return"},
+      {"After the INSET day:", kClosed, "inset"},
+      {"Term starts (INSET day)", kUnknown, "both \"term starts\" and \"inset\""},
       {"Occasional Day", kClosed, "occasional day"},
       {"PD Day", kClosed, "pd day"},
       {"Non-pupil day", kClosed, "non pupil day"},
