@@ -21,6 +21,8 @@ constexpr int kTextHeading = 7;
 constexpr std::size_t kProseWords = 14;
 // A line with dates and more words than this beside them is a sentence.
 constexpr std::size_t kProseWordsBesideDates = 8;
+// A table set a cell to a line has at most this many columns.
+constexpr std::size_t kStackedColumns = 6;
 
 std::string trimmed(std::string_view s) {
   constexpr std::string_view kEdge = " \t|:;,.-*()[]";
@@ -389,6 +391,10 @@ class Reader {
         continue;
       }
       read_grid_days();
+      if (const std::size_t n = stacked_table(doc.lines, i)) {
+        i += n;
+        continue;
+      }
       if (i + 1 < doc.lines.size() && broken_between(doc.lines[i], doc.lines[i + 1])) {
         read_line(joined(doc.lines[i], doc.lines[i + 1]));
         i += 2;
@@ -746,6 +752,52 @@ class Reader {
       if (i + 1 == phrases.size() && !last_day_note.empty())
         add(where, line, p.days[1].date, p.days[1].date, words_of(last_day_note), whole);
     }
+  }
+
+  // A table copied out of a word processor a cell to a line: a header of
+  // two to six lines of one cell each that name columns ("Term", "Starts",
+  // "Ends"), then rows of as many lines, each a label with no date above a
+  // date for each other column. Read as the table it was, from the
+  // header; the lines it took, or 0 where `at` begins no such table.
+  std::size_t stacked_table(const std::vector<SourceLine>& lines, std::size_t at) {
+    const auto single = [&](std::size_t i) {
+      return i < lines.size() && lines[i].cells.size() == 1 && !lines[i].table_row &&
+             has_words(lines[i].cells[0].text);
+    };
+    const auto dated = [&](std::size_t i) {
+      const std::string& t = lines[i].cells[0].text;
+      return !find_date_phrases(t, hints(t)).empty();
+    };
+    for (std::size_t k = 2; k <= kStackedColumns; ++k) {
+      SourceLine header = lines[at];
+      bool named = single(at) && !dated(at) && role_of(lines[at].cells[0].text) == Role::kLabel;
+      for (std::size_t c = 1; named && c < k; ++c) {
+        named = single(at + c) && !dated(at + c);
+        if (!named) break;
+        const auto r = role_of(lines[at + c].cells[0].text);
+        named = r && date_role(*r);
+        header.cells.push_back(lines[at + c].cells[0]);
+      }
+      if (!named) continue;
+      std::vector<SourceLine> rows;
+      for (std::size_t r = at + k; r + k <= lines.size(); r += k) {
+        bool row = single(r) && !dated(r) && lines[r].heading_level == 0;
+        SourceLine line = lines[r];
+        for (std::size_t c = 1; row && c < k; ++c) {
+          row = single(r + c) && dated(r + c);
+          if (row) line.cells.push_back(lines[r + c].cells[0]);
+        }
+        if (!row) break;
+        rows.push_back(std::move(line));
+      }
+      if (rows.size() < 2) continue;
+      header.heading_level = 0;
+      read_line(header);
+      for (const SourceLine& row : rows) read_line(row);
+      table_.active = false;
+      return k * (rows.size() + 1);
+    }
+    return 0;
   }
 
   bool header_line(const SourceLine& line) {

@@ -198,6 +198,12 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "@Weeks|7.2|7"},
        {"start 04/09/2025", "start 03/11/2025", "end 24/10/2025", "end 19/12/2025",
         "closed 27/10/2025-31/10/2025"}},
+      {"a table copied a cell to a line, the pasted lines after it read as lines",
+       {"Term", "Starts", "Ends", "Autumn", "Thursday 3 September 2026", "Friday 18 December 2026",
+        "Autumn half term", "Monday 26 October 2026", "Friday 30 October 2026",
+        "Bank holiday: Monday 3 May 2027", "Summer", "Term ends Thursday 22 July 2027"},
+       {"open 03/09/2026-18/12/2026", "closed 26/10/2026-30/10/2026", "closed 03/05/2027",
+        "end 22/07/2027"}},
       {"a notes column never makes a term a closure",
        {"@Term|Starts|Ends|Notes",
         "@Autumn term, first half|03/09/2026|23/10/2026|INSET days: Wed 2 Sep 2026, Fri 27 Nov "
