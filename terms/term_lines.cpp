@@ -175,8 +175,12 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   if (w.kind == TermClass::kClosed && w.day && some_pupils(own))
     // "Secondary School closed for ...", "Y7 INSET": the other pupils come in.
     return {TermClass::kNote, false, false, w.by + " for some pupils only"};
+  // A closed day the school closes for ("close for an INSET day on ...") is
+  // that day, not the end of a closure.
+  const bool closes_for_day =
+      w.kind == TermClass::kClosed && w.day && (marker_word == "close" || marker_word == "closes");
   if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
-    if (generic != 0) {
+    if (generic != 0 && !closes_for_day) {
       const bool closure = w.kind == TermClass::kClosed;
       return {generic > 0 ? TermClass::kStart : TermClass::kEnd, closure, false,
               w.by + ", " + marker_word};

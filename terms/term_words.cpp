@@ -470,6 +470,24 @@ bool named_as_before(const std::vector<std::string>& w, std::size_t at) {
   return false;
 }
 
+// "close for the September weekend", "closes for an INSET day": the days
+// closed for a closure of the day itself, named right after "for". Not a
+// weekend that follows ("closes for the bank holiday weekend" on a Friday).
+bool closes_for_a_closure(const std::vector<std::string>& w) {
+  for (std::size_t at = 0; at + 2 < w.size(); ++at) {
+    if ((w[at] != "close" && w[at] != "closes" && w[at] != "closing") || w[at + 1] != "for")
+      continue;
+    std::size_t i = at + 2;
+    if (i < w.size() && (w[i] == "the" || w[i] == "a" || w[i] == "an")) ++i;
+    for (const TermWord& tw : kTermWords) {
+      if (tw.kind != Kind::kClosure) continue;
+      const std::size_t n = i < w.size() ? match(tw.phrase, w, i) : 0;
+      if (n > 0) return i + n >= w.size() || w[i + n] != "weekend";
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -611,6 +629,8 @@ TermWords classified(std::string_view text) {
                 (words == "@" ? "a time of day" : words) + " for the holiday"};
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
+  if (has(Kind::kUnclear) && has(Kind::kClosure) && closes_for_a_closure(w))
+    return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
   if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};

@@ -106,6 +106,10 @@ TEST(TermLines, EachDateTakesItsOwnWordsThenItsLinesThenItsHeadings) {
         "Term starts Monday 5 January 2026 (pupils return Tuesday", "6 January)"},
        {"closed 15/02/2026-19/02/2026", "closed 22/12/2025-02/01/2026", "start 05/01/2026",
         "start 06/01/2026"}},
+      {"closing for a closed day closes that day",
+       {"The school will close for the September weekend on Friday 25th September and Monday "
+        "28th September 2026."},
+       {"closed 25/09/2026", "closed 28/09/2026"}},
       {"a year its weekday does not fit, where the school year's does",
        {"Students return Tuesday 2nd June 2025"},
        {"start 02/06/2026"}},
