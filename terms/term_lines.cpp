@@ -325,7 +325,8 @@ std::string edge_word(std::string_view text, bool last) {
 // viewer or a word processor is ("Half term Monday 15 February –" above
 // "Friday 19 February 2027"): a line that holds a day and ends with a
 // range's dash, "to", "until" or a weekday, above a line that begins with a
-// day of the month or a weekday. Neither is a heading or a table's row.
+// day of the month or a weekday; or a line that ends with a month above its
+// year alone. Neither is a heading or a table's row.
 bool broken_between(const SourceLine& line, const SourceLine& next) {
   if (line.cells.empty() || next.cells.empty() || line.table_row || next.table_row ||
       line.heading_level != 0 || next.heading_level != 0)
@@ -345,6 +346,12 @@ bool broken_between(const SourceLine& line, const SourceLine& next) {
                          end[end.size() - last.size() - 1] == ' ') ||
                         (last.size() >= 6 && weekday_named(last) && last.size() < end.size() &&
                          end[end.size() - last.size() - 1] == ' ');
+  // "Wednesday 1 September" above "2027": a date whose year went to the next line.
+  const bool year_alone =
+      next.cells.size() == 1 && begin.size() == 4 &&
+      std::all_of(begin.begin(), begin.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      (begin.starts_with("19") || begin.starts_with("20"));
+  if (year_alone && month_named(last) && last.size() < end.size()) return true;
   if (!open_end) return false;
   const bool day_first = begin[0] >= '0' && begin[0] <= '9' &&
                          (begin.size() < 3 || !(begin[2] >= '0' && begin[2] <= '9'));
@@ -930,6 +937,12 @@ class Reader {
     if (date_column)
       for (std::size_t i = 0; i < roles.size(); ++i)
         if (roles[i] == Role::kHoliday && phrases[i].empty()) roles[i] = Role::kLabel;
+    // So does a first column the header names for closures ("Holiday /
+    // Closure | Date(s)") where no other column holds the names.
+    if (date_column && !roles.empty() && roles[0] == Role::kNotes && phrases[0].empty() &&
+        std::none_of(roles.begin(), roles.end(),
+                     [](const std::optional<Role>& r) { return r == Role::kLabel; }))
+      roles[0] = Role::kLabel;
     // The label: the words of the label cells.
     std::string label;
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
@@ -980,7 +993,10 @@ class Reader {
     const bool around = std::any_of(dated.begin(), dated.end(), [&](std::size_t i) {
       return roles[i] == Role::kCloses || roles[i] == Role::kReopens;
     });
-    if (row_words.kind == TermClass::kClosed && row_words.day && !around) {
+    // (A holiday's name under a header of closures, "Christmas" under
+    // "Holiday / Closure", is a holiday whose cells may say more.)
+    const bool named_holiday = has_words(label) && words_of(label).season;
+    if (row_words.kind == TermClass::kClosed && row_words.day && !around && !named_holiday) {
       // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
       // date of the row, whatever its column; the same day under From and
       // To once.
@@ -1035,7 +1051,9 @@ class Reader {
         // ("Tuesday 22 April to Friday 23 May (Bank Holiday 5 May)").
         auto cell_bases = bases;
         cell_bases.insert(cell_bases.begin(), {row_words, quoted_text(label)});
-        read_text(text, where, line.number, cell_bases);
+        // Read after the row's label, as a line that begins with it: the
+        // words after the cell's first date are not that date's label.
+        read_text(has_words(label) ? label + ": " + text : text, where, line.number, cell_bases);
         continue;
       }
       for (const DatePhrase& p : phrases[i]) {

@@ -208,6 +208,13 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "Bank holiday: Monday 3 May 2027", "Summer", "Term ends Thursday 22 July 2027"},
        {"open 03/09/2026-18/12/2026", "closed 26/10/2026-30/10/2026", "closed 03/05/2027",
         "end 22/07/2027"}},
+      {"a first column named for closures holds each row's name; a cell says more of its own",
+       {"@Holiday / Closure|Date(s)", "@Halloween|Monday 1 November - Friday 5 November 2027",
+        "@Staff Development Day|Friday 26 November 2027",
+        "@Christmas|Wednesday 22 December 2027 - Tuesday 4 January 2028 (school re-opens "
+        "Wednesday 5 January)"},
+       {"closed 01/11/2027-05/11/2027", "closed 26/11/2027", "closed 22/12/2027-04/01/2028",
+        "start 05/01/2028"}},
       {"a notes column never makes a term a closure",
        {"@Term|Starts|Ends|Notes",
         "@Autumn term, first half|03/09/2026|23/10/2026|INSET days: Wed 2 Sep 2026, Fri 27 Nov "
