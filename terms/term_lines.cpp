@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 
 #include "terms/date_names.h"
 #include "terms/date_phrases.h"
@@ -367,6 +368,43 @@ SourceLine joined(const SourceLine& line, const SourceLine& next) {
   return one;
 }
 
+// A page's running header or footer, as text copied out of a PDF viewer
+// repeats it on every page: its words without the page number at its end
+// ("Holidays 2027-28 \xC2\xB7 1"), lower case. "Page 2 of 3" is one whatever
+// its numbers.
+std::string running_key(const SourceLine& line, bool* numbered = nullptr) {
+  std::string text;
+  for (const SourceCell& c : line.cells) text += (text.empty() ? "" : " ") + c.text;
+  std::string t = trimmed(text);
+  std::string lower;
+  for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  {
+    std::size_t i = 0;
+    const auto number = [&] {
+      const std::size_t from = i;
+      while (i < lower.size() && lower[i] >= '0' && lower[i] <= '9') ++i;
+      return i > from;
+    };
+    if (lower.starts_with("page ")) {
+      i = 5;
+      if (number() && (i == lower.size() || (lower.compare(i, 4, " of ") == 0 &&
+                                             (i += 4, number()) && i == lower.size())))
+        return "page # of #";
+    }
+  }
+  std::size_t end = lower.size();
+  std::size_t digits = 0;
+  while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9') --end, ++digits;
+  if (digits > 0 && digits <= 3 && end > 0 && lower[end - 1] == ' ') {
+    while (end > 0 && (lower[end - 1] == ' ' || lower[end - 1] == '|' || lower[end - 1] == '-' ||
+                       static_cast<unsigned char>(lower[end - 1]) >= 0x80))
+      --end;
+    lower.resize(end);
+    if (numbered) *numbered = true;
+  }
+  return word_count(lower) >= 4 || lower == "page # of #" ? lower : std::string();
+}
+
 struct Table {
   int table = 0;  // the source's table, 0 for columns of a pasted page
   std::vector<std::optional<Role>> roles;
@@ -394,7 +432,34 @@ class Reader {
   Reader(const LineReadOptions& options) : options_(options) {}
 
   TermDates read(const SourceDocument& doc) {
+    // Running headers and footers: lines of no date that recur on pasted
+    // text or a leaflet (a saved page has none). Read once, as a title, before the first date;
+    // after it they are neither headings nor the end of a table.
+    // Only where the pages show: a page number on the line, or "Page 2 of 3"
+    // lines on the page; a heading a page repeats is no footer.
+    std::map<std::string, int> recurs, numbered;
+    const bool paged = doc.kind == SourceKind::kText || doc.kind == SourceKind::kPdf;
+    for (const SourceLine& line : paged ? doc.lines : std::vector<SourceLine>{})
+      if (!line.table_row && line.heading_level == 0) {
+        bool number = false;
+        if (const std::string k = running_key(line, &number); !k.empty()) {
+          ++recurs[k];
+          numbered[k] += number;
+        }
+      }
+    const bool page_marks = recurs["page # of #"] > 0;
     for (std::size_t i = 0; i < doc.lines.size();) {
+      if (const SourceLine& line = doc.lines[i];
+          paged && !line.table_row && line.heading_level == 0) {
+        const std::string k = running_key(line);
+        const bool running =
+            k == "page # of #" || (recurs[k] >= 2 && (numbered[k] >= 2 || page_marks));
+        if (!k.empty() && running && (k == "page # of #" || !dates_.entries.empty()) &&
+            !holds_date(line)) {
+          ++i;
+          continue;
+        }
+      }
       const YearHints h = hints("");
       if (auto grid = month_grid_at(doc.lines, i, {last_grid_, h.calendar_year, h.school_year})) {
         take_grid(*grid);
@@ -763,6 +828,13 @@ class Reader {
       if (i + 1 == phrases.size() && !last_day_note.empty())
         add(where, line, p.days[1].date, p.days[1].date, words_of(last_day_note), whole);
     }
+  }
+
+  // Whether a line holds a date (so is no running header or footer).
+  bool holds_date(const SourceLine& line) const {
+    for (const SourceCell& c : line.cells)
+      if (c.date || !find_date_phrases(c.text, hints(c.text)).empty()) return true;
+    return false;
   }
 
   // A table copied out of a word processor a cell to a line: a header of

@@ -215,6 +215,12 @@ TEST(TermLines, ATableHeaderGivesEachColumnItsRole) {
         "Wednesday 5 January)"},
        {"closed 01/11/2027-05/11/2027", "closed 26/11/2027", "closed 22/12/2027-04/01/2028",
         "start 05/01/2028"}},
+      {"a page's running footer neither heads the rows after it nor ends their table",
+       {"Holiday / Closure|Date(s)", "Halloween|Monday 1 November - Friday 5 November 2027",
+        "Carnbeg College - Term Dates 2027-28 - 1", "Page 1 of 2",
+        "Easter|Friday 7 April - Friday 21 April 2028", "Carnbeg College - Term Dates 2027-28 - 2",
+        "Page 2 of 2"},
+       {"closed 01/11/2027-05/11/2027", "closed 07/04/2028-21/04/2028"}},
       {"a notes column never makes a term a closure",
        {"@Term|Starts|Ends|Notes",
         "@Autumn term, first half|03/09/2026|23/10/2026|INSET days: Wed 2 Sep 2026, Fri 27 Nov "
