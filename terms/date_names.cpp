@@ -57,6 +57,35 @@ std::optional<unsigned> named(std::string_view word, std::span<const Name> names
   return std::nullopt;
 }
 
+// One slip of typing from a long month name: a letter dropped or added, or
+// two letters swapped ("Febuary", "Septmber", "Ocotber"). Only the names of
+// seven letters or more, which no other word lies one slip from, and only
+// where a single month fits.
+bool one_slip(std::string_view word, std::string_view name) {
+  if (word.size() + 1 == name.size() || word.size() == name.size() + 1) {
+    const std::string_view& longer = word.size() > name.size() ? word : name;
+    const std::string_view& shorter = word.size() > name.size() ? name : word;
+    std::size_t i = 0;
+    while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+    return shorter.substr(i) == longer.substr(i + 1);
+  }
+  if (word.size() != name.size() || word == name) return false;
+  std::size_t i = 0;
+  while (word[i] == name[i]) ++i;
+  return i + 1 < word.size() && word[i] == name[i + 1] && word[i + 1] == name[i] &&
+         word.substr(i + 2) == name.substr(i + 2);
+}
+
+std::optional<unsigned> month_misspelt(std::string_view word) {
+  std::optional<unsigned> found;
+  for (const Name& n : kMonths) {
+    if (n.name.size() < 7 || !one_slip(word, n.name)) continue;
+    if (found && *found != n.value) return std::nullopt;
+    found = n.value;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::optional<unsigned> month_named(std::string_view word) {
@@ -69,7 +98,8 @@ std::optional<unsigned> weekday_named(std::string_view word) {
 
 std::optional<unsigned> month_named_loosely(std::string_view word) {
   if (auto m = month_named(word)) return m;
-  return named(word, kLooseMonths);
+  if (auto m = named(word, kLooseMonths)) return m;
+  return month_misspelt(word);
 }
 
 std::optional<unsigned> weekday_named_loosely(std::string_view word) {

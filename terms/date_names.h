@@ -13,7 +13,8 @@ std::optional<unsigned> month_named(std::string_view word);
 std::optional<unsigned> weekday_named(std::string_view word);
 
 // As above, and also the shorter and misspelt names running text uses
-// ("gorffenaf", "chwe", "weds", "gwe"), which a date on its own line never
+// ("gorffenaf", "chwe", "weds", "gwe", and a long month one slip of typing
+// away: "Febuary"), which a date on its own line never
 // needs.
 std::optional<unsigned> month_named_loosely(std::string_view word);
 std::optional<unsigned> weekday_named_loosely(std::string_view word);

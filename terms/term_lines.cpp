@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 
+#include "terms/date_names.h"
 #include "terms/date_phrases.h"
 #include "terms/month_grid.h"
 #include "terms/term_words.h"
@@ -20,6 +22,8 @@ constexpr int kTextHeading = 7;
 constexpr std::size_t kProseWords = 14;
 // A line with dates and more words than this beside them is a sentence.
 constexpr std::size_t kProseWordsBesideDates = 8;
+// A table set a cell to a line has at most this many columns.
+constexpr std::size_t kStackedColumns = 6;
 
 std::string trimmed(std::string_view s) {
   constexpr std::string_view kEdge = " \t|:;,.-*()[]";
@@ -172,8 +176,12 @@ TermWords decide(std::string_view own, const std::vector<std::pair<TermWords, st
   if (w.kind == TermClass::kClosed && w.day && some_pupils(own))
     // "Secondary School closed for ...", "Y7 INSET": the other pupils come in.
     return {TermClass::kNote, false, false, w.by + " for some pupils only"};
+  // A closed day the school closes for ("close for an INSET day on ...") is
+  // that day, not the end of a closure.
+  const bool closes_for_day =
+      w.kind == TermClass::kClosed && w.day && (marker_word == "close" || marker_word == "closes");
   if (w.kind == TermClass::kOpen || w.kind == TermClass::kClosed) {
-    if (generic != 0) {
+    if (generic != 0 && !closes_for_day) {
       const bool closure = w.kind == TermClass::kClosed;
       return {generic > 0 ? TermClass::kStart : TermClass::kEnd, closure, false,
               w.by + ", " + marker_word};
@@ -298,6 +306,105 @@ bool flag_text(std::string_view v) {
   return false;
 }
 
+// The last or first word of a text, folded to lower case.
+std::string edge_word(std::string_view text, bool last) {
+  const std::string t = trimmed(text);
+  std::size_t a = 0, b = t.size();
+  if (last) {
+    a = b;
+    while (a > 0 && std::isalpha(static_cast<unsigned char>(t[a - 1]))) --a;
+  } else {
+    b = 0;
+    while (b < t.size() && std::isalpha(static_cast<unsigned char>(t[b]))) ++b;
+  }
+  std::string w;
+  for (std::size_t i = a; i < b; ++i) w += static_cast<char>(std::tolower(t[i]));
+  return w;
+}
+
+// A line broken inside a range or a date, as text copied out of a PDF
+// viewer or a word processor is ("Half term Monday 15 February –" above
+// "Friday 19 February 2027"): a line that holds a day and ends with a
+// range's dash, "to", "until" or a weekday, above a line that begins with a
+// day of the month or a weekday; or a line that ends with a month above its
+// year alone. Neither is a heading or a table's row.
+bool broken_between(const SourceLine& line, const SourceLine& next) {
+  if (line.cells.empty() || next.cells.empty() || line.table_row || next.table_row ||
+      line.heading_level != 0 || next.heading_level != 0)
+    return false;
+  const std::string end = trimmed(line.cells.back().text);
+  const std::string begin = trimmed(next.cells.front().text);
+  if (end.empty() || begin.empty() ||
+      std::none_of(end.begin(), end.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const std::string last = edge_word(end, true);
+  const auto ends_with = [&](std::string_view tail) {
+    return end.size() >= tail.size() &&
+           end.compare(end.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const bool open_end = ends_with(" -") || ends_with("\xE2\x80\x93") || ends_with("\xE2\x80\x94") ||
+                        ((last == "to" || last == "until") && last.size() < end.size() &&
+                         end[end.size() - last.size() - 1] == ' ') ||
+                        (last.size() >= 6 && weekday_named(last) && last.size() < end.size() &&
+                         end[end.size() - last.size() - 1] == ' ');
+  // "Wednesday 1 September" above "2027": a date whose year went to the next line.
+  const bool year_alone =
+      next.cells.size() == 1 && begin.size() == 4 &&
+      std::all_of(begin.begin(), begin.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      (begin.starts_with("19") || begin.starts_with("20"));
+  if (year_alone && month_named(last) && last.size() < end.size()) return true;
+  if (!open_end) return false;
+  const bool day_first = begin[0] >= '0' && begin[0] <= '9' &&
+                         (begin.size() < 3 || !(begin[2] >= '0' && begin[2] <= '9'));
+  const std::string first = edge_word(begin, false);
+  return day_first || (first.size() >= 6 && weekday_named(first));
+}
+
+// The two lines of a broken range as one, where the first stood.
+SourceLine joined(const SourceLine& line, const SourceLine& next) {
+  SourceLine one = line;
+  one.cells.back().text = trimmed(one.cells.back().text) + " " + trimmed(next.cells.front().text);
+  one.cells.insert(one.cells.end(), next.cells.begin() + 1, next.cells.end());
+  return one;
+}
+
+// A page's running header or footer, as text copied out of a PDF viewer
+// repeats it on every page: its words without the page number at its end
+// ("Holidays 2027-28 \xC2\xB7 1"), lower case. "Page 2 of 3" is one whatever
+// its numbers.
+std::string running_key(const SourceLine& line, bool* numbered = nullptr) {
+  std::string text;
+  for (const SourceCell& c : line.cells) text += (text.empty() ? "" : " ") + c.text;
+  std::string t = trimmed(text);
+  std::string lower;
+  for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  {
+    std::size_t i = 0;
+    const auto number = [&] {
+      const std::size_t from = i;
+      while (i < lower.size() && lower[i] >= '0' && lower[i] <= '9') ++i;
+      return i > from;
+    };
+    if (lower.starts_with("page ")) {
+      i = 5;
+      if (number() && (i == lower.size() || (lower.compare(i, 4, " of ") == 0 &&
+                                             (i += 4, number()) && i == lower.size())))
+        return "page # of #";
+    }
+  }
+  std::size_t end = lower.size();
+  std::size_t digits = 0;
+  while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9') --end, ++digits;
+  if (digits > 0 && digits <= 3 && end > 0 && lower[end - 1] == ' ') {
+    while (end > 0 && (lower[end - 1] == ' ' || lower[end - 1] == '|' || lower[end - 1] == '-' ||
+                       static_cast<unsigned char>(lower[end - 1]) >= 0x80))
+      --end;
+    lower.resize(end);
+    if (numbered) *numbered = true;
+  }
+  return word_count(lower) >= 4 || lower == "page # of #" ? lower : std::string();
+}
+
 struct Table {
   int table = 0;  // the source's table, 0 for columns of a pasted page
   std::vector<std::optional<Role>> roles;
@@ -325,7 +432,34 @@ class Reader {
   Reader(const LineReadOptions& options) : options_(options) {}
 
   TermDates read(const SourceDocument& doc) {
+    // Running headers and footers: lines of no date that recur on pasted
+    // text or a leaflet (a saved page has none). Read once, as a title, before the first date;
+    // after it they are neither headings nor the end of a table.
+    // Only where the pages show: a page number on the line, or "Page 2 of 3"
+    // lines on the page; a heading a page repeats is no footer.
+    std::map<std::string, int> recurs, numbered;
+    const bool paged = doc.kind == SourceKind::kText || doc.kind == SourceKind::kPdf;
+    for (const SourceLine& line : paged ? doc.lines : std::vector<SourceLine>{})
+      if (!line.table_row && line.heading_level == 0) {
+        bool number = false;
+        if (const std::string k = running_key(line, &number); !k.empty()) {
+          ++recurs[k];
+          numbered[k] += number;
+        }
+      }
+    const bool page_marks = recurs["page # of #"] > 0;
     for (std::size_t i = 0; i < doc.lines.size();) {
+      if (const SourceLine& line = doc.lines[i];
+          paged && !line.table_row && line.heading_level == 0) {
+        const std::string k = running_key(line);
+        const bool running =
+            k == "page # of #" || (recurs[k] >= 2 && (numbered[k] >= 2 || page_marks));
+        if (!k.empty() && running && (k == "page # of #" || !dates_.entries.empty()) &&
+            !holds_date(line)) {
+          ++i;
+          continue;
+        }
+      }
       const YearHints h = hints("");
       if (auto grid = month_grid_at(doc.lines, i, {last_grid_, h.calendar_year, h.school_year})) {
         take_grid(*grid);
@@ -333,6 +467,15 @@ class Reader {
         continue;
       }
       read_grid_days();
+      if (const std::size_t n = stacked_table(doc.lines, i)) {
+        i += n;
+        continue;
+      }
+      if (i + 1 < doc.lines.size() && broken_between(doc.lines[i], doc.lines[i + 1])) {
+        read_line(joined(doc.lines[i], doc.lines[i + 1]));
+        i += 2;
+        continue;
+      }
       read_line(doc.lines[i++]);
     }
     read_grid_days();
@@ -687,6 +830,59 @@ class Reader {
     }
   }
 
+  // Whether a line holds a date (so is no running header or footer).
+  bool holds_date(const SourceLine& line) const {
+    for (const SourceCell& c : line.cells)
+      if (c.date || !find_date_phrases(c.text, hints(c.text)).empty()) return true;
+    return false;
+  }
+
+  // A table copied out of a word processor a cell to a line: a header of
+  // two to six lines of one cell each that name columns ("Term", "Starts",
+  // "Ends"), then rows of as many lines, each a label with no date above a
+  // date for each other column. Read as the table it was, from the
+  // header; the lines it took, or 0 where `at` begins no such table.
+  std::size_t stacked_table(const std::vector<SourceLine>& lines, std::size_t at) {
+    const auto single = [&](std::size_t i) {
+      return i < lines.size() && lines[i].cells.size() == 1 && !lines[i].table_row &&
+             has_words(lines[i].cells[0].text);
+    };
+    const auto dated = [&](std::size_t i) {
+      const std::string& t = lines[i].cells[0].text;
+      return !find_date_phrases(t, hints(t)).empty();
+    };
+    for (std::size_t k = 2; k <= kStackedColumns; ++k) {
+      SourceLine header = lines[at];
+      bool named = single(at) && !dated(at) && role_of(lines[at].cells[0].text) == Role::kLabel;
+      for (std::size_t c = 1; named && c < k; ++c) {
+        named = single(at + c) && !dated(at + c);
+        if (!named) break;
+        const auto r = role_of(lines[at + c].cells[0].text);
+        named = r && date_role(*r);
+        header.cells.push_back(lines[at + c].cells[0]);
+      }
+      if (!named) continue;
+      std::vector<SourceLine> rows;
+      for (std::size_t r = at + k; r + k <= lines.size(); r += k) {
+        bool row = single(r) && !dated(r) && lines[r].heading_level == 0;
+        SourceLine line = lines[r];
+        for (std::size_t c = 1; row && c < k; ++c) {
+          row = single(r + c) && dated(r + c);
+          if (row) line.cells.push_back(lines[r + c].cells[0]);
+        }
+        if (!row) break;
+        rows.push_back(std::move(line));
+      }
+      if (rows.size() < 2) continue;
+      header.heading_level = 0;
+      read_line(header);
+      for (const SourceLine& row : rows) read_line(row);
+      table_.active = false;
+      return k * (rows.size() + 1);
+    }
+    return 0;
+  }
+
   bool header_line(const SourceLine& line) {
     std::size_t words = 0, roles = 0;
     for (const SourceCell& c : line.cells) {
@@ -826,6 +1022,12 @@ class Reader {
           roles[i] = Role::kLabel;
           break;
         }
+    // So does a first column the header names for closures ("Holiday /
+    // Closure | Date(s)") where no other column holds the names.
+    if (date_column && !roles.empty() && roles[0] == Role::kNotes && phrases[0].empty() &&
+        std::none_of(roles.begin(), roles.end(),
+                     [](const std::optional<Role>& r) { return r == Role::kLabel; }))
+      roles[0] = Role::kLabel;
     // The label: the words of the label cells.
     std::string label;
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
@@ -877,9 +1079,13 @@ class Reader {
       return roles[i] == Role::kCloses || roles[i] == Role::kReopens;
     });
     // (Days a header of closures alone calls closed, the row's own name
-    // telling nothing, keep the span their From and To give.)
+    // telling nothing, keep the span their From and To give; a holiday's
+    // name under a header of closures, "Christmas" under "Holiday /
+    // Closure", is a holiday whose cells may say more.)
     const bool by_header = row_words.by.starts_with("header ");
-    if (row_words.kind == TermClass::kClosed && row_words.day && !around && !by_header) {
+    const bool named_holiday = has_words(label) && words_of(label).season;
+    if (row_words.kind == TermClass::kClosed && row_words.day && !around && !by_header &&
+        !named_holiday) {
       // Closed days of their own ("Non-pupil/PD Days | 01/09/2026"): each
       // date of the row, whatever its column; the same day under From and
       // To once.
@@ -934,7 +1140,9 @@ class Reader {
         // ("Tuesday 22 April to Friday 23 May (Bank Holiday 5 May)").
         auto cell_bases = bases;
         cell_bases.insert(cell_bases.begin(), {row_words, quoted_text(label)});
-        read_text(text, where, line.number, cell_bases);
+        // Read after the row's label, as a line that begins with it: the
+        // words after the cell's first date are not that date's label.
+        read_text(has_words(label) ? label + ": " + text : text, where, line.number, cell_bases);
         continue;
       }
       for (const DatePhrase& p : phrases[i]) {

@@ -453,6 +453,44 @@ bool for_a_holiday(const std::vector<std::string>& w, std::size_t at) {
   return false;
 }
 
+// A closure named as what went before the day ("reopen on Thursday 3
+// September, after two training days"): "after" or "following", and at most
+// two words of count or owner between.
+bool named_as_before(const std::vector<std::string>& w, std::size_t at) {
+  static constexpr std::array<std::string_view, 12> kBetween = {
+      "the", "our", "its", "a", "an", "one", "two", "three", "four", "five", "staff", "their"};
+  std::size_t i = at;
+  for (int skipped = 0; i > 0 && skipped <= 2; ++skipped) {
+    const std::string& before = w[i - 1];
+    if (before == "after" || before == "following") return true;
+    const bool count =
+        !before.empty() && before.size() <= 2 &&
+        std::all_of(before.begin(), before.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!count && std::find(kBetween.begin(), kBetween.end(), before) == kBetween.end())
+      return false;
+    --i;
+  }
+  return false;
+}
+
+// "close for the September weekend", "closes for an INSET day": the days
+// closed for a closure of the day itself, named right after "for". Not a
+// weekend that follows ("closes for the bank holiday weekend" on a Friday).
+bool closes_for_a_closure(const std::vector<std::string>& w) {
+  for (std::size_t at = 0; at + 2 < w.size(); ++at) {
+    if ((w[at] != "close" && w[at] != "closes" && w[at] != "closing") || w[at + 1] != "for")
+      continue;
+    std::size_t i = at + 2;
+    if (i < w.size() && (w[i] == "the" || w[i] == "a" || w[i] == "an")) ++i;
+    for (const TermWord& tw : kTermWords) {
+      if (tw.kind != Kind::kClosure) continue;
+      const std::size_t n = i < w.size() ? match(tw.phrase, w, i) : 0;
+      if (n > 0) return i + n >= w.size() || w[i + n] != "weekend";
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string normalised_words(std::string_view text) {
@@ -532,6 +570,7 @@ TermWords classified(std::string_view text) {
   std::vector<bool> taken(w.size(), false);
   constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kDocument) + 1;
   std::array<std::string_view, kKinds> found{};  // the first phrase of each kind
+  std::string_view closure_before;               // "after two training days"
   // Each phrase in table order, each at every word where its first word
   // stands: the same as trying every phrase at every word.
   std::vector<std::pair<std::size_t, std::size_t>> tries;  // phrase, word
@@ -550,6 +589,10 @@ TermWords classified(std::string_view text) {
     for (std::size_t k = at; k < at + n; ++k) free = free && !taken[k];
     if (!free) continue;
     for (std::size_t k = at; k < at + n; ++k) taken[k] = true;
+    if (tw.kind == Kind::kClosure && named_as_before(w, at)) {
+      if (closure_before.empty()) closure_before = tw.phrase;
+      continue;
+    }
     auto& first = found[static_cast<std::size_t>(tw.kind)];
     if (first.empty()) first = tw.phrase;
   }
@@ -559,6 +602,10 @@ TermWords classified(std::string_view text) {
   std::vector<Kind> markers;
   for (Kind k : {Kind::kTermStart, Kind::kTermEnd, Kind::kClosureStart, Kind::kClosureEnd})
     if (has(k)) markers.push_back(k);
+  // Beside a term's first or last day the closures before it are not the
+  // day's; alone ("after the INSET day, Monday 4 January") they are.
+  if (markers.empty() && !closure_before.empty() && !has(Kind::kClosure))
+    found[static_cast<std::size_t>(Kind::kClosure)] = closure_before;
   if (markers.size() > 1)
     return {TermClass::kUnknown, false, false,
             "both \"" + by(markers[0]) + "\" and \"" + by(markers[1]) + "\""};
@@ -585,6 +632,8 @@ TermWords classified(std::string_view text) {
                 (words == "@" ? "a time of day" : words) + " for the holiday"};
     return {TermClass::kNote, false, false, words == "@" ? "a time of day" : words};
   }
+  if (has(Kind::kUnclear) && has(Kind::kClosure) && closes_for_a_closure(w))
+    return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kUnclear)) return {TermClass::kUnknown, false, false, by(Kind::kUnclear)};
   if (has(Kind::kClosure)) return {TermClass::kClosed, false, false, by(Kind::kClosure), true};
   if (has(Kind::kHoliday)) return {TermClass::kClosed, false, false, by(Kind::kHoliday)};

@@ -42,6 +42,12 @@ TEST(DatePhrases, EachShapeGivesItsDays) {
       {"Monday 27st October 2025", "27/10/2025"},
       {"Monday 20July 2026", "20/07/2026"},
       {"Monday 17th February2025", "17/02/2025"},
+      // A long month one slip of typing away; a short one is not guessed.
+      {"Friday 19th Febuary 2027", "19/02/2027"},
+      {"Wednesday 2nd Septmber 2026", "02/09/2026"},
+      {"Monday 26th - Friday 30th Ocotber 2026", "26/10/2026-30/10/2026"},
+      {"Friday 18th Decembre 2026", "18/12/2026"},
+      {"Friday 10 Jume 2026", "?"},
       // Cells pasted together: two days, neither joined to the other.
       {"Wednesday 3rd SeptemberThursday 18th December", "03/09/2025; 18/12/2025"},
       {"dydd Llun 1 Medi 2025", "01/09/2025"},

@@ -312,6 +312,54 @@ TEST(TermPageShapes, EachPageMakesItsYear) {
        "18/04/2028-28/04/2028 02/05/2028-26/05/2028 06/06/2028-21/07/2028",
        "sheet Events, row 3: \"Year 6 Residential | 19/06/2028 | 21/06/2028\" is a note over 3 "
        "school days"},
+      // Messy text: copied out of a PDF viewer (lines broken inside ranges,
+      // a hyphenated word, the page's header and footer between), a word
+      // processor's table with its columns run together or set a cell to a
+      // line, an e-mail of sentences, a page of two school years, key dates
+      // mixing events and closures, a month calendar saved as a table,
+      // entities, non-breaking and zero-width spaces and superscript
+      // ordinals, misspelt months beside a weekday that does not fit.
+      {"pdf-copy-broken-lines-2026-27.txt", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"word-table-run-together-2026-27.txt", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"word-table-one-under-another-2026-27.txt", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"newsletter-prose-2026-27.txt", "2026", "england", 1,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027",
+       "(Monday 12/04/2027) has no end: read to Friday 28/05/2027"},
+      {"two-years-2026-28.txt", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028",
+       "the school year 2026-27 on the page (line 5: "},
+      {"key-dates-mixed-2027-28.txt", "2027", "england", 1,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028",
+       "\"Monday 15 May \xE2\x80\x93 Thursday 18 May 2028 \xE2\x80\x93 Year 6 SATs week\" is a "
+       "note over 4 school days"},
+      {"month-calendar-table-2026-27.html", "2026", "england", 0,
+       "03/09/2026-23/10/2026 02/11/2026-18/12/2026 05/01/2027-12/02/2027 22/02/2027-25/03/2027 "
+       "12/04/2027-30/04/2027 04/05/2027-28/05/2027 07/06/2027-22/07/2027"},
+      {"nbsp-smart-quotes-2027-28.html", "2027", "england", 0,
+       "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "
+       "18/04/2028-28/04/2028 02/05/2028-26/05/2028 05/06/2028-21/07/2028"},
+      {"typos-pasted-2026-27.txt", "2026", "england", 2, "",
+       "line 10: \"Mon 5th January 2027\" names a Monday, but 05/01/2027 is a Tuesday"},
+      // A Scottish newsletter of sentences, and a Northern Irish leaflet
+      // copied out of a PDF viewer, its closures beside their names.
+      {"sc-newsletter-2026-27.txt", "2026", "scotland", 1,
+       "19/08/2026-24/09/2026 29/09/2026-09/10/2026 19/10/2026-22/12/2026 06/01/2027-12/02/2027 "
+       "18/02/2027-01/04/2027 19/04/2027-30/04/2027 04/05/2027-05/05/2027 07/05/2027-01/07/2027",
+       "(Wednesday 19/08/2026) has no end: read to Friday 09/10/2026"},
+      {"ni-pdf-copy-2027-28.txt", "2027", "northern-ireland", 1,
+       "01/09/2027-29/10/2027 08/11/2027-25/11/2027 29/11/2027-21/12/2027 05/01/2028-16/02/2028 "
+       "21/02/2028-16/03/2028 20/03/2028-06/04/2028 24/04/2028-28/04/2028 02/05/2028-26/05/2028 "
+       "30/05/2028-30/06/2028",
+       "(Wednesday 01/09/2027) has no end: read to Tuesday 21/12/2027"},
       // A council's leaflet, set in columns, its approval date below.
       {"council-leaflet-2027-28.pdf", "2027", "england", 0,
        "02/09/2027-22/10/2027 01/11/2027-17/12/2027 04/01/2028-11/02/2028 21/02/2028-31/03/2028 "

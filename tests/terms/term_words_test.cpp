@@ -39,6 +39,18 @@ TEST(TermWords, EachShapeOfWordsIsClassifiedByTheWordsThatDecideIt) {
       {"INSET day", kClosed, "inset"},
       {"Staff Training Day", kClosed, "training"},
       {"Staff Development Day", kClosed, "staff development"},
+      // A closure named as what went before a term's first day is not that
+      // day's; with no term's day beside it, it is.
+      {"School will reopen for pupils on , after two training days", kStart, "reopen"},
+      {"Pupils return following the INSET days", kStart, "pupils return"},
+      {"After the INSET day:", kClosed, "inset"},
+      // Closing for a closed day is that day; for a holiday or a weekend
+      // after it, the day may be the last one open.
+      {"The school will close for the September weekend on and", kClosed, "september weekend"},
+      {"School will close for an INSET day on", kClosed, "inset"},
+      {"School will close for half term on", kUnknown, "close"},
+      {"School closes for the bank holiday weekend on", kEnd, "school closes for **"},
+      {"Term starts (INSET day)", kUnknown, "both \"term starts\" and \"inset\""},
       {"Occasional Day", kClosed, "occasional day"},
       {"Occasional holiday", kClosed, "occasional holiday"},
       {"Local holiday", kClosed, "local holiday"},
