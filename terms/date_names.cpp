@@ -77,6 +77,7 @@ bool one_slip(std::string_view word, std::string_view name) {
 }
 
 std::optional<unsigned> month_misspelt(std::string_view word) {
+  if (word.size() < 6) return std::nullopt;  // a slip from a name of seven letters or more
   std::optional<unsigned> found;
   for (const Name& n : kMonths) {
     if (n.name.size() < 7 || !one_slip(word, n.name)) continue;

@@ -847,13 +847,17 @@ class Reader {
       return i < lines.size() && lines[i].cells.size() == 1 && !lines[i].table_row &&
              has_words(lines[i].cells[0].text);
     };
+    std::map<std::size_t, bool> dated_at;  // each line's dates read once, whatever k
     const auto dated = [&](std::size_t i) {
+      if (const auto it = dated_at.find(i); it != dated_at.end()) return it->second;
       const std::string& t = lines[i].cells[0].text;
-      return !find_date_phrases(t, hints(t)).empty();
+      return dated_at[i] = !find_date_phrases(t, hints(t)).empty();
     };
+    // The header's first line names the rows: one cell, no date.
+    if (!single(at) || dated(at) || role_of(lines[at].cells[0].text) != Role::kLabel) return 0;
     for (std::size_t k = 2; k <= kStackedColumns; ++k) {
       SourceLine header = lines[at];
-      bool named = single(at) && !dated(at) && role_of(lines[at].cells[0].text) == Role::kLabel;
+      bool named = true;
       for (std::size_t c = 1; named && c < k; ++c) {
         named = single(at + c) && !dated(at + c);
         if (!named) break;
@@ -927,7 +931,10 @@ class Reader {
     }
   }
 
-  void read_row(const SourceLine& line, std::vector<std::pair<TermWords, std::string>> bases) {
+  // `row_hints`: the years the row's own words and headings give (the
+  // separators between its cells name none).
+  void read_row(const SourceLine& line, std::vector<std::pair<TermWords, std::string>> bases,
+                const YearHints& row_hints) {
     // The cells that hold dates, and the role of each.
     std::vector<std::size_t> dated;
     std::vector<std::vector<DatePhrase>> phrases(line.cells.size());
@@ -937,7 +944,6 @@ class Reader {
         if (!c.text.empty()) s += (s.empty() ? "" : " | ") + c.text;
       return s;
     }();
-    const YearHints row_hints = hints(row_text);
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
       const SourceCell& c = line.cells[i];
       if (c.date) {
@@ -1234,8 +1240,9 @@ class Reader {
     const bool cell_dates = std::any_of(line.cells.begin(), line.cells.end(),
                                         [](const SourceCell& c) { return c.date.has_value(); });
     if (filled == 0 || (!has_words(text) && !cell_dates)) return;
+    const YearHints line_hints = hints(text);
     const std::vector<DatePhrase> found =
-        cell_dates ? std::vector<DatePhrase>{} : find_date_phrases(text, hints(text));
+        cell_dates ? std::vector<DatePhrase>{} : find_date_phrases(text, line_hints);
     const bool dated = cell_dates || !found.empty();
     if (!dated) {
       if (line.cells.size() >= 3 && terms_header(line)) {
@@ -1280,7 +1287,7 @@ class Reader {
       return;
     }
     if (row) {
-      read_row(line, heading_bases());
+      read_row(line, heading_bases(), line_hints);
       return;
     }
     // A sentence of prose ("The school year runs from 1 September to 31

@@ -552,20 +552,21 @@ bool names_terms_and_holidays(const std::string& normal) {
   return false;
 }
 
-TermWords classified(std::string_view text);
+TermWords classified(const std::string& normal);
 
 }  // namespace
 
 TermWords classify_term_words(std::string_view text) {
-  TermWords w = classified(text);
-  w.both_named = names_terms_and_holidays(normalised_words(text));
+  const std::string normal = normalised_words(text);
+  TermWords w = classified(normal);
+  w.both_named = names_terms_and_holidays(normal);
   return w;
 }
 
 namespace {
 
-TermWords classified(std::string_view text) {
-  const std::vector<std::string> w = words_of(normalised_words(text));
+TermWords classified(const std::string& normal) {
+  const std::vector<std::string> w = words_of(normal);
   if (w.empty()) return {TermClass::kUnknown, false, false, "no words"};
   std::vector<bool> taken(w.size(), false);
   constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kDocument) + 1;
