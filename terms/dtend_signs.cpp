@@ -44,11 +44,6 @@ void doubt_dtend(const TermDates& dates, const std::vector<const TermEntry*>& in
         advice);
   } else {
     const std::vector<bool> open = open_days(y);
-    auto closed_by_entry = [&](sys_days d) {
-      return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
-        return s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
-      });
-    };
     auto bank_holiday = [&](sys_days d) {
       for (const Holiday& h : bank_holidays(static_cast<int>(CivilDate{d}.year()), nation))
         if (sys_days{h.date} == d) return true;
@@ -60,7 +55,7 @@ void doubt_dtend(const TermDates& dates, const std::vector<const TermEntry*>& in
       const bool friday_open = open[static_cast<std::size_t>((friday - first).count())];
       const bool doubtful = e->kind == TermClass::kClosed
                                 ? friday_open
-                                : !friday_open && !closed_by_entry(friday) && !bank_holiday(friday);
+                                : !friday_open && !span_holds(y, friday) && !bank_holiday(friday);
       if (doubtful)
         y.doubts.push_back(at(e->line) + quoted_text(e->text) + " ends on " + day_text(e->to) +
                            " and " + day_text(CivilDate{friday}) + " is " +

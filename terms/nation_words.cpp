@@ -5,6 +5,7 @@
 
 #include "terms/date_phrases.h"
 #include "terms/term_words.h"
+#include "terms/year_text.h"
 
 namespace lampcom {
 namespace {
@@ -84,9 +85,7 @@ void close_nation_holidays(TermDates& dates, Nation nation) {
   using namespace std::chrono;
   for (TermEntry& e : dates.entries) {
     if (e.kind != TermClass::kNote || !e.season) continue;
-    int weekdays = 0;
-    for (sys_days d{e.from}; d <= sys_days{e.to}; d += days{1})
-      weekdays += weekday{d}.iso_encoding() <= 5;
+    const int weekdays = year_text::weekdays_of(sys_days{e.from}, sys_days{e.to});
     const bool saint = e.by == "st patrick s day" || e.by == "st patricks day";
     if (saint || (e.by == "halloween" && weekdays >= 2)) {
       e.kind = TermClass::kClosed;

@@ -27,13 +27,6 @@ bool closes_day(const TermEntry& e) {
   return e.from == e.to && says_closes({e.kind, false, false, e.by});
 }
 
-std::string school_year_name(const CivilDate& start) {
-  const int y = static_cast<int>(start.year());
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d-%02d", y, (y + 1) % 100);
-  return buf;
-}
-
 // Starts and ends paired in date order: a start with the next end after it.
 struct Pairing {
   std::vector<std::pair<const TermEntry*, const TermEntry*>> pairs;
@@ -134,10 +127,10 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
       years_found.contains(dates.named_years.front())) {
     std::string list;
     for (int year_start : years_found)
-      list += (list.empty() ? "" : ", ") + school_year_name(year{year_start} / September / 1);
+      list += (list.empty() ? "" : ", ") + school_year_name(year_start);
     const int named = dates.named_years.front();
     const std::string named_pick = "the file holds the school years " + list + ": read as " +
-                                   school_year_name(year{named} / September / 1) +
+                                   school_year_name(named) +
                                    ", the one its headings name (give --year for another)";
     years_found = {named};
     y.doubts.push_back(named_pick);
@@ -147,7 +140,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
   } else if (years_found.size() > 1) {
     std::string list;
     for (int year_start : years_found)
-      list += (list.empty() ? "" : ", ") + school_year_name(year{year_start} / September / 1);
+      list += (list.empty() ? "" : ", ") + school_year_name(year_start);
     const int last = *years_found.rbegin();
     char start_text[16];
     std::snprintf(start_text, sizeof start_text, "01:09:%02d", last % 100);
@@ -345,17 +338,12 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
           if (o->kind == TermClass::kStart && sys_days{o->from} > sys_days{m->from} &&
               (!next || sys_days{o->from} < sys_days{next->from}))
             next = o;
-        auto closed_at = [&](sys_days d) {
-          return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& c) {
-            return c.closed && sys_days{c.from} <= d && d <= sys_days{c.to};
-          });
-        };
         if (next || start) {
           // The last term of the year: bounded by the year's end.
           const sys_days bound = next ? sys_days{next->from} : end;
           sys_days d = bound - days{1};
           int weekdays_closed = 0;
-          while (d > sys_days{m->from} && (!is_weekday(d) || closed_at(d))) {
+          while (d > sys_days{m->from} && (!is_weekday(d) || span_holds(y, d))) {
             weekdays_closed += is_weekday(d);
             d -= days{1};
           }
@@ -396,11 +384,7 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
               int dark_after = 0;
               for (sys_days d = sys_days{early->from} + days{1};
                    d < bound && dark_after < kShortestHoliday; d += days{1}) {
-                const bool lit =
-                    std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& t) {
-                      return !t.closed && sys_days{t.from} <= d && d <= sys_days{t.to};
-                    });
-                if (lit) break;
+                if (span_holds(y, d, false)) break;
                 dark_after += is_weekday(d);
               }
               if (closes && dark_after >= kShortestHoliday) continue;
@@ -486,10 +470,11 @@ TermYear resolve_term_year(const TermDates& dates, const TermYearOptions& option
     if (std::any_of(y.spans.begin(), y.spans.end(), [](auto& s) { return s.closed; }))
       throw TermDatesError(
           "it gives closures alone (holidays, INSET days) in the school year " +
-          school_year_name(y.start) +
+          school_year_name(static_cast<int>(y.start.year())) +
           ", no term: give the year's first and last school days with --from-date dd/mm/yyyy "
           "--to-date dd/mm/yyyy");
-    throw TermDatesError("no term in the school year " + school_year_name(y.start) + " (" +
+    throw TermDatesError("no term in the school year " +
+                         school_year_name(static_cast<int>(y.start.year())) + " (" +
                          term_date_text(y.start) + " on)");
   }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
+
+#include "terms/year_text.h"
 
 namespace lampcom {
 namespace {
@@ -82,11 +83,7 @@ class Judge {
     return open_[static_cast<std::size_t>((d - first_).count())];
   }
 
-  bool closed_by_line(sys_days d) const {
-    return std::any_of(y_.spans.begin(), y_.spans.end(), [&](const TermSpan& s) {
-      return s.closed && sys_days{s.from} <= d && d <= sys_days{s.to};
-    });
-  }
+  bool closed_by_line(sys_days d) const { return year_text::span_holds(y_, d); }
 
   void add(std::string text, std::vector<CivilDate> days = {}) {
     out_.findings.push_back({std::move(text), std::move(days)});
@@ -181,7 +178,7 @@ class Judge {
         });
     if (outside_terms > 0 && whole_years) {
       for (const auto& [year_start, entries] : other_years)
-        out_.left_out.push_back("the school year " + school_year_text(year_start) +
+        out_.left_out.push_back("the school year " + year_text::school_year_name(year_start) +
                                 " on the page (" + where(*entries.front()) +
                                 quoted_text(entries.front()->text) + " and " +
                                 more_term_dates(entries.size() - 1) + ") is left out");
@@ -206,12 +203,6 @@ class Judge {
 
   static std::string more_term_dates(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " more term date" : " more term dates");
-  }
-
-  static std::string school_year_text(int year_start) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d-%02d", year_start, (year_start + 1) % 100);
-    return text;
   }
 
   static std::string where(const TermEntry& e) {

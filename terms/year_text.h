@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "terms/term_dates.h"
+#include "terms/term_year.h"
 
 namespace lampcom::year_text {
 
@@ -28,6 +30,22 @@ inline std::string day_text(const CivilDate& d) {
 
 inline bool is_weekday(std::chrono::sys_days d) {
   return std::chrono::weekday{d}.iso_encoding() <= 5;
+}
+
+// "2025-26": the school year that begins in `first_year`.
+inline std::string school_year_name(int first_year) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d-%02d", first_year, (first_year + 1) % 100);
+  return text;
+}
+
+// Whether a span of the year that is closed (or, with `closed` false, open)
+// holds the day.
+inline bool span_holds(const TermYear& y, std::chrono::sys_days d, bool closed = true) {
+  return std::any_of(y.spans.begin(), y.spans.end(), [&](const TermSpan& s) {
+    return s.closed == closed && std::chrono::sys_days{s.from} <= d &&
+           d <= std::chrono::sys_days{s.to};
+  });
 }
 
 inline bool term_marker(const TermEntry& e) {
