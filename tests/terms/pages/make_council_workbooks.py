@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes council-years-2026-27.xlsx, office-halves-2027-28.ods,
 ni-ardmore-ps-years-2026-27.xlsx, school-text-formulas-2027-28.xlsx and
-trust-five-columns-2026-27.xlsx, ysgol-tymhorau-2027-28.ods and
-sc-lochmore-council-2027-28.xlsx (run it
+trust-five-columns-2026-27.xlsx, ysgol-tymhorau-2027-28.ods,
+sc-lochmore-council-2027-28.xlsx and sis-export-2027-28.xlsx (run it
 here to make them again): workbooks as council and school offices keep them,
 a merged title row, a merged header over two columns, a blank spacer column,
 date-typed cells beside text cells, formulas with their cached values, a
@@ -264,3 +264,27 @@ sc = [['Lochmore Council: school session 2027-28', '', ''], [],
 xlsx('sc-lochmore-council-2027-28.xlsx', [
     ('Notes', [['All dates are for pupils. Schools close at 1pm on the last day of each term.']], []),
     ('Session 2027-28', sc, ['A1:C1'])])
+
+# A school information system's calendar export as Excel saves it: a title
+# row, a header "Event | Start | End", date-typed cells, a second sheet of
+# events.
+xlsx('sis-export-2027-28.xlsx', [
+    ('Calendar', [
+        ['Oakridge Community School - Calendar Export 2027/28'],
+        [],
+        ['Event', 'Start', 'End', 'Type'],
+        ['Autumn Term', '2027-09-02', '2027-12-17', 'Term'],
+        ['Autumn Half Term', '2027-10-25', '2027-10-29', 'Holiday'],
+        ['INSET Day', '2027-09-01', '2027-09-01', 'Staff Development'],
+        ['Spring Term', '2028-01-04', '2028-03-31', 'Term'],
+        ['Spring Half Term', '2028-02-14', '2028-02-18', 'Holiday'],
+        ['Summer Term', '2028-04-18', '2028-07-21', 'Term'],
+        ['Summer Half Term', '2028-05-29', '2028-06-02', 'Holiday'],
+        ['INSET Day', '2028-06-05', '2028-06-05', 'Staff Development'],
+    ], []),
+    ('Events', [
+        ['Event', 'Start', 'End'],
+        ['Harvest Festival', '2027-10-08', '2027-10-08'],
+        ['Year 6 Residential', '2028-06-19', '2028-06-21'],
+    ], []),
+])
