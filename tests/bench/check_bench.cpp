@@ -4,10 +4,6 @@
 // Each file is a clean plan but for its GMT date, a week early: the bench
 // fails unless every file gets that one finding, from the zone database (a
 // run that read nothing, or not the zone, would be fast too).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/timed_program.h"
 #include "tests/commands/plan_builder.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/fakes/temp_dir.h"
-
-extern char** environ;
 
 using namespace lampcom::testing;
 using namespace std::chrono;
@@ -32,24 +27,6 @@ namespace {
 constexpr int kFiles = 1000;
 constexpr int kRuns = 7;
 constexpr double kAimMs = 100;
-
-// Runs the program with its output in `out` (or nowhere); its exit status.
-int run(const std::vector<std::string>& args, const std::string& out) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.empty() ? "/dev/null" : out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string dd_mm_yy(sys_days day) {
   const year_month_day d{day};
@@ -83,7 +60,7 @@ int main() {
 
   // Once with the findings: one for each file, its GMT date.
   const std::string findings = dir.file("findings.txt").string();
-  const int status = run(args, findings);
+  const int status = run_timed(args, findings);
   std::ifstream in(findings);
   std::set<std::string> reported;
   std::size_t lines = 0;
@@ -104,7 +81,7 @@ int main() {
   std::vector<double> times;
   for (int r = 0; r < kRuns; ++r) {
     const auto t0 = Clock::now();
-    const int s = run(quiet, "");
+    const int s = run_timed(quiet, "");
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     if (s != 1) {
       std::fprintf(stderr, "lampcom check --quiet gave status %d\n", s);

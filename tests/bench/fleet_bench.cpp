@@ -3,10 +3,6 @@
 // file, a file written for each), and `lampcom units --sheet` of 1,000
 // units with a year of records. Prints the median wall time of several
 // runs beside its aim; fails unless every run did the whole job.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,10 +16,9 @@
 
 #include "model/link_record.h"
 #include "register/unit_register.h"
+#include "tests/bench/timed_program.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/fakes/temp_dir.h"
-
-extern char** environ;
 
 using namespace lampcom;
 using namespace lampcom::testing;
@@ -36,25 +31,6 @@ constexpr int kSheetUnits = 1000;
 constexpr int kRuns = 5;
 constexpr double kYearAimMs = 2000;
 constexpr double kSheetAimMs = 1000;
-
-// Runs the program in `dir` with its output in `out`; its exit status.
-int run(const std::vector<std::string>& args, const std::string& dir, const std::string& out) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string text_of(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -112,8 +88,8 @@ std::string make_sheet_register(const TempDir& dir) {
             ",Wales,t.csv,T.TBL,Area " + std::to_string(i % 4) + "\n";
   dir.write("FLEET.csv", list);
   const std::string db = dir.file("FLEET.DB").string();
-  if (run({lampcom_binary(), "sites", "import", "FLEET.csv", "--register", db}, dir.path().string(),
-          "/dev/null") != 0)
+  if (run_timed({lampcom_binary(), "sites", "import", "FLEET.csv", "--register", db}, "",
+                dir.path().string()) != 0)
     return {};
   reg::UnitRegister r(db, reg::UnitRegister::Open::kCreate);
   std::vector<LinkRecord> records;
@@ -155,9 +131,9 @@ int main() {
       [&](int r) {
         const std::string out = dir.file("plans" + std::to_string(r)).string();
         std::filesystem::create_directories(out);
-        const int status = run({lampcom_binary(), "year", dir.file("SITES.csv").string(),
-                                "--register", out + "/LAMPCOM.DB"},
-                               out, out + "/summary.txt");
+        const int status = run_timed({lampcom_binary(), "year", dir.file("SITES.csv").string(),
+                                      "--register", out + "/LAMPCOM.DB"},
+                                     out + "/summary.txt", out);
         std::size_t files = 0;
         for (const auto& e : std::filesystem::directory_iterator(out))
           files += e.path().extension() == ".926" ? 1 : 0;
@@ -179,9 +155,9 @@ int main() {
       [&](int) {
         const std::string out = dir.file("sheet.txt").string();
         const int status =
-            run({lampcom_binary(), "units", "--sheet", "-o", dir.file("FLEET.pdf").string(),
-                 "--register", db, "--today", "2027-12-31"},
-                dir.path().string(), out);
+            run_timed({lampcom_binary(), "units", "--sheet", "-o", dir.file("FLEET.pdf").string(),
+                       "--register", db, "--today", "2027-12-31"},
+                      out, dir.path().string());
         const std::string said = text_of(out);
         if (status != 0 || said.find(" 1000 units") == std::string::npos) {
           std::fprintf(stderr, "lampcom units --sheet: status %d: %s\n", status, said.c_str());
